@@ -1,0 +1,39 @@
+#include "evaluation.h"
+
+namespace frames {
+
+Degree Evaluate(FrameRule rule, const FrameTexts &texts)
+{
+    const Count64 m = ReadCount64(texts.m);
+    const Count64 r = ReadCount64(texts.r);
+    const Count64 j = ReadCount64(texts.j);
+    const Count64 c = ReadCount64(texts.c);
+    return rule(r, m, j, c);
+}
+
+Degree Evaluate(TrussRule rule, const TrussTexts &texts)
+{
+    const Count64 Ra = ReadCount64(texts.Ra);
+    const Count64 ma = ReadCount64(texts.ma);
+    const Count64 j = ReadCount64(texts.j);
+    return rule(Ra, ma, j);
+}
+
+std::u16string_view EvaluateExternalVerdict(const StabilityTexts &texts)
+{
+    const Count32 r = ReadCount32(texts.r);
+    const Count32 Rc = ReadCount32(texts.Rc);
+    const Count32 Ra = ReadCount32(texts.Ra);
+    return ExternalVerdict(Ra, r, Rc);
+}
+
+std::u16string_view EvaluateInternalVerdict(const StabilityTexts &texts)
+{
+    const Count32 r = ReadCount32(texts.r);
+    const Count32 Rc = ReadCount32(texts.Rc);
+    const Count32 j = ReadCount32(texts.j);
+    const Count32 ma = ReadCount32(texts.ma);
+    return InternalVerdict(ma, j, r, Rc);
+}
+
+} // namespace frames

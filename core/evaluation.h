@@ -1,0 +1,29 @@
+#pragma once
+
+#include "rules.h"
+
+#include <string_view>
+
+// Each rule applied to the texts of the fields that feed it. The fields are converted in the
+// rule's fixed order; the first text that does not convert throws and nothing is computed.
+namespace frames {
+
+struct FrameTexts {
+    std::u16string_view r, m, j, c;
+};
+using FrameRule = Degree (*)(Count64 r, Count64 m, Count64 j, Count64 c);
+Degree Evaluate(FrameRule rule, const FrameTexts &texts); // converts m, r, j, c
+
+struct TrussTexts {
+    std::u16string_view Ra, ma, j;
+};
+using TrussRule = Degree (*)(Count64 Ra, Count64 ma, Count64 j);
+Degree Evaluate(TrussRule rule, const TrussTexts &texts); // converts Ra, ma, j
+
+struct StabilityTexts {
+    std::u16string_view Ra, ma, j, r, Rc;
+};
+std::u16string_view EvaluateExternalVerdict(const StabilityTexts &texts); // r, Rc, Ra
+std::u16string_view EvaluateInternalVerdict(const StabilityTexts &texts); // r, Rc, j, ma
+
+} // namespace frames

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh build -DFRAMES_WERROR=ON
+ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -21,7 +21,7 @@ using TrussRule = Degree (*)(Count64 Ra, Count64 ma, Count64 j);
 Degree Evaluate(TrussRule rule, const TrussTexts &texts); // converts Ra, ma, j
 
 struct StabilityTexts {
-    std::u16string_view Ra, ma, j, r, Rc;
+    std::u16string_view Ra{}, ma{}, j{}, r{}, Rc{};
 };
 std::u16string_view EvaluateExternalVerdict(const StabilityTexts &texts); // r, Rc, Ra
 std::u16string_view EvaluateInternalVerdict(const StabilityTexts &texts); // r, Rc, j, ma

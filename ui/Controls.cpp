@@ -1,0 +1,149 @@
+#include "Controls.h"
+
+#include "Layout.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace frames {
+namespace {
+
+// Arrow keys on a control that does not use them itself.
+bool moveFocusByArrow(QWidget *from, QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusSibling(from, true);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusSibling(from, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void Button::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    if (!moveFocusByArrow(this, event))
+        QPushButton::keyPressEvent(event);
+}
+
+void MaskEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit entered();
+}
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
+}
+
+void Label::setRightToLeft(bool rightToLeft)
+{
+    rightToLeft_ = rightToLeft;
+    setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                 Qt::AlignVCenter);
+}
+
+void Label::fitToText()
+{
+    const int right = x() + width();
+    resize(fontMetrics().horizontalAdvance(text()), height());
+    if (rightToLeft_)
+        move(right - width(), y());
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
+void Label::mouseMoveEvent(QMouseEvent *event)
+{
+    QLabel::mouseMoveEvent(event);
+    emit mouseMoved();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void Label::leaveEvent(QEvent *event)
+{
+    QLabel::leaveEvent(event);
+    emit mouseLeft();
+}
+
+Panel::Panel(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}
+
+void Panel::setCaption(const QString &caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    const QRect edge = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(edge.topLeft(), edge.topRight());
+    painter.drawLine(edge.topLeft(), edge.bottomLeft());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+    painter.drawLine(edge.topRight(), edge.bottomRight());
+}
+
+void Panel::keyPressEvent(QKeyEvent *event)
+{
+    if (!moveFocusByArrow(this, event))
+        QWidget::keyPressEvent(event);
+}
+
+void Picture::setPicture(const QString &path, Fit fit)
+{
+    path_ = path;
+    fit_ = fit;
+    image_ = QImage();
+    update();
+}
+
+void Picture::paintEvent(QPaintEvent *)
+{
+    if (image_.isNull() && !path_.isEmpty())
+        image_.load(path_);
+    QPainter painter(this);
+    if (fit_ == Fit::Stretch) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(rect(), image_);
+    } else {
+        painter.drawImage(QPoint(0, 0), image_);
+    }
+}
+
+} // namespace frames

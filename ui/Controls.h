@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace frames {
+
+// Enter clicks the focused button (Space does too, as always); the arrow keys move the focus to
+// the next or previous control of the same parent in tab order.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A single-line field holding any text. entered() tells that the focus moved into the field
+// from another control of its window; getting the focus back when the window is shown again or
+// reactivated does not count.
+class MaskEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+signals:
+    void entered();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+// A static text that sizes itself to its text, after every change of font too. A right-to-left
+// label keeps its right edge, any other its left edge.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent);
+    void setRightToLeft(bool rightToLeft);
+    void fitToText();
+
+signals:
+    void clicked();
+    void mouseMoved();
+    void mouseLeft();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool rightToLeft_ = false;
+};
+
+// A raised panel in the button-face colour, its caption centred beneath its children. It takes
+// the focus only from the arrow keys of a sibling.
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget *parent);
+    void setCaption(const QString &caption);
+    QString caption() const { return caption_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString caption_;
+};
+
+// A JPEG picture, either stretched to the control without smoothing or shown unscaled from its
+// top-left corner and cut to the control. It is decoded when first painted.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    enum class Fit { Stretch, Unscaled };
+
+    using QWidget::QWidget;
+    void setPicture(const QString &path, Fit fit);
+    QString path() const { return path_; }
+    Fit fit() const { return fit_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString path_;
+    Fit fit_ = Fit::Stretch;
+    QImage image_;
+};
+
+} // namespace frames

@@ -1,0 +1,103 @@
+#include "Failure.h"
+
+#include "Texts.h"
+#include "conversions.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QWidget>
+
+#include <exception>
+
+namespace frames {
+namespace {
+
+FailureSink &sink()
+{
+    static FailureSink current = showErrorBox;
+    return current;
+}
+
+QString currentMessage()
+{
+    try {
+        throw;
+    } catch (const EConvertError &failure) {
+        return qtext(failure.message());
+    } catch (const std::exception &failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+        return QStringLiteral("Unknown failure");
+    }
+}
+
+// The window that owns the box: the active one, else the one that is shown.
+QWidget *owner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void showCurrentFailure()
+{
+    static const QString caption = applicationTitle(QCoreApplication::applicationFilePath());
+    sink()(caption, errorBoxText(currentMessage()));
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentFailure();
+        return false;
+    }
+}
+
+QString applicationTitle(const QString &programPath)
+{
+    QString name = QFileInfo(programPath).fileName();
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    name = name.left(1) + name.mid(1).toLower();
+    return name.left(256);
+}
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void setFailureSink(FailureSink newSink) { sink() = newSink ? std::move(newSink) : showErrorBox; }
+
+QString errorBoxClipboardText(const QString &caption, const QString &text)
+{
+    const QString rule = QStringLiteral("---------------------------\n");
+    return rule + caption + u'\n' + rule + text + u'\n' + rule + QStringLiteral("OK   \n") + rule;
+}
+
+void showErrorBox(const QString &caption, const QString &text)
+{
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner());
+    box.setLayoutDirection(Qt::LeftToRight);
+    QShortcut copy(QKeySequence::Copy, &box);
+    QObject::connect(&copy, &QShortcut::activated, &box, [&] {
+        QGuiApplication::clipboard()->setText(errorBoxClipboardText(caption, text));
+    });
+    box.exec();
+}
+
+} // namespace frames

@@ -1,0 +1,47 @@
+#include "FrameWindow.h"
+
+#include "Failure.h"
+#include "Texts.h"
+
+namespace frames {
+
+FrameWindow::FrameWindow(Role role, const WindowTraits &traits,
+                         std::span<const Control<FrameWindow>> layout, FrameRule rule)
+    : Window(role, traits), rule_(rule)
+{
+    buildLayout<FrameWindow>(*this, layout);
+    on(MaskEdit4, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit4Change);
+    on(MaskEdit5, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit5Change);
+    on(Button4, &Button::clicked, this, &FrameWindow::Button4Click);
+    on(Button2, &Button::clicked, this, &FrameWindow::Button2Click);
+}
+
+void FrameWindow::MaskEdit4Change()
+{
+    if (!MaskEdit4->text().isEmpty())
+        recompute();
+}
+
+void FrameWindow::MaskEdit5Change()
+{
+    if (!MaskEdit5->text().isEmpty())
+        recompute();
+}
+
+void FrameWindow::Button4Click() { returnToMainMenu(this); }
+
+void FrameWindow::Button2Click()
+{
+    for (MaskEdit *field : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5})
+        field->clear();
+}
+
+void FrameWindow::recompute()
+{
+    const QString r = MaskEdit1->text(), m = MaskEdit2->text(), j = MaskEdit3->text(),
+                  c = MaskEdit4->text();
+    const Degree n = Evaluate(rule_, {.r = view(r), .m = view(m), .j = view(j), .c = view(c)});
+    MaskEdit5->setText(qtext(CountText(n)));
+}
+
+} // namespace frames

@@ -1,0 +1,68 @@
+#include "Look.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace frames {
+namespace {
+
+constexpr char family[] = "Tahoma";
+constexpr int pixelSize = 11;
+
+} // namespace
+
+void installWindowFont()
+{
+    if (!QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+        for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf",
+                                 "/usr/share/wine/fonts/tahomabd.ttf"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    }
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    QApplication::setFont(font);
+}
+
+int windowFontLineHeight()
+{
+    const QFont font = QApplication::font();
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (!raw.isValid() || os2.size() < 78 || raw.unitsPerEm() <= 0)
+        return QFontMetrics(font).height();
+    const auto *table = reinterpret_cast<const uchar *>(os2.constData());
+    const double perUnit = double(font.pixelSize()) / raw.unitsPerEm();
+    const auto winAscent = qFromBigEndian<quint16>(table + 74);
+    const auto winDescent = qFromBigEndian<quint16>(table + 76);
+    return int(std::lround(winAscent * perUnit) + std::lround(winDescent * perUnit));
+}
+
+QColor colour(Colour name)
+{
+    switch (name) {
+    case Colour::Black:
+        return QColor(0, 0, 0);
+    case Colour::MenuHighlight:
+        return QApplication::palette().color(QPalette::Highlight);
+    case Colour::Red:
+        return QColor(255, 0, 0);
+    case Colour::Lime:
+        return QColor(0, 255, 0);
+    case Colour::Fuchsia:
+        return QColor(255, 0, 255);
+    case Colour::Maroon:
+        return QColor(128, 0, 0);
+    case Colour::Inherited:
+        break;
+    }
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+} // namespace frames

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+
+namespace frames {
+
+// Makes "Tahoma" at 11 pixels the application's font, loading Wine's metric-compatible Tahoma
+// when the font database does not have it. Without it the font database's fallback is used.
+void installWindowFont();
+
+// The window font's line height as Windows measures it (ascent plus descent from the font's
+// OS/2 table), in pixels: 13 for Tahoma at 11 pixels.
+int windowFontLineHeight();
+
+enum class Colour { Inherited, Black, MenuHighlight, Red, Lime, Fuchsia, Maroon };
+QColor colour(Colour name);
+
+} // namespace frames

@@ -1,0 +1,33 @@
+#include "TrussWindow.h"
+
+#include "Failure.h"
+#include "Texts.h"
+
+namespace frames {
+
+TrussWindow::TrussWindow(Role role, const WindowTraits &traits,
+                         std::span<const Control<TrussWindow>> layout, TrussRule rule)
+    : Window(role, traits), rule_(rule)
+{
+    buildLayout<TrussWindow>(*this, layout);
+    on(MaskEdit4, &MaskEdit::entered, this, &TrussWindow::MaskEdit4Enter);
+    on(Button1, &Button::clicked, this, &TrussWindow::Button1Click);
+    on(Button2, &Button::clicked, this, &TrussWindow::Button2Click);
+}
+
+void TrussWindow::MaskEdit4Enter()
+{
+    const QString Ra = MaskEdit1->text(), ma = MaskEdit2->text(), j = MaskEdit3->text();
+    const Degree n = Evaluate(rule_, {.Ra = view(Ra), .ma = view(ma), .j = view(j)});
+    MaskEdit4->setText(qtext(CountText(n)));
+}
+
+void TrussWindow::Button1Click() { returnToMainMenu(this); }
+
+void TrussWindow::Button2Click()
+{
+    for (MaskEdit *field : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4})
+        field->clear();
+}
+
+} // namespace frames

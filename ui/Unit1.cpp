@@ -1,0 +1,46 @@
+#include "Unit1.h"
+
+#include "Failure.h"
+
+namespace frames {
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const WindowTraits thisWindow{u"برنامه محاسبه درجه نامعینی قاب", {392, 171}};
+
+// Button7's first word is spelled with the Arabic yeh (U+064A), unlike every other text.
+const Control<TForm1> controls[] = {
+    {"Button1", &TForm1::Button1, {201, 8, 177, 25}, 0, u"محاسبه درجه نامعینی قاب 2 بعدی"},
+    {"Button2", &TForm1::Button2, {8, 8, 176, 25}, 1, u"محاسبه درجه نامعینی قاب 3 بعدی"},
+    {"Button3", &TForm1::Button3, {201, 131, 177, 25}, 2, u"ارتباط با سازنده"},
+    {"Button4", &TForm1::Button4, {8, 92, 176, 25}, 3, u"خروج از برنامه"},
+    {"Button5", &TForm1::Button5, {201, 52, 177, 25}, 4, u"محاسبه درجه نامعینی خرپا 2 بعدی"},
+    {"Button6", &TForm1::Button6, {8, 52, 176, 25}, 5, u"محاسبه درجه نامعینی خرپا 3 بعدی"},
+    {"Button7", &TForm1::Button7, {201, 92, 177, 25}, 6, u"بررسي پایداری بیرونی و درونی سازه"},
+};
+
+} // namespace
+
+TForm1::TForm1() : Window(Role::MainMenu, thisWindow)
+{
+    buildLayout<TForm1>(*this, controls);
+    on(Button1, &Button::clicked, this, &TForm1::Button1Click);
+    on(Button2, &Button::clicked, this, &TForm1::Button2Click);
+    on(Button3, &Button::clicked, this, &TForm1::Button3Click);
+    on(Button4, &Button::clicked, this, &TForm1::Button4Click);
+    on(Button5, &Button::clicked, this, &TForm1::Button5Click);
+    on(Button6, &Button::clicked, this, &TForm1::Button6Click);
+    on(Button7, &Button::clicked, this, &TForm1::Button7Click);
+}
+
+void TForm1::Button1Click() { openWindow(Role::PlaneFrame); }
+void TForm1::Button2Click() { openWindow(Role::SpaceFrame); }
+void TForm1::Button3Click() { openWindow(Role::Contact); }
+void TForm1::Button4Click() { exitProgram(); }
+void TForm1::Button5Click() { openWindow(Role::PlaneTruss); }
+void TForm1::Button6Click() { openWindow(Role::SpaceTruss); }
+void TForm1::Button7Click() { openWindow(Role::Stability); }
+
+} // namespace frames

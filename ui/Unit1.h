@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Layout.h"
+#include "Window.h"
+
+namespace frames {
+
+// The main menu: one button for each calculator, the contact window and the exit.
+class TForm1 : public Window {
+    Q_OBJECT
+public:
+    TForm1();
+
+    Button *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
+           *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr;
+
+private:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+};
+
+extern TForm1 *Form1;
+
+} // namespace frames

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "FrameWindow.h"
+
+namespace frames {
+
+// The degree of indeterminacy of a space frame.
+class TForm3 : public FrameWindow {
+    Q_OBJECT
+public:
+    TForm3();
+};
+
+extern TForm3 *Form3;
+
+} // namespace frames

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TrussWindow.h"
+
+namespace frames {
+
+// The degree of indeterminacy of a space truss.
+class TForm6 : public TrussWindow {
+    Q_OBJECT
+public:
+    TForm6();
+};
+
+extern TForm6 *Form6;
+
+} // namespace frames

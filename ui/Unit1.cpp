@@ -23,6 +23,8 @@ const Control<TForm1> controls[] = {
 
 } // namespace
 
+std::span<const Control<TForm1>> TForm1::layoutTable() { return controls; }
+
 TForm1::TForm1() : Window(Role::MainMenu, thisWindow)
 {
     buildLayout<TForm1>(*this, controls);

@@ -10,6 +10,7 @@ class TForm1 : public Window {
     Q_OBJECT
 public:
     TForm1();
+    static std::span<const Control<TForm1>> layoutTable();
 
     Button *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
            *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr;

@@ -25,6 +25,8 @@ const Control<FrameWindow> controls[] = {
 
 } // namespace
 
+std::span<const Control<FrameWindow>> TForm2::layoutTable() { return controls; }
+
 TForm2::TForm2() : FrameWindow(Role::PlaneFrame, thisWindow, controls, FrameDegree2D) {}
 
 } // namespace frames

@@ -9,6 +9,7 @@ class TForm2 : public FrameWindow {
     Q_OBJECT
 public:
     TForm2();
+    static std::span<const Control<FrameWindow>> layoutTable();
 };
 
 extern TForm2 *Form2;

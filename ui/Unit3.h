@@ -9,6 +9,7 @@ class TForm3 : public FrameWindow {
     Q_OBJECT
 public:
     TForm3();
+    static std::span<const Control<FrameWindow>> layoutTable();
 };
 
 extern TForm3 *Form3;

@@ -47,6 +47,8 @@ void openLink(const Label *link) { QDesktopServices::openUrl(linkAddress(link));
 
 } // namespace
 
+std::span<const Control<TForm4>> TForm4::layoutTable() { return controls; }
+
 QUrl linkAddress(const Label *link)
 {
     QUrl address;

@@ -10,6 +10,7 @@ class TForm4 : public Window {
     Q_OBJECT
 public:
     TForm4();
+    static std::span<const Control<TForm4>> layoutTable();
 
     Panel *Panel1 = nullptr, *Panel3 = nullptr, *Panel2 = nullptr;
     Picture *Image1 = nullptr; // introduction

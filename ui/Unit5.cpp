@@ -25,6 +25,8 @@ const Control<TrussWindow> controls[] = {
 
 } // namespace
 
+std::span<const Control<TrussWindow>> TForm5::layoutTable() { return controls; }
+
 TForm5::TForm5() : TrussWindow(Role::PlaneTruss, thisWindow, controls, TrussDegree2D) {}
 
 } // namespace frames

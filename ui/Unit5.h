@@ -9,6 +9,7 @@ class TForm5 : public TrussWindow {
     Q_OBJECT
 public:
     TForm5();
+    static std::span<const Control<TrussWindow>> layoutTable();
 };
 
 extern TForm5 *Form5;

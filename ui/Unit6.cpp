@@ -25,6 +25,8 @@ const Control<TrussWindow> controls[] = {
 
 } // namespace
 
+std::span<const Control<TrussWindow>> TForm6::layoutTable() { return controls; }
+
 TForm6::TForm6() : TrussWindow(Role::SpaceTruss, thisWindow, controls, TrussDegree3D) {}
 
 } // namespace frames

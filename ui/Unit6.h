@@ -9,6 +9,7 @@ class TForm6 : public TrussWindow {
     Q_OBJECT
 public:
     TForm6();
+    static std::span<const Control<TrussWindow>> layoutTable();
 };
 
 extern TForm6 *Form6;

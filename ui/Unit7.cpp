@@ -40,6 +40,8 @@ const Control<TForm7> controls[] = {
 
 } // namespace
 
+std::span<const Control<TForm7>> TForm7::layoutTable() { return controls; }
+
 TForm7::TForm7() : Window(Role::Stability, thisWindow)
 {
     buildLayout<TForm7>(*this, controls);

@@ -11,6 +11,7 @@ class TForm7 : public Window {
     Q_OBJECT
 public:
     TForm7();
+    static std::span<const Control<TForm7>> layoutTable();
 
     Label *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
           *Label5 = nullptr;

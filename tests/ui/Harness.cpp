@@ -1,0 +1,62 @@
+#include "Harness.h"
+
+#include <QLocale>
+
+namespace frames::test {
+
+void WindowTest::startProgram()
+{
+    failures.clear();
+    setFailureSink([this](const QString &, const QString &text) { failures << text; });
+    program_ = std::make_unique<Program>();
+    waitActive(Window::of(Role::MainMenu));
+}
+
+void WindowTest::endProgram()
+{
+    program_.reset();
+    setFailureSink(nullptr);
+}
+
+QWidget *WindowTest::activeWindow() { return QApplication::activeWindow(); }
+
+void WindowTest::waitActive(QWidget *window)
+{
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void WindowTest::clickOn(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+void WindowTest::type(QWidget *control, const QString &text)
+{
+    for (QChar c : text) {
+        const auto code = c.unicode() < 0x80 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, control, code, QString(c), Qt::NoModifier);
+    }
+}
+
+void WindowTest::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY2(target, "no widget has the focus");
+    QTest::keyClick(target, key, modifiers);
+}
+
+QStringList WindowTest::visibleWindows()
+{
+    QStringList names;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            names << QString::fromLatin1(window->metaObject()->className());
+    }
+    return names;
+}
+
+int run(QObject &test, int argc, char *argv[])
+{
+    QLocale::setDefault(QLocale::c());
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace frames::test

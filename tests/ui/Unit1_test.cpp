@@ -1,0 +1,172 @@
+// Start-up, the main menu, navigation between the windows and the end of the program.
+#include "Harness.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+
+#include <QTimer>
+
+using namespace frames;
+
+class MainMenuTest : public test::WindowTest {
+    Q_OBJECT
+private slots:
+    void init() { startProgram(); }
+    void cleanup() { endProgram(); }
+
+    void startsWithOnlyTheMainMenuShownAndFocusOnButton1()
+    {
+        QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frames::TForm1")});
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+        for (QWidget *window : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
+                                static_cast<QWidget *>(Form4), static_cast<QWidget *>(Form5),
+                                static_cast<QWidget *>(Form6), static_cast<QWidget *>(Form7)})
+            QVERIFY(window && !window->isVisible());
+    }
+
+    void windowsHaveTheirTitlesAndClientSizes_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("Form1") << QStringLiteral("برنامه محاسبه درجه نامعینی قاب") << QSize(392, 171);
+        QTest::newRow("Form2") << QStringLiteral("محاسبه درجه نامعینی 2 بعدی") << QSize(385, 261);
+        QTest::newRow("Form3") << QStringLiteral("محاسبه درجه نامعینی 3 بعدی") << QSize(375, 264);
+        QTest::newRow("Form4") << QStringLiteral("ارتباط با سازنده") << QSize(617, 280);
+        QTest::newRow("Form5") << QStringLiteral("محاسبه درجه نامعینی خرپا 2 بعدی") << QSize(447, 202);
+        QTest::newRow("Form6") << QStringLiteral("محاسبه درجه نامعینی خرپا 3 بعدی") << QSize(447, 219);
+        QTest::newRow("Form7") << QStringLiteral("محاسبه پایداری بیرونی و درونی") << QSize(447, 435);
+    }
+
+    void windowsHaveTheirTitlesAndClientSizes()
+    {
+        // The _data function runs before init(): find the window by its title.
+        QFETCH(QString, title);
+        QFETCH(QSize, size);
+        QWidget *window = nullptr;
+        for (QWidget *candidate : QApplication::topLevelWidgets()) {
+            if (candidate->windowTitle() == title)
+                window = candidate;
+        }
+        QVERIFY2(window, qPrintable(title));
+        QCOMPARE(window->size(), size);
+    }
+
+    void enterAtStartOpensThePlaneFrameWindow()
+    {
+        key(Qt::Key_Return);
+        QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frames::TForm2")});
+        waitActive(Form2);
+        QCOMPARE(QApplication::focusWidget(), Form2->MaskEdit1);
+    }
+
+    void eachButtonOpensItsWindowAndReturnFocusesIt_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Button1") << 1 << QStringLiteral("frames::TForm2");
+        QTest::newRow("Button2") << 2 << QStringLiteral("frames::TForm3");
+        QTest::newRow("Button3") << 3 << QStringLiteral("frames::TForm4");
+        QTest::newRow("Button5") << 5 << QStringLiteral("frames::TForm5");
+        QTest::newRow("Button6") << 6 << QStringLiteral("frames::TForm6");
+        QTest::newRow("Button7") << 7 << QStringLiteral("frames::TForm7");
+    }
+
+    void eachButtonOpensItsWindowAndReturnFocusesIt()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, window);
+        auto *pressed = Form1->findChild<Button *>(QStringLiteral("Button%1").arg(button));
+        pressed->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        QCOMPARE(visibleWindows(), QStringList{window});
+        QWidget *shown = QApplication::topLevelWidgets().at(0);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                shown = w;
+        }
+        waitActive(shown);
+        // Each secondary window's return button: the one whose caption is "برگشت".
+        Button *back = nullptr;
+        for (Button *b : shown->findChildren<Button *>()) {
+            if (b->text() == QStringLiteral("برگشت"))
+                back = b;
+        }
+        QVERIFY(back);
+        clickOn(back);
+        QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frames::TForm1")});
+        waitActive(Form1);
+        QCOMPARE(QApplication::focusWidget(), pressed);
+    }
+
+    void arrowKeysWalkTheButtonsInTabOrder()
+    {
+        // Tab order: Button1 .. Button7; Right/Down go forwards, Left/Up backwards, wrapping.
+        key(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button2);
+        key(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button3);
+        key(Qt::Key_Up);
+        key(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+        key(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button7);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button7);
+    }
+
+    void escapeAndNoDefaultButton()
+    {
+        key(Qt::Key_Escape);
+        QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frames::TForm1")});
+        QVERIFY(!Form1->Button1->isDefault());
+        QVERIFY(!Form1->Button1->autoDefault());
+    }
+
+    void calculatorKeepsItsTextsAcrossVisits()
+    {
+        clickOn(Form1->Button1);
+        waitActive(Form2);
+        type(Form2->MaskEdit1, QStringLiteral("6"));
+        key(Qt::Key_Tab);
+        type(Form2->MaskEdit2, QStringLiteral("3"));
+        clickOn(Form2->Button4);
+        waitActive(Form1);
+        clickOn(Form1->Button1);
+        waitActive(Form2);
+        QCOMPARE(Form2->MaskEdit1->text(), QStringLiteral("6"));
+        QCOMPARE(Form2->MaskEdit2->text(), QStringLiteral("3"));
+        QCOMPARE(QApplication::focusWidget(), Form2->Button4);
+    }
+
+    void closingASecondaryWindowReturnsToTheMenu()
+    {
+        clickOn(Form1->Button5);
+        waitActive(Form5);
+        QVERIFY(Form5->close() == false);
+        QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frames::TForm1")});
+    }
+
+    void exitButtonEndsTheProgram()
+    {
+        QTimer::singleShot(0, Form1, [] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!Form1->isVisible());
+    }
+
+    void closingTheMainMenuEndsTheProgram()
+    {
+        QTimer::singleShot(0, Form1, [] { Form1->close(); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+FRAMES_TEST_MAIN(MainMenuTest)
+#include "Unit1_test.moc"

@@ -1,0 +1,238 @@
+// The plane and space frame windows: the degree recomputed as c or n changes.
+#include "Harness.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+using namespace frames;
+
+namespace {
+
+const QString emptyFailure = QStringLiteral("'''' is not a valid integer value.");
+
+} // namespace
+
+class FrameWindowTest : public test::WindowTest {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        startProgram();
+        clickOn(Form1->Button1);
+        waitActive(Form2);
+    }
+    void cleanup() { endProgram(); }
+
+    // The Overview's typical request: r, m, j compute nothing; the change of c does.
+    void typicalRequest()
+    {
+        type(Form2->MaskEdit1, QStringLiteral("6"));
+        key(Qt::Key_Tab);
+        type(Form2->MaskEdit2, QStringLiteral("3"));
+        key(Qt::Key_Tab);
+        type(Form2->MaskEdit3, QStringLiteral("4"));
+        QCOMPARE(Form2->MaskEdit5->text(), QString());
+        key(Qt::Key_Tab);
+        type(Form2->MaskEdit4, QStringLiteral("0"));
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("3"));
+        QCOMPARE(failures, QStringList());
+    }
+
+    void degrees_data()
+    {
+        QTest::addColumn<bool>("space");
+        QTest::addColumn<QString>("r");
+        QTest::addColumn<QString>("m");
+        QTest::addColumn<QString>("j");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("n");
+        QTest::newRow("plane") << false << "6" << "3" << "4" << "0" << "3";
+        QTest::newRow("space") << true << "12" << "3" << "4" << "0" << "6";
+        QTest::newRow("negative") << false << "0" << "1" << "2" << "0" << "-3";
+        QTest::newRow("hexadecimal and blanks") << true << "  $C" << "+3" << "0x4" << "0" << "6";
+        QTest::newRow("exact beyond 64 bits")
+            << false << "0" << "4611686018427387904" << "0" << "0" << "13835058055282163712";
+    }
+
+    void degrees()
+    {
+        QFETCH(bool, space);
+        QFETCH(QString, r);
+        QFETCH(QString, m);
+        QFETCH(QString, j);
+        QFETCH(QString, c);
+        QFETCH(QString, n);
+        FrameWindow *window = Form2;
+        if (space) {
+            clickOn(Form2->Button4);
+            clickOn(Form1->Button2);
+            waitActive(Form3);
+            window = Form3;
+        }
+        type(window->MaskEdit1, r);
+        type(window->MaskEdit2, m);
+        type(window->MaskEdit3, j);
+        clickOn(window->MaskEdit4);
+        type(window->MaskEdit4, c);
+        QCOMPARE(window->MaskEdit5->text(), n);
+        QCOMPARE(failures, QStringList());
+    }
+
+    void failuresNameTheFirstFailingFieldInOrderMRJC_data()
+    {
+        QTest::addColumn<QString>("r");
+        QTest::addColumn<QString>("m");
+        QTest::addColumn<QString>("j");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("m empty, r abc") << "abc" << "" << "4" << emptyFailure;
+        QTest::newRow("m abc") << "6" << "abc" << "4"
+                               << QStringLiteral("''abc'' is not a valid integer value.");
+        QTest::newRow("r after m") << "x" << "3" << "y"
+                                   << QStringLiteral("''x'' is not a valid integer value.");
+        QTest::newRow("trailing blank in j") << "6" << "3" << "12 "
+                                             << QStringLiteral("''12 '' is not a valid integer value.");
+        QTest::newRow("Persian digits in j") << "6" << "3" << QStringLiteral("۴")
+                                             << QStringLiteral("''۴'' is not a valid integer value.");
+    }
+
+    void failuresNameTheFirstFailingFieldInOrderMRJC()
+    {
+        QFETCH(QString, r);
+        QFETCH(QString, m);
+        QFETCH(QString, j);
+        QFETCH(QString, failure);
+        type(Form2->MaskEdit1, r);
+        type(Form2->MaskEdit2, m);
+        type(Form2->MaskEdit3, j);
+        type(Form2->MaskEdit4, QStringLiteral("0"));
+        QCOMPARE(failures, QStringList{failure});
+        QCOMPARE(Form2->MaskEdit5->text(), QString());
+    }
+
+    void everyKeystrokeInCOrNReportsAgain()
+    {
+        type(Form2->MaskEdit4, QStringLiteral("12"));
+        QCOMPARE(failures, QStringList({emptyFailure, emptyFailure}));
+        type(Form2->MaskEdit5, QStringLiteral("7"));
+        QCOMPARE(failures.size(), 3);
+        // The result field keeps what the user typed; c keeps its text.
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("7"));
+        QCOMPARE(Form2->MaskEdit4->text(), QStringLiteral("12"));
+    }
+
+    void typingIntoTheResultIsUndone()
+    {
+        fill(QStringLiteral("6"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("0"));
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("3"));
+        clickOn(Form2->MaskEdit5);
+        key(Qt::Key_End);
+        type(Form2->MaskEdit5, QStringLiteral("9"));
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("3"));
+        // Emptying it by hand leaves it empty.
+        key(Qt::Key_Backspace);
+        QCOMPARE(Form2->MaskEdit5->text(), QString());
+        QCOMPARE(failures, QStringList());
+    }
+
+    void staleUntilCOrNChanges()
+    {
+        fill(QStringLiteral("6"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("0"));
+        clickOn(Form2->MaskEdit3);
+        key(Qt::Key_End);
+        key(Qt::Key_Backspace);
+        type(Form2->MaskEdit3, QStringLiteral("5"));
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("3"));
+        clickOn(Form2->MaskEdit4);
+        key(Qt::Key_End);
+        type(Form2->MaskEdit4, QStringLiteral("0"));
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("0"));
+    }
+
+    void deletingAllOfCLeavesTheResult()
+    {
+        fill(QStringLiteral("6"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("10"));
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("-7"));
+        clickOn(Form2->MaskEdit4);
+        key(Qt::Key_End);
+        key(Qt::Key_Backspace); // "1": recomputes
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("2"));
+        key(Qt::Key_Backspace); // "": nothing
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("2"));
+        QCOMPARE(failures, QStringList());
+    }
+
+    void clearButtonEmptiesAllFiveSilently_data()
+    {
+        QTest::addColumn<bool>("withResult");
+        QTest::newRow("with a result") << true;
+        QTest::newRow("with failing counts") << false;
+    }
+
+    void clearButtonEmptiesAllFiveSilently()
+    {
+        QFETCH(bool, withResult);
+        fill(QStringLiteral("6"), withResult ? QStringLiteral("3") : QStringLiteral("abc"),
+             QStringLiteral("4"), QStringLiteral("0"));
+        failures.clear();
+        if (!withResult)
+            type(Form2->MaskEdit5, QStringLiteral("8"));
+        failures.clear();
+        clickOn(Form2->Button2);
+        for (MaskEdit *field : {Form2->MaskEdit1, Form2->MaskEdit2, Form2->MaskEdit3,
+                                Form2->MaskEdit4, Form2->MaskEdit5})
+            QCOMPARE(field->text(), QString());
+        QCOMPARE(failures, QStringList());
+    }
+
+    void tabWalksFieldsThenButtons()
+    {
+        const QList<QWidget *> order{Form2->MaskEdit1, Form2->MaskEdit2, Form2->MaskEdit3,
+                                     Form2->MaskEdit4, Form2->MaskEdit5, Form2->Button4,
+                                     Form2->Button2, Form2->MaskEdit1};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+    }
+
+    void keyboardEntrySelectsTheTextAndAClickDoesNot()
+    {
+        type(Form2->MaskEdit1, QStringLiteral("66"));
+        key(Qt::Key_Tab);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Form2->MaskEdit1->selectedText(), QStringLiteral("66"));
+        key(Qt::Key_Tab);
+        clickOn(Form2->MaskEdit1);
+        QCOMPARE(Form2->MaskEdit1->selectedText(), QString());
+    }
+
+    void arrowsInAFieldMoveTheCaretAndEnterDoesNothing()
+    {
+        type(Form2->MaskEdit1, QStringLiteral("12"));
+        key(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), Form2->MaskEdit1);
+        QCOMPARE(Form2->MaskEdit1->cursorPosition(), 1);
+        key(Qt::Key_Return);
+        key(Qt::Key_Escape);
+        QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frames::TForm2")});
+    }
+
+    void returnButtonByEnterShowsTheMenu()
+    {
+        Form2->Button4->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Enter);
+        QCOMPARE(visibleWindows(), QStringList{QStringLiteral("frames::TForm1")});
+    }
+
+private:
+    void fill(const QString &r, const QString &m, const QString &j, const QString &c)
+    {
+        type(Form2->MaskEdit1, r);
+        type(Form2->MaskEdit2, m);
+        type(Form2->MaskEdit3, j);
+        type(Form2->MaskEdit4, c);
+    }
+};
+
+FRAMES_TEST_MAIN(FrameWindowTest)
+#include "Unit2_test.moc"

@@ -89,7 +89,8 @@ bool prose(const QString &source, const QString &out, int width, int height)
     document.setHtml(html);
     document.setTextWidth(width);
     if (document.size().height() > height)
-        return fail(QStringLiteral("the text of %1 does not fit in %2 pixels").arg(source).arg(height));
+        return fail(
+            QStringLiteral("the text of %1 does not fit in %2 pixels").arg(source).arg(height));
 
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(0xf4, 0xf4, 0xf4));

@@ -49,8 +49,7 @@ int hexDigit(char16_t c)
 
 // The bit pattern of the count in an unsigned type of its width, or nothing when the text is
 // not a count of that width.
-template <typename Bits>
-std::optional<Bits> parse(std::u16string_view text)
+template <typename Bits> std::optional<Bits> parse(std::u16string_view text)
 {
     constexpr int width = sizeof(Bits) * 8;
     std::size_t i = 0;

@@ -8,7 +8,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
     fonts-wine fonts-noto-core
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format
     xvfb openbox xdotool x11-utils xclip
 )
 missing=()

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShortcut>
 #include <QWidget>
 
@@ -79,7 +80,10 @@ QString errorBoxText(const QString &message)
     return message;
 }
 
-void setFailureSink(FailureSink newSink) { sink() = newSink ? std::move(newSink) : showErrorBox; }
+void setFailureSink(FailureSink newSink)
+{
+    sink() = newSink ? std::move(newSink) : showErrorBox;
+}
 
 QString errorBoxClipboardText(const QString &caption, const QString &text)
 {
@@ -91,13 +95,20 @@ void showErrorBox(const QString &caption, const QString &text)
 {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner());
+    QWidget *const active = owner();
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, active);
     box.setLayoutDirection(Qt::LeftToRight);
     QShortcut copy(QKeySequence::Copy, &box);
     QObject::connect(&copy, &QShortcut::activated, &box, [&] {
         QGuiApplication::clipboard()->setText(errorBoxClipboardText(caption, text));
     });
     box.exec();
+    // Back to where the user was; coming back this way does not count as entering the field.
+    if (active && active->isVisible())
+        active->activateWindow();
+    if (focused && focused->isVisible())
+        focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace frames

@@ -28,7 +28,10 @@ void FrameWindow::MaskEdit5Change()
         recompute();
 }
 
-void FrameWindow::Button4Click() { returnToMainMenu(this); }
+void FrameWindow::Button4Click()
+{
+    returnToMainMenu(this);
+}
 
 void FrameWindow::Button2Click()
 {

@@ -27,9 +27,8 @@ std::vector<QWidget *> orderedChildren(const QWidget *parent)
         if (tabOrderOf(child) != noTabStop)
             children.push_back(child);
     }
-    std::stable_sort(children.begin(), children.end(), [](QWidget *a, QWidget *b) {
-        return tabOrderOf(a) < tabOrderOf(b);
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [](QWidget *a, QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
     return children;
 }
 
@@ -49,11 +48,20 @@ double layoutScale()
     return scale;
 }
 
-int scaled(int designed) { return int(std::lround(designed * layoutScale())); }
+int scaled(int designed)
+{
+    return int(std::lround(designed * layoutScale()));
+}
 
-QSize scaled(QSize designed) { return {scaled(designed.width()), scaled(designed.height())}; }
+QSize scaled(QSize designed)
+{
+    return {scaled(designed.width()), scaled(designed.height())};
+}
 
-void configure(Button *button, const QString &text, const Look &) { button->setText(text); }
+void configure(Button *button, const QString &text, const Look &)
+{
+    button->setText(text);
+}
 
 void configure(MaskEdit *field, const QString &text, const Look &look)
 {
@@ -74,7 +82,10 @@ void configure(Label *label, const QString &text, const Look &look)
     label->fitToText();
 }
 
-void configure(Panel *panel, const QString &text, const Look &) { panel->setCaption(text); }
+void configure(Panel *panel, const QString &text, const Look &)
+{
+    panel->setCaption(text);
+}
 
 void configure(Picture *picture, const QString &, const Look &look)
 {
@@ -119,8 +130,8 @@ void focusSibling(QWidget *from, bool forward)
     if (at == siblings.end() || siblings.size() < 2)
         return;
     const std::size_t index = std::size_t(at - siblings.begin());
-    const std::size_t next = forward ? (index + 1) % siblings.size()
-                                     : (index + siblings.size() - 1) % siblings.size();
+    const std::size_t next =
+        forward ? (index + 1) % siblings.size() : (index + siblings.size() - 1) % siblings.size();
     siblings[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 

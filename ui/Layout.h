@@ -28,16 +28,15 @@ struct Look {
 inline constexpr int noTabStop = -1;
 
 // One row of a window's layout table. The member the row fills tells the control's kind.
-template <class Form>
-struct Control {
-    using Member = std::variant<Button *Form::*, MaskEdit *Form::*, Label *Form::*,
-                                Panel *Form::*, Picture *Form::*>;
+template <class Form> struct Control {
+    using Member = std::variant<Button * Form::*, MaskEdit * Form::*, Label * Form::*,
+                                Panel * Form::*, Picture * Form::*>;
 
     const char *name;
     Member member;
     Geometry geometry;
-    int tabOrder;        // among the controls of the same parent; noTabStop for none
-    const char16_t *text; // caption, field text or label text; nullptr for none
+    int tabOrder;                   // among the controls of the same parent; noTabStop for none
+    const char16_t *text;           // caption, field text or label text; nullptr for none
     Panel *Form::*parent = nullptr; // nullptr: the window itself
     Look look = {};
 };
@@ -67,8 +66,7 @@ private:
     QWidget &window_;
 };
 
-template <class Form>
-void buildLayout(Form &form, std::span<const Control<Form>> table)
+template <class Form> void buildLayout(Form &form, std::span<const Control<Form>> table)
 {
     LayoutBuilder builder(form);
     for (const Control<Form> &row : table) {

@@ -21,12 +21,15 @@ constexpr int pixelSize = 11;
 void installWindowFont()
 {
     if (!QFontDatabase::hasFamily(QString::fromLatin1(family))) {
-        for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf",
-                                 "/usr/share/wine/fonts/tahomabd.ttf"})
+        for (const char *file :
+             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
     QFont font(QString::fromLatin1(family));
     font.setPixelSize(pixelSize);
+    // Whole-pixel advances, as the layouts were measured: fractional ones make a run of
+    // blanks in a label visibly wider.
+    font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
 }
 

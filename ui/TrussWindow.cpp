@@ -22,7 +22,10 @@ void TrussWindow::MaskEdit4Enter()
     MaskEdit4->setText(qtext(CountText(n)));
 }
 
-void TrussWindow::Button1Click() { returnToMainMenu(this); }
+void TrussWindow::Button1Click()
+{
+    returnToMainMenu(this);
+}
 
 void TrussWindow::Button2Click()
 {

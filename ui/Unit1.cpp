@@ -23,7 +23,10 @@ const Control<TForm1> controls[] = {
 
 } // namespace
 
-std::span<const Control<TForm1>> TForm1::layoutTable() { return controls; }
+std::span<const Control<TForm1>> TForm1::layoutTable()
+{
+    return controls;
+}
 
 TForm1::TForm1() : Window(Role::MainMenu, thisWindow)
 {
@@ -37,12 +40,33 @@ TForm1::TForm1() : Window(Role::MainMenu, thisWindow)
     on(Button7, &Button::clicked, this, &TForm1::Button7Click);
 }
 
-void TForm1::Button1Click() { openWindow(Role::PlaneFrame); }
-void TForm1::Button2Click() { openWindow(Role::SpaceFrame); }
-void TForm1::Button3Click() { openWindow(Role::Contact); }
-void TForm1::Button4Click() { exitProgram(); }
-void TForm1::Button5Click() { openWindow(Role::PlaneTruss); }
-void TForm1::Button6Click() { openWindow(Role::SpaceTruss); }
-void TForm1::Button7Click() { openWindow(Role::Stability); }
+void TForm1::Button1Click()
+{
+    openWindow(Role::PlaneFrame);
+}
+void TForm1::Button2Click()
+{
+    openWindow(Role::SpaceFrame);
+}
+void TForm1::Button3Click()
+{
+    openWindow(Role::Contact);
+}
+void TForm1::Button4Click()
+{
+    exitProgram();
+}
+void TForm1::Button5Click()
+{
+    openWindow(Role::PlaneTruss);
+}
+void TForm1::Button6Click()
+{
+    openWindow(Role::SpaceTruss);
+}
+void TForm1::Button7Click()
+{
+    openWindow(Role::Stability);
+}
 
 } // namespace frames

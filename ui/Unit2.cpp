@@ -25,7 +25,10 @@ const Control<FrameWindow> controls[] = {
 
 } // namespace
 
-std::span<const Control<FrameWindow>> TForm2::layoutTable() { return controls; }
+std::span<const Control<FrameWindow>> TForm2::layoutTable()
+{
+    return controls;
+}
 
 TForm2::TForm2() : FrameWindow(Role::PlaneFrame, thisWindow, controls, FrameDegree2D) {}
 

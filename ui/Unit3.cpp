@@ -25,7 +25,10 @@ const Control<FrameWindow> controls[] = {
 
 } // namespace
 
-std::span<const Control<FrameWindow>> TForm3::layoutTable() { return controls; }
+std::span<const Control<FrameWindow>> TForm3::layoutTable()
+{
+    return controls;
+}
 
 TForm3::TForm3() : FrameWindow(Role::SpaceFrame, thisWindow, controls, FrameDegree3D) {}
 

@@ -13,19 +13,42 @@ namespace {
 
 const WindowTraits thisWindow{u"ارتباط با سازنده", {617, 280}};
 
-constexpr Look unscaled(const char *picture) { return {.picture = picture, .fit = Picture::Fit::Unscaled}; }
+constexpr Look unscaled(const char *picture)
+{
+    return {.picture = picture, .fit = Picture::Fit::Unscaled};
+}
 
 // Later siblings are drawn on top: Label1 over Image1, Button4 over Panel2. Panel1 reaches
 // 41 pixels below the client area.
 const Control<TForm4> controls[] = {
     {"Panel1", &TForm4::Panel1, {8, 8, 609, 313}, 0, u"Panel1"},
     {"Panel3", &TForm4::Panel3, {8, 8, 593, 181}, 2, u"Panel3", &TForm4::Panel1},
-    {"Image1", &TForm4::Image1, {4, 2, 585, 175}, noTabStop, nullptr, &TForm4::Panel3,
+    {"Image1",
+     &TForm4::Image1,
+     {4, 2, 585, 175},
+     noTabStop,
+     nullptr,
+     &TForm4::Panel3,
      unscaled(":/pictures/introduction.jpg")},
-    {"Label1", &TForm4::Label1, {23, 20, 116, 13}, noTabStop, u"" FRAMES_PARTNER_HOST, &TForm4::Panel3},
+    {"Label1",
+     &TForm4::Label1,
+     {23, 20, 116, 13},
+     noTabStop,
+     u"" FRAMES_PARTNER_HOST,
+     &TForm4::Panel3},
     {"Panel2", &TForm4::Panel2, {8, 191, 593, 74}, 0, u"", &TForm4::Panel1},
-    {"Label2", &TForm4::Label2, {18, 11, 74, 13}, noTabStop, u"" FRAMES_MAKER_HOST, &TForm4::Panel2},
-    {"Image2", &TForm4::Image2, {126, 4, 457, 25}, noTabStop, nullptr, &TForm4::Panel2,
+    {"Label2",
+     &TForm4::Label2,
+     {18, 11, 74, 13},
+     noTabStop,
+     u"" FRAMES_MAKER_HOST,
+     &TForm4::Panel2},
+    {"Image2",
+     &TForm4::Image2,
+     {126, 4, 457, 25},
+     noTabStop,
+     nullptr,
+     &TForm4::Panel2,
      unscaled(":/pictures/credit.jpg")},
     {"Button4", &TForm4::Button4, {524, 230, 69, 25}, 1, u"برگشت", &TForm4::Panel1},
 };
@@ -43,11 +66,17 @@ void showLinkLook(Label *link, bool underMouse)
 }
 
 // The desktop opens the address in the user's browser; a failure there is not reported.
-void openLink(const Label *link) { QDesktopServices::openUrl(linkAddress(link)); }
+void openLink(const Label *link)
+{
+    QDesktopServices::openUrl(linkAddress(link));
+}
 
 } // namespace
 
-std::span<const Control<TForm4>> TForm4::layoutTable() { return controls; }
+std::span<const Control<TForm4>> TForm4::layoutTable()
+{
+    return controls;
+}
 
 QUrl linkAddress(const Label *link)
 {
@@ -69,12 +98,33 @@ TForm4::TForm4() : Window(Role::Contact, thisWindow)
     on(Button4, &Button::clicked, this, &TForm4::Button4Click);
 }
 
-void TForm4::Label1MouseMove() { showLinkLook(Label1, true); }
-void TForm4::Label1MouseLeave() { showLinkLook(Label1, false); }
-void TForm4::Label1Click() { openLink(Label1); }
-void TForm4::Label2MouseMove() { showLinkLook(Label2, true); }
-void TForm4::Label2MouseLeave() { showLinkLook(Label2, false); }
-void TForm4::Label2Click() { openLink(Label2); }
-void TForm4::Button4Click() { returnToMainMenu(this); }
+void TForm4::Label1MouseMove()
+{
+    showLinkLook(Label1, true);
+}
+void TForm4::Label1MouseLeave()
+{
+    showLinkLook(Label1, false);
+}
+void TForm4::Label1Click()
+{
+    openLink(Label1);
+}
+void TForm4::Label2MouseMove()
+{
+    showLinkLook(Label2, true);
+}
+void TForm4::Label2MouseLeave()
+{
+    showLinkLook(Label2, false);
+}
+void TForm4::Label2Click()
+{
+    openLink(Label2);
+}
+void TForm4::Button4Click()
+{
+    returnToMainMenu(this);
+}
 
 } // namespace frames

@@ -13,34 +13,97 @@ namespace {
 const WindowTraits thisWindow{u"محاسبه پایداری بیرونی و درونی", {447, 435}, true};
 constexpr Look rightToLeft{.rightToLeft = true};
 
-constexpr Look coloured(Colour fontColour) { return {.fontColour = fontColour}; }
+constexpr Look coloured(Colour fontColour)
+{
+    return {.fontColour = fontColour};
+}
 
 // The counts and verdicts of the pictured example: determinate externally and internally.
 const Control<TForm7> controls[] = {
-    {"Label1", &TForm7::Label1, {276, 11, 155, 13}, noTabStop, u"عکس العمل های تکیه گاهی   Ra", nullptr, rightToLeft},
-    {"Label2", &TForm7::Label2, {276, 38, 155, 13}, noTabStop, u"تعداد اعضا                               ma", nullptr, rightToLeft},
-    {"Label3", &TForm7::Label3, {280, 65, 151, 13}, noTabStop, u"تعداد گره ها                               j", nullptr, rightToLeft},
-    {"Label4", &TForm7::Label4, {281, 92, 150, 13}, noTabStop, u"تعداد معادلات تعادل                   r", nullptr, rightToLeft},
-    {"Label5", &TForm7::Label5, {274, 119, 157, 13}, noTabStop, u"تعداد معادلات شرط                 Rc  ", nullptr, rightToLeft},
+    {"Label1",
+     &TForm7::Label1,
+     {276, 11, 155, 13},
+     noTabStop,
+     u"عکس العمل های تکیه گاهی   Ra",
+     nullptr,
+     rightToLeft},
+    {"Label2",
+     &TForm7::Label2,
+     {276, 38, 155, 13},
+     noTabStop,
+     u"تعداد اعضا                               ma",
+     nullptr,
+     rightToLeft},
+    {"Label3",
+     &TForm7::Label3,
+     {280, 65, 151, 13},
+     noTabStop,
+     u"تعداد گره ها                               j",
+     nullptr,
+     rightToLeft},
+    {"Label4",
+     &TForm7::Label4,
+     {281, 92, 150, 13},
+     noTabStop,
+     u"تعداد معادلات تعادل                   r",
+     nullptr,
+     rightToLeft},
+    {"Label5",
+     &TForm7::Label5,
+     {274, 119, 157, 13},
+     noTabStop,
+     u"تعداد معادلات شرط                 Rc  ",
+     nullptr,
+     rightToLeft},
     {"Button2", &TForm7::Button2, {336, 140, 95, 25}, 0, u"پاک کردن رکوردها"},
     {"MaskEdit1", &TForm7::MaskEdit1, {8, 8, 121, 21}, 1, u"6", nullptr, coloured(Colour::Black)},
-    {"MaskEdit2", &TForm7::MaskEdit2, {8, 35, 121, 21}, 2, u"22", nullptr,
+    {"MaskEdit2",
+     &TForm7::MaskEdit2,
+     {8, 35, 121, 21},
+     2,
+     u"22",
+     nullptr,
      coloured(Colour::MenuHighlight)},
     {"MaskEdit3", &TForm7::MaskEdit3, {8, 62, 121, 21}, 3, u"14", nullptr, coloured(Colour::Red)},
     {"MaskEdit4", &TForm7::MaskEdit4, {8, 89, 121, 21}, 4, u"3", nullptr, coloured(Colour::Lime)},
-    {"MaskEdit5", &TForm7::MaskEdit5, {8, 116, 121, 21}, 5, u"3", nullptr,
+    {"MaskEdit5",
+     &TForm7::MaskEdit5,
+     {8, 116, 121, 21},
+     5,
+     u"3",
+     nullptr,
      coloured(Colour::Fuchsia)},
-    {"MaskEdit6", &TForm7::MaskEdit6, {8, 143, 265, 21}, 6, verdict::externallyDeterminate.data(), nullptr, rightToLeft},
-    {"MaskEdit7", &TForm7::MaskEdit7, {8, 173, 265, 21}, 7, verdict::internallyDeterminate.data(), nullptr, rightToLeft},
+    {"MaskEdit6",
+     &TForm7::MaskEdit6,
+     {8, 143, 265, 21},
+     6,
+     verdict::externallyDeterminate.data(),
+     nullptr,
+     rightToLeft},
+    {"MaskEdit7",
+     &TForm7::MaskEdit7,
+     {8, 173, 265, 21},
+     7,
+     verdict::internallyDeterminate.data(),
+     nullptr,
+     rightToLeft},
     {"Button1", &TForm7::Button1, {336, 171, 95, 25}, 8, u"برگشت"},
     {"Panel1", &TForm7::Panel1, {8, 208, 425, 219}, 9, u"Panel1"},
-    {"Image1", &TForm7::Image1, {4, 4, 417, 211}, noTabStop, nullptr, &TForm7::Panel1,
+    {"Image1",
+     &TForm7::Image1,
+     {4, 4, 417, 211},
+     noTabStop,
+     nullptr,
+     &TForm7::Panel1,
      {.picture = ":/pictures/example.jpg", .fit = Picture::Fit::Stretch}},
 };
 
 } // namespace
 
-std::span<const Control<TForm7>> TForm7::layoutTable() { return controls; }
+std::span<const Control<TForm7>> TForm7::layoutTable()
+{
+    return controls;
+}
 
 TForm7::TForm7() : Window(Role::Stability, thisWindow)
 {
@@ -54,7 +117,8 @@ TForm7::TForm7() : Window(Role::Stability, thisWindow)
 void TForm7::MaskEdit6Enter()
 {
     const QString Ra = MaskEdit1->text(), r = MaskEdit4->text(), Rc = MaskEdit5->text();
-    MaskEdit6->setText(qtext(EvaluateExternalVerdict({.Ra = view(Ra), .r = view(r), .Rc = view(Rc)})));
+    MaskEdit6->setText(
+        qtext(EvaluateExternalVerdict({.Ra = view(Ra), .r = view(r), .Rc = view(Rc)})));
 }
 
 void TForm7::MaskEdit7Enter()
@@ -72,6 +136,9 @@ void TForm7::Button2Click()
         field->clear();
 }
 
-void TForm7::Button1Click() { returnToMainMenu(this); }
+void TForm7::Button1Click()
+{
+    returnToMainMenu(this);
+}
 
 } // namespace frames

@@ -13,7 +13,10 @@ namespace {
 
 std::array<Window *, 7> windows{};
 
-Window *&slot(Role role) { return windows[std::size_t(role)]; }
+Window *&slot(Role role)
+{
+    return windows[std::size_t(role)];
+}
 
 // A window shown in place of another moves onto the other's screen, at the same offset from the
 // screen's corner, pulled back so that its right and bottom edges stay on that screen.
@@ -56,7 +59,10 @@ Window::~Window()
         slot(role_) = nullptr;
 }
 
-Window *Window::of(Role role) { return slot(role); }
+Window *Window::of(Role role)
+{
+    return slot(role);
+}
 
 void Window::closeEvent(QCloseEvent *event)
 {
@@ -82,6 +88,9 @@ void returnToMainMenu(Window *from)
     from->hide();
 }
 
-void exitProgram() { Window::of(Role::MainMenu)->close(); }
+void exitProgram()
+{
+    Window::of(Role::MainMenu)->close();
+}
 
 } // namespace frames

@@ -23,7 +23,10 @@ struct Case {
     std::optional<Count32> as32;
 };
 
-std::ostream &operator<<(std::ostream &out, const Case &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const Case &c)
+{
+    return out << c.name;
+}
 
 const Case cases[] = {
     {"Zero", u"0", 0, 0},
@@ -108,7 +111,8 @@ std::optional<std::u16string> failureOf(Read read, std::u16string_view text)
 TEST_P(ReadCountTest, ConvertsOrFailsQuotingTheWholeText)
 {
     const Case &c = GetParam();
-    const std::u16string expected = u"''" + std::u16string(c.text) + u"'' is not a valid integer value";
+    const std::u16string expected =
+        u"''" + std::u16string(c.text) + u"'' is not a valid integer value";
     if (c.as64) {
         EXPECT_EQ(ReadCount64(c.text), *c.as64);
     } else {
@@ -145,7 +149,10 @@ struct TextCase {
     std::u16string_view text;
 };
 
-std::ostream &operator<<(std::ostream &out, const TextCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const TextCase &c)
+{
+    return out << c.name;
+}
 
 constexpr Degree two64 = Degree(1) << 64;
 

@@ -28,10 +28,8 @@ TEST(DegreeRulesTest, ExactWhereSixtyFourBitsWouldWrap)
 {
     // 3 * 2^62 does not fit in 64 bits; a wrapping sum would give -2^62.
     EXPECT_EQ(CountText(FrameDegree2D(0, Count64(1) << 62, 0, 0)), u"13835058055282163712");
-    EXPECT_EQ(CountText(FrameDegree3D(max64, max64, min64, min64)),
-              u"129127208515966861305");
-    EXPECT_EQ(CountText(FrameDegree3D(min64, min64, max64, max64)),
-              u"-129127208515966861305");
+    EXPECT_EQ(CountText(FrameDegree3D(max64, max64, min64, min64)), u"129127208515966861305");
+    EXPECT_EQ(CountText(FrameDegree3D(min64, min64, max64, max64)), u"-129127208515966861305");
     EXPECT_EQ(CountText(TrussDegree2D(max64, max64, min64)), u"36893488147419103230");
     EXPECT_EQ(CountText(TrussDegree3D(min64, min64, max64)), u"-46116860184273879037");
 }
@@ -42,7 +40,10 @@ struct VerdictCase {
     std::u16string_view external, internal;
 };
 
-std::ostream &operator<<(std::ostream &out, const VerdictCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const VerdictCase &c)
+{
+    return out << c.name;
+}
 
 const VerdictCase verdictCases[] = {
     {"Example", 6, 22, 14, 3, 3, verdict::externallyDeterminate, verdict::internallyDeterminate},
@@ -50,8 +51,7 @@ const VerdictCase verdictCases[] = {
      verdict::internallyDeterminate},
     {"MoreReactions", 7, 22, 14, 3, 3, verdict::externallyIndeterminate,
      verdict::internallyDeterminate},
-    {"FewerMembers", 6, 21, 14, 3, 3, verdict::externallyDeterminate,
-     verdict::internallyUnstable},
+    {"FewerMembers", 6, 21, 14, 3, 3, verdict::externallyDeterminate, verdict::internallyUnstable},
     {"MoreMembers", 6, 23, 14, 3, 3, verdict::externallyDeterminate,
      verdict::internallyIndeterminate},
     // r + Rc = 2^31 would wrap to a negative sum and call the structure indeterminate.
@@ -60,8 +60,7 @@ const VerdictCase verdictCases[] = {
     {"ReactionsAtMax", max32, 0, 0, max32, 0, verdict::externallyDeterminate,
      verdict::internallyIndeterminate},
     // 2j = 2^32 - 2 would wrap; exactly it needs far more members than 0.
-    {"JointsAtMax", 0, 0, max32, 0, 0, verdict::externallyDeterminate,
-     verdict::internallyUnstable},
+    {"JointsAtMax", 0, 0, max32, 0, 0, verdict::externallyDeterminate, verdict::internallyUnstable},
     {"AllAtMin", min32, min32, min32, min32, min32, verdict::externallyIndeterminate,
      verdict::internallyUnstable},
 };
@@ -78,8 +77,7 @@ TEST_P(VerdictTest, ComparesExactValues)
 INSTANTIATE_TEST_SUITE_P(Cases, VerdictTest, testing::ValuesIn(verdictCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-template <typename Evaluate>
-std::u16string failureOf(Evaluate evaluate)
+template <typename Evaluate> std::u16string failureOf(Evaluate evaluate)
 {
     try {
         evaluate();
@@ -96,20 +94,35 @@ struct OrderCase {
     std::u16string_view expected;
 };
 
-std::ostream &operator<<(std::ostream &out, const OrderCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const OrderCase &c)
+{
+    return out << c.name;
+}
 
 const OrderCase orderCases[] = {
     {"FrameConvertsMFirst",
-     [] { return failureOf([] { Evaluate(FrameDegree2D, {.r = u"abc", .m = u"", .j = u"x", .c = u"y"}); }); },
+     [] {
+         return failureOf(
+             [] { Evaluate(FrameDegree2D, {.r = u"abc", .m = u"", .j = u"x", .c = u"y"}); });
+     },
      u"'''' is not a valid integer value"},
     {"FrameThenR",
-     [] { return failureOf([] { Evaluate(FrameDegree3D, {.r = u"abc", .m = u"1", .j = u"x", .c = u"y"}); }); },
+     [] {
+         return failureOf(
+             [] { Evaluate(FrameDegree3D, {.r = u"abc", .m = u"1", .j = u"x", .c = u"y"}); });
+     },
      u"''abc'' is not a valid integer value"},
     {"FrameThenJ",
-     [] { return failureOf([] { Evaluate(FrameDegree2D, {.r = u"1", .m = u"1", .j = u"j?", .c = u"c?"}); }); },
+     [] {
+         return failureOf(
+             [] { Evaluate(FrameDegree2D, {.r = u"1", .m = u"1", .j = u"j?", .c = u"c?"}); });
+     },
      u"''j?'' is not a valid integer value"},
     {"FrameThenC",
-     [] { return failureOf([] { Evaluate(FrameDegree2D, {.r = u"1", .m = u"1", .j = u"1", .c = u"c?"}); }); },
+     [] {
+         return failureOf(
+             [] { Evaluate(FrameDegree2D, {.r = u"1", .m = u"1", .j = u"1", .c = u"c?"}); });
+     },
      u"''c?'' is not a valid integer value"},
     {"TrussConvertsRaFirst",
      [] { return failureOf([] { Evaluate(TrussDegree2D, {.Ra = u"a", .ma = u"b", .j = u"c"}); }); },
@@ -121,25 +134,54 @@ const OrderCase orderCases[] = {
      [] { return failureOf([] { Evaluate(TrussDegree3D, {.Ra = u"1", .ma = u"2", .j = u"c"}); }); },
      u"''c'' is not a valid integer value"},
     {"ExternalConvertsRFirst",
-     [] { return failureOf([] { EvaluateExternalVerdict({.Ra = u"a", .ma = u"", .j = u"", .r = u"r", .Rc = u"c"}); }); },
+     [] {
+         return failureOf([] {
+             EvaluateExternalVerdict({.Ra = u"a", .ma = u"", .j = u"", .r = u"r", .Rc = u"c"});
+         });
+     },
      u"''r'' is not a valid integer value"},
     {"ExternalThenRc",
-     [] { return failureOf([] { EvaluateExternalVerdict({.Ra = u"a", .ma = u"", .j = u"", .r = u"3", .Rc = u"c"}); }); },
+     [] {
+         return failureOf([] {
+             EvaluateExternalVerdict({.Ra = u"a", .ma = u"", .j = u"", .r = u"3", .Rc = u"c"});
+         });
+     },
      u"''c'' is not a valid integer value"},
     {"ExternalThenRa",
-     [] { return failureOf([] { EvaluateExternalVerdict({.Ra = u"3000000000", .ma = u"", .j = u"", .r = u"3", .Rc = u"3"}); }); },
+     [] {
+         return failureOf([] {
+             EvaluateExternalVerdict(
+                 {.Ra = u"3000000000", .ma = u"", .j = u"", .r = u"3", .Rc = u"3"});
+         });
+     },
      u"''3000000000'' is not a valid integer value"},
     {"InternalConvertsRFirst",
-     [] { return failureOf([] { EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"j", .r = u"", .Rc = u"c"}); }); },
+     [] {
+         return failureOf([] {
+             EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"j", .r = u"", .Rc = u"c"});
+         });
+     },
      u"'''' is not a valid integer value"},
     {"InternalThenRc",
-     [] { return failureOf([] { EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"j", .r = u"3", .Rc = u"c"}); }); },
+     [] {
+         return failureOf([] {
+             EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"j", .r = u"3", .Rc = u"c"});
+         });
+     },
      u"''c'' is not a valid integer value"},
     {"InternalThenJ",
-     [] { return failureOf([] { EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"j", .r = u"3", .Rc = u"3"}); }); },
+     [] {
+         return failureOf([] {
+             EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"j", .r = u"3", .Rc = u"3"});
+         });
+     },
      u"''j'' is not a valid integer value"},
     {"InternalThenMaIgnoringRa",
-     [] { return failureOf([] { EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"14", .r = u"3", .Rc = u"3"}); }); },
+     [] {
+         return failureOf([] {
+             EvaluateInternalVerdict({.Ra = u"", .ma = u"m", .j = u"14", .r = u"3", .Rc = u"3"});
+         });
+     },
      u"''m'' is not a valid integer value"},
 };
 

@@ -18,7 +18,10 @@ void WindowTest::endProgram()
     setFailureSink(nullptr);
 }
 
-QWidget *WindowTest::activeWindow() { return QApplication::activeWindow(); }
+QWidget *WindowTest::activeWindow()
+{
+    return QApplication::activeWindow();
+}
 
 void WindowTest::waitActive(QWidget *window)
 {
@@ -26,12 +29,16 @@ void WindowTest::waitActive(QWidget *window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-void WindowTest::clickOn(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
+void WindowTest::clickOn(QWidget *control)
+{
+    QTest::mouseClick(control, Qt::LeftButton);
+}
 
 void WindowTest::type(QWidget *control, const QString &text)
 {
     for (QChar c : text) {
-        const auto code = c.unicode() < 0x80 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown;
+        const auto code =
+            c.unicode() < 0x80 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, control, code, QString(c), Qt::NoModifier);
     }
 }

@@ -32,13 +32,17 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("Form1") << QStringLiteral("برنامه محاسبه درجه نامعینی قاب") << QSize(392, 171);
+        QTest::newRow("Form1") << QStringLiteral("برنامه محاسبه درجه نامعینی قاب")
+                               << QSize(392, 171);
         QTest::newRow("Form2") << QStringLiteral("محاسبه درجه نامعینی 2 بعدی") << QSize(385, 261);
         QTest::newRow("Form3") << QStringLiteral("محاسبه درجه نامعینی 3 بعدی") << QSize(375, 264);
         QTest::newRow("Form4") << QStringLiteral("ارتباط با سازنده") << QSize(617, 280);
-        QTest::newRow("Form5") << QStringLiteral("محاسبه درجه نامعینی خرپا 2 بعدی") << QSize(447, 202);
-        QTest::newRow("Form6") << QStringLiteral("محاسبه درجه نامعینی خرپا 3 بعدی") << QSize(447, 219);
-        QTest::newRow("Form7") << QStringLiteral("محاسبه پایداری بیرونی و درونی") << QSize(447, 435);
+        QTest::newRow("Form5") << QStringLiteral("محاسبه درجه نامعینی خرپا 2 بعدی")
+                               << QSize(447, 202);
+        QTest::newRow("Form6") << QStringLiteral("محاسبه درجه نامعینی خرپا 3 بعدی")
+                               << QSize(447, 219);
+        QTest::newRow("Form7") << QStringLiteral("محاسبه پایداری بیرونی و درونی")
+                               << QSize(447, 435);
     }
 
     void windowsHaveTheirTitlesAndClientSizes()

@@ -46,12 +46,31 @@ private slots:
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("c");
         QTest::addColumn<QString>("n");
-        QTest::newRow("plane") << false << "6" << "3" << "4" << "0" << "3";
-        QTest::newRow("space") << true << "12" << "3" << "4" << "0" << "6";
-        QTest::newRow("negative") << false << "0" << "1" << "2" << "0" << "-3";
-        QTest::newRow("hexadecimal and blanks") << true << "  $C" << "+3" << "0x4" << "0" << "6";
-        QTest::newRow("exact beyond 64 bits")
-            << false << "0" << "4611686018427387904" << "0" << "0" << "13835058055282163712";
+        QTest::newRow("plane") << false << "6"
+                               << "3"
+                               << "4"
+                               << "0"
+                               << "3";
+        QTest::newRow("space") << true << "12"
+                               << "3"
+                               << "4"
+                               << "0"
+                               << "6";
+        QTest::newRow("negative") << false << "0"
+                                  << "1"
+                                  << "2"
+                                  << "0"
+                                  << "-3";
+        QTest::newRow("hexadecimal and blanks") << true << "  $C"
+                                                << "+3"
+                                                << "0x4"
+                                                << "0"
+                                                << "6";
+        QTest::newRow("exact beyond 64 bits") << false << "0"
+                                              << "4611686018427387904"
+                                              << "0"
+                                              << "0"
+                                              << "13835058055282163712";
     }
 
     void degrees()
@@ -84,15 +103,22 @@ private slots:
         QTest::addColumn<QString>("m");
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("m empty, r abc") << "abc" << "" << "4" << emptyFailure;
-        QTest::newRow("m abc") << "6" << "abc" << "4"
-                               << QStringLiteral("''abc'' is not a valid integer value.");
-        QTest::newRow("r after m") << "x" << "3" << "y"
-                                   << QStringLiteral("''x'' is not a valid integer value.");
-        QTest::newRow("trailing blank in j") << "6" << "3" << "12 "
-                                             << QStringLiteral("''12 '' is not a valid integer value.");
-        QTest::newRow("Persian digits in j") << "6" << "3" << QStringLiteral("۴")
-                                             << QStringLiteral("''۴'' is not a valid integer value.");
+        QTest::newRow("m empty, r abc") << "abc"
+                                        << ""
+                                        << "4" << emptyFailure;
+        QTest::newRow("m abc") << "6"
+                               << "abc"
+                               << "4" << QStringLiteral("''abc'' is not a valid integer value.");
+        QTest::newRow("r after m") << "x"
+                                   << "3"
+                                   << "y" << QStringLiteral("''x'' is not a valid integer value.");
+        QTest::newRow("trailing blank in j")
+            << "6"
+            << "3"
+            << "12 " << QStringLiteral("''12 '' is not a valid integer value.");
+        QTest::newRow("Persian digits in j")
+            << "6"
+            << "3" << QStringLiteral("۴") << QStringLiteral("''۴'' is not a valid integer value.");
     }
 
     void failuresNameTheFirstFailingFieldInOrderMRJC()
@@ -188,7 +214,7 @@ private slots:
     {
         const QList<QWidget *> order{Form2->MaskEdit1, Form2->MaskEdit2, Form2->MaskEdit3,
                                      Form2->MaskEdit4, Form2->MaskEdit5, Form2->Button4,
-                                     Form2->Button2, Form2->MaskEdit1};
+                                     Form2->Button2,   Form2->MaskEdit1};
         for (qsizetype i = 1; i < order.size(); ++i) {
             key(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), order[i]);

@@ -24,11 +24,26 @@ private slots:
         QTest::addColumn<QString>("ma");
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("n");
-        QTest::newRow("plane determinate") << false << "3" << "3" << "3" << "0";
-        QTest::newRow("plane negative") << false << "3" << "2" << "3" << "-1";
-        QTest::newRow("space determinate") << true << "6" << "6" << "4" << "0";
-        QTest::newRow("space one more member") << true << "6" << "7" << "4" << "1";
-        QTest::newRow("64-bit counts") << false << "3000000000" << "0" << "0" << "3000000000";
+        QTest::newRow("plane determinate") << false << "3"
+                                           << "3"
+                                           << "3"
+                                           << "0";
+        QTest::newRow("plane negative") << false << "3"
+                                        << "2"
+                                        << "3"
+                                        << "-1";
+        QTest::newRow("space determinate") << true << "6"
+                                           << "6"
+                                           << "4"
+                                           << "0";
+        QTest::newRow("space one more member") << true << "6"
+                                               << "7"
+                                               << "4"
+                                               << "1";
+        QTest::newRow("64-bit counts") << false << "3000000000"
+                                       << "0"
+                                       << "0"
+                                       << "3000000000";
     }
 
     void degreeOnTabIntoTheResult()
@@ -82,7 +97,9 @@ private slots:
             clickOn(Form5->MaskEdit4);
         } else {
             Form5->Button1->setFocus(Qt::TabFocusReason);
-            key(way == 1 ? Qt::Key_Backtab : way == 2 ? Qt::Key_Up : Qt::Key_Left,
+            key(way == 1   ? Qt::Key_Backtab
+                : way == 2 ? Qt::Key_Up
+                           : Qt::Key_Left,
                 way == 1 ? Qt::ShiftModifier : Qt::NoModifier);
         }
         QCOMPARE(QApplication::focusWidget(), Form5->MaskEdit4);
@@ -134,9 +151,18 @@ private slots:
         QTest::addColumn<QString>("ma");
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("Ra") << "a" << "b" << "c" << "''a'' is not a valid integer value.";
-        QTest::newRow("ma") << "1" << "b" << "c" << "''b'' is not a valid integer value.";
-        QTest::newRow("j") << "1" << "2" << " 3 " << "'' 3 '' is not a valid integer value.";
+        QTest::newRow("Ra") << "a"
+                            << "b"
+                            << "c"
+                            << "''a'' is not a valid integer value.";
+        QTest::newRow("ma") << "1"
+                            << "b"
+                            << "c"
+                            << "''b'' is not a valid integer value.";
+        QTest::newRow("j") << "1"
+                           << "2"
+                           << " 3 "
+                           << "'' 3 '' is not a valid integer value.";
     }
 
     void failuresNameRaThenMaThenJ()
@@ -158,7 +184,8 @@ private slots:
         fill(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("3"));
         clickOn(Form5->MaskEdit4);
         clickOn(Form5->Button2);
-        for (MaskEdit *field : {Form5->MaskEdit1, Form5->MaskEdit2, Form5->MaskEdit3, Form5->MaskEdit4})
+        for (MaskEdit *field :
+             {Form5->MaskEdit1, Form5->MaskEdit2, Form5->MaskEdit3, Form5->MaskEdit4})
             QCOMPARE(field->text(), QString());
         QCOMPARE(failures, QStringList());
     }

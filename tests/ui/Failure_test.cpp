@@ -1,0 +1,170 @@
+// The error box: its caption and text rules, the real box, and how failures leave handlers.
+#include "Harness.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace frames;
+
+// Two fields where writing the first runs the second's handler, which fails.
+class Chain : public QObject {
+    Q_OBJECT
+public:
+    QLineEdit outer, inner;
+    QStringList steps;
+
+    Chain()
+    {
+        on(&outer, &QLineEdit::textChanged, this, &Chain::outerChanged);
+        on(&inner, &QLineEdit::textChanged, this, &Chain::innerChanged);
+    }
+
+private:
+    void outerChanged()
+    {
+        steps << QStringLiteral("outer writes");
+        inner.setText(outer.text());
+        steps << QStringLiteral("outer goes on");
+    }
+    void innerChanged()
+    {
+        steps << QStringLiteral("inner fails");
+        throw std::runtime_error("inner failure");
+    }
+};
+
+// A widget whose own event handler lets a failure out.
+class Thrower : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent *) override { throw std::runtime_error("pressed"); }
+};
+
+class FailureTest : public test::WindowTest {
+    Q_OBJECT
+private slots:
+    void init() { failures.clear(); }
+    void cleanup() { endProgram(); }
+
+    void captionComesFromTheProgramFileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("upper case with extension") << "C:/Programs/FRAMES.EXE" << "Frames";
+        QTest::newRow("first keeps its case") << "/usr/bin/frames" << "frames";
+        QTest::newRow("cut at the first dot") << "/opt/My.Calc.bin" << "My";
+        QTest::newRow("rest in lower case") << "/x/aBC" << "abc";
+        QTest::newRow("non-Latin") << QStringLiteral("/x/ÄBÇ.app") << QStringLiteral("Äbç");
+        QTest::newRow("at most 256 code units") << QStringLiteral("/x/") + QString(300, u'Q')
+                                                << u'Q' + QString(255, u'q');
+    }
+
+    void captionComesFromTheProgramFileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, caption);
+        QCOMPARE(applicationTitle(path), caption);
+    }
+
+    void aFullStopIsAppendedAfterCharactersAboveIt_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << "''abc'' is not a valid integer value"
+                                << "''abc'' is not a valid integer value.";
+        QTest::newRow("already a full stop") << "done." << "done.";
+        QTest::newRow("below the full stop") << "minus -" << "minus -";
+        QTest::newRow("slash is above") << "a/" << "a/.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void aFullStopIsAppendedAfterCharactersAboveIt()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QCOMPARE(errorBoxText(message), text);
+    }
+
+    void anInnerHandlerFailsAloneAndTheOuterGoesOn()
+    {
+        setFailureSink([this](const QString &, const QString &text) { failures << text; });
+        Chain chain;
+        chain.outer.setText(QStringLiteral("5"));
+        QCOMPARE(chain.steps, QStringList({"outer writes", "inner fails", "outer goes on"}));
+        QCOMPARE(chain.inner.text(), QStringLiteral("5"));
+        QCOMPARE(failures, QStringList{QStringLiteral("inner failure.")});
+        setFailureSink(nullptr);
+    }
+
+    void aFailureFromAnEventHandlerIsShownAndTheProgramGoesOn()
+    {
+        setFailureSink([this](const QString &, const QString &text) { failures << text; });
+        Thrower thrower;
+        thrower.resize(20, 20);
+        thrower.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&thrower));
+        QTest::mouseClick(&thrower, Qt::LeftButton);
+        QCOMPARE(failures, QStringList{"pressed."});
+        QVERIFY(thrower.isVisible());
+        setFailureSink(nullptr);
+    }
+
+    void theRealBoxShowsTheFailureAndTheProgramGoesOn()
+    {
+        startProgram();
+        setFailureSink(nullptr); // the real, modal box
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        waitActive(Form2);
+        clickOn(Form2->MaskEdit4);
+
+        struct Seen {
+            bool box = false;
+            QString title, text, copied;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            Qt::LayoutDirection direction = Qt::RightToLeft;
+            QStringList buttons;
+            QWidget *owner = nullptr;
+        } seen;
+        QTimer::singleShot(0, this, [&seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.box = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.direction = box->layoutDirection();
+            seen.owner = box->parentWidget();
+            for (QAbstractButton *button : box->buttons())
+                seen.buttons << button->text();
+            // Through the window, as a real key press, so that the box's shortcut sees it.
+            QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            seen.copied = QGuiApplication::clipboard()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        type(Form2->MaskEdit4, QStringLiteral("7"));
+
+        QVERIFY(seen.box);
+        QCOMPARE(seen.title, QStringLiteral("Failure_test"));
+        QCOMPARE(seen.text, QStringLiteral("'''' is not a valid integer value."));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.direction, Qt::LeftToRight);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(seen.owner, Form2);
+        QCOMPARE(seen.copied, errorBoxClipboardText(seen.title, seen.text));
+        QVERIFY(seen.copied.contains(QStringLiteral("Failure_test\n")));
+        // The field keeps what was typed and the focus comes back to it.
+        QCOMPARE(Form2->MaskEdit4->text(), QStringLiteral("7"));
+        QTRY_COMPARE(QApplication::focusWidget(), Form2->MaskEdit4);
+        QCOMPARE(Form2->MaskEdit5->text(), QString());
+    }
+};
+
+FRAMES_TEST_MAIN(FailureTest)
+#include "Failure_test.moc"

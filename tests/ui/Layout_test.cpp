@@ -1,0 +1,159 @@
+// Every window is built as its layout table says: names, kinds, geometry, texts, tab order.
+#include "Harness.h"
+#include "Look.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+
+#include <QFontInfo>
+
+#include <algorithm>
+#include <map>
+
+using namespace frames;
+
+namespace {
+
+QString textOf(QWidget *control)
+{
+    if (auto *button = qobject_cast<Button *>(control))
+        return button->text();
+    if (auto *field = qobject_cast<MaskEdit *>(control))
+        return field->text();
+    if (auto *label = qobject_cast<Label *>(control))
+        return label->text();
+    if (auto *panel = qobject_cast<Panel *>(control))
+        return panel->caption();
+    return QString();
+}
+
+// The tab stops of a window in the order Tab visits them, from its first.
+QList<QWidget *> tabCycle(QWidget *window)
+{
+    QList<QWidget *> cycle;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window))
+            cycle << w;
+    }
+    return cycle;
+}
+
+// Label widths are checked against the designed ones where the texts are the designed ones
+// (not the link labels, whose host names are build settings), within 6 %: Wine's Tahoma draws
+// a few Persian letters a pixel narrower or wider.
+template <class Form>
+void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> table,
+                 bool designedTexts = true)
+{
+    // Tab stops, depth first through the parents in their own tab order.
+    std::map<QWidget *, std::vector<std::pair<int, QWidget *>>> stopsOf;
+    for (const Control<Form> &row : table) {
+        const QString name = QString::fromLatin1(row.name);
+        QWidget *control = std::visit([&](auto member) -> QWidget * { return form->*member; },
+                                      row.member);
+        QVERIFY2(control, row.name);
+        QCOMPARE(control->objectName(), name);
+        QWidget *parent = row.parent ? static_cast<QWidget *>(form->*row.parent) : window;
+        QCOMPARE(control->parentWidget(), parent);
+        const Geometry &g = row.geometry;
+        if (qobject_cast<Label *>(control)) {
+            // A label sizes itself to its text: it keeps its top, its height and the edge it
+            // grows from, and with the window font it is as wide as the table says.
+            auto *label = static_cast<Label *>(control);
+            const bool rtl = label->layoutDirection() == Qt::RightToLeft;
+            QCOMPARE(label->y(), g.top);
+            QCOMPARE(label->height(), g.height);
+            QCOMPARE(rtl ? label->x() + label->width() : label->x(),
+                     rtl ? g.left + g.width : g.left);
+            QVERIFY2(!designedTexts || std::abs(label->width() - g.width) <= g.width / 16,
+                     qPrintable(QStringLiteral("%1 is %2 wide, designed %3")
+                                    .arg(name).arg(label->width()).arg(g.width)));
+        } else {
+            QCOMPARE(control->geometry(), QRect(g.left, g.top, g.width, g.height));
+        }
+        if (row.text)
+            QCOMPARE(textOf(control), QString::fromUtf16(row.text));
+        const bool stop = qobject_cast<Button *>(control) || qobject_cast<MaskEdit *>(control);
+        QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), stop);
+        if (stop)
+            stopsOf[parent].emplace_back(row.tabOrder, control);
+        QVERIFY(!qobject_cast<Button *>(control) ||
+                !static_cast<Button *>(control)->text().contains(u'&'));
+    }
+    QList<QWidget *> expected;
+    std::function<void(QWidget *)> walk = [&](QWidget *parent) {
+        std::vector<std::pair<int, QWidget *>> children;
+        for (const Control<Form> &row : table) {
+            QWidget *control = std::visit([&](auto member) -> QWidget * { return form->*member; },
+                                          row.member);
+            if (control->parentWidget() == parent && row.tabOrder != noTabStop)
+                children.emplace_back(row.tabOrder, control);
+        }
+        std::sort(children.begin(), children.end());
+        for (const auto &[order, control] : children) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                expected << control;
+            walk(control);
+        }
+    };
+    walk(window);
+    QCOMPARE(tabCycle(window), expected);
+}
+
+} // namespace
+
+class LayoutTest : public test::WindowTest {
+    Q_OBJECT
+private slots:
+    void init() { startProgram(); }
+    void cleanup() { endProgram(); }
+
+    void windowFontIsTahomaAtElevenPixelsWithItsWindowsLineHeight()
+    {
+        const QFont font = QApplication::font();
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+        QCOMPARE(font.pixelSize(), 11);
+        QCOMPARE(windowFontLineHeight(), 13);
+        QCOMPARE(layoutScale(), 1.0);
+    }
+
+    void everyWindowIsBuiltAsItsTableSays()
+    {
+        checkLayout<TForm1>(Form1, Form1, TForm1::layoutTable());
+        checkLayout<FrameWindow>(Form2, Form2, TForm2::layoutTable());
+        checkLayout<FrameWindow>(Form3, Form3, TForm3::layoutTable());
+        checkLayout<TForm4>(Form4, Form4, TForm4::layoutTable(), false);
+        checkLayout<TrussWindow>(Form5, Form5, TForm5::layoutTable());
+        checkLayout<TrussWindow>(Form6, Form6, TForm6::layoutTable());
+        checkLayout<TForm7>(Form7, Form7, TForm7::layoutTable());
+    }
+
+    void textsKeepTheirLetterVariantsAndBlanks()
+    {
+        // Button7 alone is spelled with the Arabic yeh.
+        QVERIFY(Form1->Button7->text().startsWith(QStringLiteral("بررس\u064A ")));
+        for (Button *button : Form1->findChildren<Button *>()) {
+            if (button != Form1->Button7)
+                QVERIFY(!button->text().contains(QChar(0x064A)));
+        }
+        QCOMPARE(Form7->Label5->text().right(4), QStringLiteral("Rc  "));
+        QCOMPARE(Form5->Label2->text().count(u' '), 37 + 1);
+        QCOMPARE(Form2->Label1->text(), QStringLiteral("r  عکس العمل های تکیه گاهی"));
+    }
+
+    void resizingMovesNothing()
+    {
+        const QRect before = Form1->Button3->geometry();
+        Form1->resize(200, 100);
+        QCOMPARE(Form1->Button3->geometry(), before);
+        Form1->resize(800, 600);
+        QCOMPARE(Form1->Button3->geometry(), before);
+    }
+};
+
+FRAMES_TEST_MAIN(LayoutTest)
+#include "Layout_test.moc"

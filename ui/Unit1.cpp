@@ -11,6 +11,7 @@ namespace {
 const WindowTraits thisWindow{u"برنامه محاسبه درجه نامعینی قاب", {392, 171}};
 
 // Button7's first word is spelled with the Arabic yeh (U+064A), unlike every other text.
+// clang-format off
 const Control<TForm1> controls[] = {
     {"Button1", &TForm1::Button1, {201, 8, 177, 25}, 0, u"محاسبه درجه نامعینی قاب 2 بعدی"},
     {"Button2", &TForm1::Button2, {8, 8, 176, 25}, 1, u"محاسبه درجه نامعینی قاب 3 بعدی"},
@@ -20,6 +21,7 @@ const Control<TForm1> controls[] = {
     {"Button6", &TForm1::Button6, {8, 52, 176, 25}, 5, u"محاسبه درجه نامعینی خرپا 3 بعدی"},
     {"Button7", &TForm1::Button7, {201, 92, 177, 25}, 6, u"بررسي پایداری بیرونی و درونی سازه"},
 };
+// clang-format on
 
 } // namespace
 

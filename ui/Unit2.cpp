@@ -8,6 +8,7 @@ namespace {
 
 const WindowTraits thisWindow{u"محاسبه درجه نامعینی 2 بعدی", {385, 261}};
 
+// clang-format off
 const Control<FrameWindow> controls[] = {
     {"Label1", &FrameWindow::Label1, {224, 11, 143, 13}, noTabStop, u"r  عکس العمل های تکیه گاهی"},
     {"Label2", &FrameWindow::Label2, {298, 51, 65, 13}, noTabStop, u"m   تعداد اعضا"},
@@ -22,6 +23,7 @@ const Control<FrameWindow> controls[] = {
     {"Button4", &FrameWindow::Button4, {154, 220, 95, 25}, 5, u"برگشت"},
     {"Button2", &FrameWindow::Button2, {268, 220, 95, 25}, 6, u"پاک کردن رکوردها"},
 };
+// clang-format on
 
 } // namespace
 

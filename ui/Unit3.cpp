@@ -8,6 +8,7 @@ namespace {
 
 const WindowTraits thisWindow{u"محاسبه درجه نامعینی 3 بعدی", {375, 264}};
 
+// clang-format off
 const Control<FrameWindow> controls[] = {
     {"Label1", &FrameWindow::Label1, {212, 11, 143, 13}, noTabStop, u"r  عکس العمل های تکیه گاهی"},
     {"Label2", &FrameWindow::Label2, {286, 51, 65, 13}, noTabStop, u"m   تعداد اعضا"},
@@ -22,6 +23,7 @@ const Control<FrameWindow> controls[] = {
     {"Button4", &FrameWindow::Button4, {146, 217, 95, 25}, 5, u"برگشت"},
     {"Button2", &FrameWindow::Button2, {256, 217, 95, 25}, 6, u"پاک کردن رکوردها"},
 };
+// clang-format on
 
 } // namespace
 

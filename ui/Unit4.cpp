@@ -20,38 +20,18 @@ constexpr Look unscaled(const char *picture)
 
 // Later siblings are drawn on top: Label1 over Image1, Button4 over Panel2. Panel1 reaches
 // 41 pixels below the client area.
+// clang-format off
 const Control<TForm4> controls[] = {
     {"Panel1", &TForm4::Panel1, {8, 8, 609, 313}, 0, u"Panel1"},
     {"Panel3", &TForm4::Panel3, {8, 8, 593, 181}, 2, u"Panel3", &TForm4::Panel1},
-    {"Image1",
-     &TForm4::Image1,
-     {4, 2, 585, 175},
-     noTabStop,
-     nullptr,
-     &TForm4::Panel3,
-     unscaled(":/pictures/introduction.jpg")},
-    {"Label1",
-     &TForm4::Label1,
-     {23, 20, 116, 13},
-     noTabStop,
-     u"" FRAMES_PARTNER_HOST,
-     &TForm4::Panel3},
+    {"Image1", &TForm4::Image1, {4, 2, 585, 175}, noTabStop, nullptr, &TForm4::Panel3, unscaled(":/pictures/introduction.jpg")},
+    {"Label1", &TForm4::Label1, {23, 20, 116, 13}, noTabStop, u"" FRAMES_PARTNER_HOST, &TForm4::Panel3},
     {"Panel2", &TForm4::Panel2, {8, 191, 593, 74}, 0, u"", &TForm4::Panel1},
-    {"Label2",
-     &TForm4::Label2,
-     {18, 11, 74, 13},
-     noTabStop,
-     u"" FRAMES_MAKER_HOST,
-     &TForm4::Panel2},
-    {"Image2",
-     &TForm4::Image2,
-     {126, 4, 457, 25},
-     noTabStop,
-     nullptr,
-     &TForm4::Panel2,
-     unscaled(":/pictures/credit.jpg")},
+    {"Label2", &TForm4::Label2, {18, 11, 74, 13}, noTabStop, u"" FRAMES_MAKER_HOST, &TForm4::Panel2},
+    {"Image2", &TForm4::Image2, {126, 4, 457, 25}, noTabStop, nullptr, &TForm4::Panel2, unscaled(":/pictures/credit.jpg")},
     {"Button4", &TForm4::Button4, {524, 230, 69, 25}, 1, u"برگشت", &TForm4::Panel1},
 };
+// clang-format on
 
 // Under the mouse a link is bold, underlined and red; once the mouse has left, bold and maroon.
 void showLinkLook(Label *link, bool underMouse)

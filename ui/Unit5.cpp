@@ -10,35 +10,12 @@ const WindowTraits thisWindow{u"محاسبه درجه نامعینی خرپا 2 
 constexpr Look rightToLeft{.rightToLeft = true};
 
 // Each label's run of blanks pushes its symbol to the far end of the label.
+// clang-format off
 const Control<TrussWindow> controls[] = {
-    {"Label1",
-     &TrussWindow::Label1,
-     {248, 11, 173, 13},
-     noTabStop,
-     u"عکس العمل های تکیه گاهی         Ra",
-     nullptr,
-     rightToLeft},
-    {"Label2",
-     &TrussWindow::Label2,
-     {248, 51, 173, 13},
-     noTabStop,
-     u"تعداد اعضا                                     ma",
-     nullptr,
-     rightToLeft},
-    {"Label3",
-     &TrussWindow::Label3,
-     {249, 91, 172, 13},
-     noTabStop,
-     u"تعداد گره ها                                      j",
-     nullptr,
-     rightToLeft},
-    {"Label5",
-     &TrussWindow::Label5,
-     {248, 138, 173, 13},
-     noTabStop,
-     u"درجه نامعینی                                   n",
-     nullptr,
-     rightToLeft},
+    {"Label1", &TrussWindow::Label1, {248, 11, 173, 13}, noTabStop, u"عکس العمل های تکیه گاهی         Ra", nullptr, rightToLeft},
+    {"Label2", &TrussWindow::Label2, {248, 51, 173, 13}, noTabStop, u"تعداد اعضا                                     ma", nullptr, rightToLeft},
+    {"Label3", &TrussWindow::Label3, {249, 91, 172, 13}, noTabStop, u"تعداد گره ها                                      j", nullptr, rightToLeft},
+    {"Label5", &TrussWindow::Label5, {248, 138, 173, 13}, noTabStop, u"درجه نامعینی                                   n", nullptr, rightToLeft},
     {"MaskEdit1", &TrussWindow::MaskEdit1, {24, 8, 121, 21}, 0, u""},
     {"MaskEdit2", &TrussWindow::MaskEdit2, {24, 48, 121, 21}, 1, u""},
     {"MaskEdit3", &TrussWindow::MaskEdit3, {24, 88, 121, 21}, 2, u""},
@@ -46,6 +23,7 @@ const Control<TrussWindow> controls[] = {
     {"Button1", &TrussWindow::Button1, {217, 169, 95, 25}, 4, u"برگشت"},
     {"Button2", &TrussWindow::Button2, {326, 169, 95, 25}, 5, u"پاک کردن رکوردها"},
 };
+// clang-format on
 
 } // namespace
 

@@ -17,17 +17,26 @@ using Wide = unsigned __int128;
 // Bytes become code units: ASCII as it is, the rest a few characters the syntax must refuse.
 std::u16string textOf(const std::uint8_t *data, std::size_t size)
 {
-    static const char16_t others[] = {u'\t', u'\u00A0', u'\u06F1', u'\u0661', u'\uFF10',
-                                      u'\u2212', u'\u066C', u'\u200F'};
+    static const char16_t others[] = {u'\t',     u'\u00A0', u'\u06F1', u'\u0661',
+                                      u'\uFF10', u'\u2212', u'\u066C', u'\u200F'};
     std::u16string text;
     for (std::size_t i = 0; i < size; ++i)
         text += data[i] < 0x80 ? char16_t(data[i]) : others[data[i] % 8];
     return text;
 }
 
-bool isDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isHex(char16_t c) { return isDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
-unsigned hexValue(char16_t c) { return isDecimal(c) ? c - u'0' : (c | 0x20) - u'a' + 10; }
+bool isDecimal(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isHex(char16_t c)
+{
+    return isDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+unsigned hexValue(char16_t c)
+{
+    return isDecimal(c) ? c - u'0' : (c | 0x20) - u'a' + 10;
+}
 
 // The model: the bit pattern of the count at `bits` width, or nothing.
 std::optional<std::uint64_t> model(const std::u16string &text, int bits)

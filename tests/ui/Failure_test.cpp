@@ -43,7 +43,7 @@ private:
 // A widget whose own event handler lets a failure out.
 class Thrower : public QWidget {
 protected:
-    void mousePressEvent(QMouseEvent *) override { throw std::runtime_error("pressed"); }
+    void keyPressEvent(QKeyEvent *) override { throw std::runtime_error("pressed"); }
 };
 
 class FailureTest : public test::WindowTest {
@@ -56,13 +56,17 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("upper case with extension") << "C:/Programs/FRAMES.EXE" << "Frames";
-        QTest::newRow("first keeps its case") << "/usr/bin/frames" << "frames";
-        QTest::newRow("cut at the first dot") << "/opt/My.Calc.bin" << "My";
-        QTest::newRow("rest in lower case") << "/x/aBC" << "abc";
+        QTest::newRow("upper case with extension") << "C:/Programs/FRAMES.EXE"
+                                                   << "Frames";
+        QTest::newRow("first keeps its case") << "/usr/bin/frames"
+                                              << "frames";
+        QTest::newRow("cut at the first dot") << "/opt/My.Calc.bin"
+                                              << "My";
+        QTest::newRow("rest in lower case") << "/x/aBC"
+                                            << "abc";
         QTest::newRow("non-Latin") << QStringLiteral("/x/ÄBÇ.app") << QStringLiteral("Äbç");
-        QTest::newRow("at most 256 code units") << QStringLiteral("/x/") + QString(300, u'Q')
-                                                << u'Q' + QString(255, u'q');
+        QTest::newRow("at most 256 code units")
+            << QStringLiteral("/x/") + QString(300, u'Q') << u'Q' + QString(255, u'q');
     }
 
     void captionComesFromTheProgramFileName()
@@ -78,10 +82,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("letter") << "''abc'' is not a valid integer value"
                                 << "''abc'' is not a valid integer value.";
-        QTest::newRow("already a full stop") << "done." << "done.";
-        QTest::newRow("below the full stop") << "minus -" << "minus -";
-        QTest::newRow("slash is above") << "a/" << "a/.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("already a full stop") << "done."
+                                             << "done.";
+        QTest::newRow("below the full stop") << "minus -"
+                                             << "minus -";
+        QTest::newRow("slash is above") << "a/"
+                                        << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void aFullStopIsAppendedAfterCharactersAboveIt()
@@ -109,8 +117,9 @@ private slots:
         thrower.resize(20, 20);
         thrower.show();
         QVERIFY(QTest::qWaitForWindowExposed(&thrower));
-        QTest::mouseClick(&thrower, Qt::LeftButton);
-        QCOMPARE(failures, QStringList{"pressed."});
+        QTest::keyClick(&thrower, Qt::Key_A);
+        QTest::keyClick(&thrower, Qt::Key_B);
+        QCOMPARE(failures, QStringList({"pressed.", "pressed."}));
         QVERIFY(thrower.isVisible());
         setFailureSink(nullptr);
     }

@@ -53,8 +53,8 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
     std::map<QWidget *, std::vector<std::pair<int, QWidget *>>> stopsOf;
     for (const Control<Form> &row : table) {
         const QString name = QString::fromLatin1(row.name);
-        QWidget *control = std::visit([&](auto member) -> QWidget * { return form->*member; },
-                                      row.member);
+        QWidget *control =
+            std::visit([&](auto member) -> QWidget * { return form->*member; }, row.member);
         QVERIFY2(control, row.name);
         QCOMPARE(control->objectName(), name);
         QWidget *parent = row.parent ? static_cast<QWidget *>(form->*row.parent) : window;
@@ -71,7 +71,9 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
                      rtl ? g.left + g.width : g.left);
             QVERIFY2(!designedTexts || std::abs(label->width() - g.width) <= g.width / 16,
                      qPrintable(QStringLiteral("%1 is %2 wide, designed %3")
-                                    .arg(name).arg(label->width()).arg(g.width)));
+                                    .arg(name)
+                                    .arg(label->width())
+                                    .arg(g.width)));
         } else {
             QCOMPARE(control->geometry(), QRect(g.left, g.top, g.width, g.height));
         }
@@ -88,8 +90,8 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
     std::function<void(QWidget *)> walk = [&](QWidget *parent) {
         std::vector<std::pair<int, QWidget *>> children;
         for (const Control<Form> &row : table) {
-            QWidget *control = std::visit([&](auto member) -> QWidget * { return form->*member; },
-                                          row.member);
+            QWidget *control =
+                std::visit([&](auto member) -> QWidget * { return form->*member; }, row.member);
             if (control->parentWidget() == parent && row.tabOrder != noTabStop)
                 children.emplace_back(row.tabOrder, control);
         }

@@ -10,7 +10,10 @@ using namespace frames;
 
 namespace {
 
-QString text(std::u16string_view verdict) { return QStringView(verdict).toString(); }
+QString text(std::u16string_view verdict)
+{
+    return QStringView(verdict).toString();
+}
 
 } // namespace
 
@@ -57,17 +60,18 @@ private slots:
         const QString determinateOut = text(verdict::externallyDeterminate);
         const QString determinateIn = text(verdict::internallyDeterminate);
         QTest::newRow("Ra 5") << 1 << "5" << text(verdict::externallyUnstable) << determinateIn;
-        QTest::newRow("Ra 7") << 1 << "7" << text(verdict::externallyIndeterminate) << determinateIn;
+        QTest::newRow("Ra 7") << 1 << "7" << text(verdict::externallyIndeterminate)
+                              << determinateIn;
         QTest::newRow("ma 21") << 2 << "21" << determinateOut << text(verdict::internallyUnstable);
         QTest::newRow("ma 23") << 2 << "23" << determinateOut
                                << text(verdict::internallyIndeterminate);
         // r + Rc = 2^31 + 2: a 32-bit sum would wrap negative and call it indeterminate.
-        QTest::newRow("r at the 32-bit limit") << 4 << "2147483647"
-                                               << text(verdict::externallyUnstable)
-                                               << text(verdict::internallyIndeterminate);
-        QTest::newRow("hexadecimal -1 in Rc") << 5 << "$FFFFFFFF"
-                                              << text(verdict::externallyIndeterminate)
-                                              << text(verdict::internallyUnstable);
+        QTest::newRow("r at the 32-bit limit")
+            << 4 << "2147483647" << text(verdict::externallyUnstable)
+            << text(verdict::internallyIndeterminate);
+        QTest::newRow("hexadecimal -1 in Rc")
+            << 5 << "$FFFFFFFF" << text(verdict::externallyIndeterminate)
+            << text(verdict::internallyUnstable);
     }
 
     void verdictsForTheUsersCounts()
@@ -93,7 +97,8 @@ private slots:
         Form7->MaskEdit1->selectAll();
         type(Form7->MaskEdit1, QStringLiteral("3000000000"));
         clickOn(Form7->MaskEdit6);
-        QCOMPARE(failures, QStringList{QStringLiteral("''3000000000'' is not a valid integer value.")});
+        QCOMPARE(failures,
+                 QStringList{QStringLiteral("''3000000000'' is not a valid integer value.")});
         QCOMPARE(Form7->MaskEdit6->text(), text(verdict::externallyDeterminate));
         // The internal verdict does not read Ra.
         key(Qt::Key_Tab);
@@ -111,8 +116,9 @@ private slots:
     {
         QFETCH(Qt::Key, press);
         key(press);
-        for (MaskEdit *field : {Form7->MaskEdit1, Form7->MaskEdit2, Form7->MaskEdit3, Form7->MaskEdit4,
-                                Form7->MaskEdit5, Form7->MaskEdit6, Form7->MaskEdit7})
+        for (MaskEdit *field :
+             {Form7->MaskEdit1, Form7->MaskEdit2, Form7->MaskEdit3, Form7->MaskEdit4,
+              Form7->MaskEdit5, Form7->MaskEdit6, Form7->MaskEdit7})
             QCOMPARE(field->text(), QString());
         QCOMPARE(failures, QStringList());
         // Tab leads to Ra; entering a verdict field now reports the empty r.

@@ -26,5 +26,11 @@ fi
 
 build=${1:-build}
 shift || true
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)" -- --no-print-directory --quiet
+mkdir -p "$build"
+log="$build/setup.log"
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+       cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "Building in $build failed; the whole log is $log" >&2
+    exit 1
+fi

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
     fonts-wine fonts-noto-core
     clang libclang-rt-dev clang-format
-    xvfb openbox xdotool x11-utils xclip
+    xvfb openbox xdotool x11-utils xclip imagemagick python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@ packages=(
     fonts-wine fonts-noto-core
     clang libclang-rt-dev clang-format
     xvfb openbox xdotool x11-utils xclip imagemagick python3
+    dbus at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

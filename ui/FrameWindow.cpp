@@ -1,5 +1,6 @@
 #include "FrameWindow.h"
 
+#include "Accessibility.h"
 #include "Failure.h"
 #include "Texts.h"
 
@@ -10,6 +11,11 @@ FrameWindow::FrameWindow(Role role, const WindowTraits &traits,
     : Window(role, traits), rule_(rule)
 {
     buildLayout<FrameWindow>(*this, layout);
+    nameAfterLabel(MaskEdit1, Label1);
+    nameAfterLabel(MaskEdit2, Label2);
+    nameAfterLabel(MaskEdit3, Label3);
+    nameAfterLabel(MaskEdit4, Label4);
+    nameAfterLabel(MaskEdit5, Label5);
     on(MaskEdit4, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit4Change);
     on(MaskEdit5, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit5Change);
     on(Button4, &Button::clicked, this, &FrameWindow::Button4Click);

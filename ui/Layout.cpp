@@ -1,5 +1,6 @@
 #include "Layout.h"
 
+#include "Accessibility.h"
 #include "Look.h"
 
 #include <QVariant>
@@ -77,6 +78,8 @@ void configure(MaskEdit *field, const QString &text, const Look &look)
 
 void configure(Label *label, const QString &text, const Look &look)
 {
+    if (look.link)
+        markAsLink(label);
     label->setText(text);
     label->setRightToLeft(look.rightToLeft);
     label->fitToText();

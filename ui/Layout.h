@@ -20,6 +20,7 @@ struct Geometry {
 // What a row sets beyond the common columns.
 struct Look {
     bool rightToLeft = false;
+    bool link = false; // a label that opens a web address
     Colour fontColour = Colour::Inherited;
     const char *picture = nullptr; // resource path of a JPEG
     Picture::Fit fit = Picture::Fit::Stretch;

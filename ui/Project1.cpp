@@ -1,5 +1,6 @@
 #include "Project1.h"
 
+#include "Accessibility.h"
 #include "Look.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -28,6 +29,7 @@ QIcon applicationIcon()
 Program::Program()
 {
     installWindowFont();
+    installAccessibility();
     QApplication::setWindowIcon(applicationIcon());
     Form1 = new TForm1;
     Form2 = new TForm2;

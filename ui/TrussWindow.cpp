@@ -1,5 +1,6 @@
 #include "TrussWindow.h"
 
+#include "Accessibility.h"
 #include "Failure.h"
 #include "Texts.h"
 
@@ -10,6 +11,10 @@ TrussWindow::TrussWindow(Role role, const WindowTraits &traits,
     : Window(role, traits), rule_(rule)
 {
     buildLayout<TrussWindow>(*this, layout);
+    nameAfterLabel(MaskEdit1, Label1);
+    nameAfterLabel(MaskEdit2, Label2);
+    nameAfterLabel(MaskEdit3, Label3);
+    nameAfterLabel(MaskEdit4, Label5);
     on(MaskEdit4, &MaskEdit::entered, this, &TrussWindow::MaskEdit4Enter);
     on(Button1, &Button::clicked, this, &TrussWindow::Button1Click);
     on(Button2, &Button::clicked, this, &TrussWindow::Button2Click);

@@ -1,5 +1,6 @@
 #include "Unit7.h"
 
+#include "Accessibility.h"
 #include "Failure.h"
 #include "Texts.h"
 #include "evaluation.h"
@@ -50,6 +51,19 @@ std::span<const Control<TForm7>> TForm7::layoutTable()
 TForm7::TForm7() : Window(Role::Stability, thisWindow)
 {
     buildLayout<TForm7>(*this, controls);
+    nameAfterLabel(MaskEdit1, Label1);
+    nameAfterLabel(MaskEdit2, Label2);
+    nameAfterLabel(MaskEdit3, Label3);
+    nameAfterLabel(MaskEdit4, Label4);
+    nameAfterLabel(MaskEdit5, Label5);
+    MaskEdit6->setAccessibleName(QStringLiteral("پایداری بیرونی"));
+    MaskEdit7->setAccessibleName(QStringLiteral("پایداری درونی"));
+    Image1->setAccessibleName(QStringLiteral("خرپای نمونه"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("خرپای مسطح با ۲۲ عضو و ۱۴ گره بر دو تکیه‌گاه مفصلی و دو تکیه‌گاه "
+                       "غلتکی، "
+                       "با ۶ عکس العمل تکیه گاهی، ۳ معادله تعادل و ۳ معادله شرط: یک رهایی برشی "
+                       "(ΣPy = 0) و دو رهایی لنگر (Mz = 0)."));
     on(MaskEdit6, &MaskEdit::entered, this, &TForm7::MaskEdit6Enter);
     on(MaskEdit7, &MaskEdit::entered, this, &TForm7::MaskEdit7Enter);
     on(Button2, &Button::clicked, this, &TForm7::Button2Click);

@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-dev clang-format
     xvfb openbox xdotool x11-utils xclip imagemagick python3
     dbus at-spi2-core python3-pyatspi
+    desktop-file-utils appstream lintian dpkg-dev weston qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs frames as a user would get it and checks it on the desktop:
+#   the installed tree (desktop entry, AppStream metainfo) validates; the Debian package builds
+#   and lintian finds no error or warning; the package installs with apt-get, its program shows
+#   the main menu on X11, and the package is removed again; the program shows its main menu
+#   under a headless Wayland compositor too.
+# Usage: tests/install/package_test.sh BUILD_DIR   (root, or sudo for apt-get)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+menu_title="برنامه محاسبه درجه نامعینی قاب"
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+fail() { echo "FAIL $*"; exit 1; }
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+    local until=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $until ] || return 1
+        sleep 0.2
+    done
+}
+
+echo "== installed tree"
+DESTDIR="$scratch/stage" cmake --install "$build" --prefix /usr >/dev/null
+desktop-file-validate "$scratch"/stage/usr/share/applications/*.desktop
+appstreamcli validate-tree --no-net "$scratch/stage"
+for size in 16x16 24x24 32x32 48x48 256x256 scalable; do
+    ls "$scratch"/stage/usr/share/icons/hicolor/$size/apps/org.example.frames.* >/dev/null ||
+        fail "no $size icon"
+done
+
+echo "== Debian package"
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/frames_*_amd64.deb)
+lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian"
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-wine' || fail "the package does not depend on fonts-wine"
+
+echo "== installed with apt-get, started on X11"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >/dev/null
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$scratch/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$scratch/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$scratch/display")"
+XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=xcb /usr/bin/frames >/dev/null 2>&1 &
+pids+=($!)
+wait_for 15 xdotool search --onlyvisible --name "^$menu_title\$" ||
+    fail "the installed program showed no main menu"
+kill "${pids[-1]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq frames >/dev/null
+[ ! -e /usr/bin/frames ] || fail "the package was not removed"
+
+echo "== Wayland"
+runtime="$scratch/wayland"
+mkdir -m 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --socket=frames-test \
+    --idle-time=0 --debug --width=800 --height=600 >"$scratch/weston.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -S "$runtime/frames-test" || fail "weston did not start"
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=frames-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    "$build/frames" >/dev/null 2>"$scratch/frames.log" &
+pids+=($!)
+wait_for 15 grep -q "xdg_toplevel@[0-9]*\.set_title(\"$menu_title\")" "$scratch/frames.log" ||
+    fail "no main menu window on Wayland"
+sleep 1 # let the first frame reach the compositor before the screenshot
+mkdir -p "$build/screenshots"
+(cd "$build/screenshots" && rm -f wayland-screenshot-*.png &&
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=frames-test timeout 10 weston-screenshooter &&
+    mv wayland-screenshot-*.png wayland-menu.png) || fail "no screenshot through the compositor"
+echo "1 passed, 0 failed"

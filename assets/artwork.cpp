@@ -1,7 +1,9 @@
 // Renders the program's pictures from their sources in this folder:
 //   artwork svg SOURCE.svg OUT.jpg            a drawing, at the SVG's own size, as JPEG
 //   artwork text SOURCE.txt OUT.jpg W H        right-aligned Persian prose on a light ground
-//   artwork icon SOURCE.svg OUT_PREFIX         OUT_PREFIX-16.png ... -256.png with transparency
+//   artwork icon SOURCE.svg OUT_PREFIX         OUT_PREFIX-16.png ... -256.png with transparency,
+//                                              and the same as raw premultiplied ARGB32 pixels
+//                                              (OUT_PREFIX-16.argb ...) that need no decoding
 // Text sources: lines starting with "#" are comments; the first other line is a heading when
 // there are several, every further line a paragraph.
 #include <QFile>
@@ -56,6 +58,11 @@ bool icon(const QString &source, const QString &prefix)
         painter.end();
         if (!save(image, QStringLiteral("%1-%2.png").arg(prefix).arg(size)))
             return false;
+        QFile raw(QStringLiteral("%1-%2.argb").arg(prefix).arg(size));
+        const auto bytes = qsizetype(image.sizeInBytes());
+        if (!raw.open(QIODevice::WriteOnly) ||
+            raw.write(reinterpret_cast<const char *>(image.constBits()), bytes) != bytes)
+            return fail(QStringLiteral("cannot write ") + raw.fileName());
     }
     return true;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config libx11-dev valgrind
     qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
     fonts-wine fonts-noto-core
     clang libclang-rt-dev clang-format

@@ -4,10 +4,16 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QRawFont>
+#include <QResource>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace frames {
@@ -45,6 +51,53 @@ int windowFontLineHeight()
     const auto winAscent = qFromBigEndian<quint16>(table + 74);
     const auto winDescent = qFromBigEndian<quint16>(table + 76);
     return int(std::lround(winAscent * perUnit) + std::lround(winDescent * perUnit));
+}
+
+namespace {
+
+class RawIconEngine : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        int best = sizes.back();
+        for (int available : sizes) {
+            if (available >= std::max(size.width(), size.height())) {
+                best = available;
+                break;
+            }
+        }
+        const QResource pixels(QStringLiteral(":/icons/frames-%1.argb").arg(best));
+        const QImage image(pixels.data(), best, best, QImage::Format_ARGB32_Premultiplied);
+        QPixmap pixmap = QPixmap::fromImage(image);
+        return pixmap.size() == size
+                   ? pixmap
+                   : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> list;
+        for (int s : sizes)
+            list << QSize(s, s);
+        return list;
+    }
+
+    QIconEngine *clone() const override { return new RawIconEngine; }
+
+private:
+    static constexpr std::array sizes{16, 24, 32, 48, 256};
+};
+
+} // namespace
+
+QIcon applicationIcon()
+{
+    return QIcon(new RawIconEngine);
 }
 
 QColor colour(Colour name)

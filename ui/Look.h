@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 
 namespace frames {
 
@@ -11,6 +12,10 @@ void installWindowFont();
 // The window font's line height as Windows measures it (ascent plus descent from the font's
 // OS/2 table), in pixels: 13 for Tahoma at 11 pixels.
 int windowFontLineHeight();
+
+// The application icon at 16, 24, 32, 48 and 256 pixels. Its pixels are read straight from the
+// program's resources each time a size is asked for, so that no picture is decoded or kept.
+QIcon applicationIcon();
 
 enum class Colour { Inherited, Black, MenuHighlight, Red, Lime, Fuchsia, Maroon };
 QColor colour(Colour name);

@@ -14,18 +14,6 @@
 #include <QIcon>
 
 namespace frames {
-namespace {
-
-QIcon applicationIcon()
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/frames-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-} // namespace
-
 Program::Program()
 {
     installWindowFont();

@@ -60,7 +60,8 @@ TForm7::TForm7() : Window(Role::Stability, thisWindow)
     MaskEdit7->setAccessibleName(QStringLiteral("پایداری درونی"));
     Image1->setAccessibleName(QStringLiteral("خرپای نمونه"));
     Image1->setAccessibleDescription(
-        QStringLiteral("خرپای مسطح با ۲۲ عضو و ۱۴ گره بر دو تکیه‌گاه مفصلی و دو تکیه‌گاه "
+        QStringLiteral("خرپای مسطح با ۲۲ عضو و ۱۴ گره بر دو تکیه‌گاه مفصلی و دو "
+                       "تکیه‌گاه "
                        "غلتکی، "
                        "با ۶ عکس العمل تکیه گاهی، ۳ معادله تعادل و ۳ معادله شرط: یک رهایی برشی "
                        "(ΣPy = 0) و دو رهایی لنگر (Mz = 0)."));

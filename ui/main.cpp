@@ -1,8 +1,13 @@
 #include "Failure.h"
 #include "Project1.h"
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // Large transient buffers of start-up (the window icon sent to the display, among others)
+    // go back to the system when freed, instead of raising the threshold and staying dirty.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     frames::Application application(argc, argv);
     frames::Program program;
     return application.exec();

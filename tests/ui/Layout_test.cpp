@@ -147,6 +147,20 @@ private slots:
         QCOMPARE(Form2->Label1->text(), QStringLiteral("r  عکس العمل های تکیه گاهی"));
     }
 
+    void everyWindowShowsTheMultiSizeIcon()
+    {
+        const QIcon icon = Form1->windowIcon();
+        QCOMPARE(icon.availableSizes(),
+                 QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+        for (int size : {16, 24, 32, 48, 256}) {
+            const QImage image = icon.pixmap(QSize(size, size)).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // transparent corner
+            QCOMPARE(image.pixelColor(size / 2, size - size / 8).alpha(), 255);
+        }
+        QCOMPARE(Form7->windowIcon().cacheKey(), icon.cacheKey());
+    }
+
     void resizingMovesNothing()
     {
         const QRect before = Form1->Button3->geometry();

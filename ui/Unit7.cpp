@@ -59,12 +59,10 @@ TForm7::TForm7() : Window(Role::Stability, thisWindow)
     MaskEdit6->setAccessibleName(QStringLiteral("پایداری بیرونی"));
     MaskEdit7->setAccessibleName(QStringLiteral("پایداری درونی"));
     Image1->setAccessibleName(QStringLiteral("خرپای نمونه"));
-    Image1->setAccessibleDescription(
-        QStringLiteral("خرپای مسطح با ۲۲ عضو و ۱۴ گره بر دو تکیه‌گاه مفصلی و دو "
-                       "تکیه‌گاه "
-                       "غلتکی، "
-                       "با ۶ عکس العمل تکیه گاهی، ۳ معادله تعادل و ۳ معادله شرط: یک رهایی برشی "
-                       "(ΣPy = 0) و دو رهایی لنگر (Mz = 0)."));
+    Image1->setAccessibleDescription(QStringLiteral(
+        "خرپای مسطح با ۲۲ عضو و ۱۴ گره بر دو تکیه‌گاه مفصلی و دو تکیه‌گاه غلتکی، "
+        "با ۶ عکس العمل تکیه گاهی، ۳ معادله تعادل و ۳ معادله شرط: "
+        "یک رهایی برشی (ΣPy = 0) و دو رهایی لنگر (Mz = 0)."));
     on(MaskEdit6, &MaskEdit::entered, this, &TForm7::MaskEdit6Enter);
     on(MaskEdit7, &MaskEdit::entered, this, &TForm7::MaskEdit7Enter);
     on(Button2, &Button::clicked, this, &TForm7::Button2Click);

@@ -15,6 +15,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = os.path.abspath(sys.argv[1])
 UI = os.path.abspath(sys.argv[2])
@@ -143,6 +144,23 @@ def text_of(field):
     return field.queryText().getText(0, -1)
 
 
+class TextEvents:
+    """Records the text-changed events the tree announces, as a screen reader hears them."""
+
+    def __init__(self):
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self.record, "object:text-changed")
+
+    def record(self, event):
+        self.seen.append((event.source.name, event.type, event.any_data))
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        return self.seen
+
+
 def main():
     scratch = tempfile.mkdtemp(prefix="frames-atspi-")
     env = dict(os.environ, XDG_RUNTIME_DIR=scratch, HOME=scratch, QT_QPA_PLATFORM="xcb",
@@ -163,6 +181,7 @@ def main():
     started.append(program)
     try:
         app = poll("the program in the tree", application)
+        events = TextEvents()
         menu = poll("the main menu", lambda: window(app, "برنامه محاسبه درجه نامعینی قاب"))
         check_window(menu, "Unit1")
         windows = [("محاسبه درجه نامعینی قاب 2 بعدی", "محاسبه درجه نامعینی 2 بعدی", "Unit2"),
@@ -184,6 +203,9 @@ def main():
                 for field, text in zip(fields, ("6", "3", "4", "0")):
                     set_text(field, text)
                 poll("the result through the tree", lambda: text_of(fields[4]) == "3", 5)
+                poll("the result announced",
+                     lambda: ("درجه نامعینی n", "object:text-changed:insert", "3")
+                     in events.pump(), 5)
             if unit == "Unit4":
                 links = find(frame, "link")
                 check("link addresses", [link.description for link in links],

@@ -276,7 +276,11 @@ def case_close_controls(program):
 
 
 def case_exit_button(program):
-    key("Tab", "Tab", "Tab", "Return")  # Button4
+    key("Return")  # a visit to the plane frame window first
+    wait_shown("plane frame")
+    key("alt+F4")
+    wait_shown("menu")
+    key("Tab", "Tab", "Tab", "Return")  # from Button1 to Button4
     poll("the program ended by its exit button", program.running, False)
     # Under the sanitizers a leak at the end would show here as a non-zero status.
     expect("exit status", program.process.returncode, 0)

@@ -164,6 +164,29 @@ private slots:
         QVERIFY(!Form1->isVisible());
     }
 
+    void exitEndsTheProgramAfterVisitingEveryWindow()
+    {
+        for (Button *open : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button5,
+                             Form1->Button6, Form1->Button7}) {
+            clickOn(open);
+            Window *shown = nullptr;
+            for (Window *w : {static_cast<Window *>(Form2), static_cast<Window *>(Form3),
+                              static_cast<Window *>(Form4), static_cast<Window *>(Form5),
+                              static_cast<Window *>(Form6), static_cast<Window *>(Form7)}) {
+                if (w->isVisible())
+                    shown = w;
+            }
+            QVERIFY(shown);
+            waitActive(shown);
+            shown->close(); // back to the menu
+            waitActive(Form1);
+        }
+        QTimer::singleShot(0, Form1, [] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(visibleWindows(), QStringList());
+    }
+
     void closingTheMainMenuEndsTheProgram()
     {
         QTimer::singleShot(0, Form1, [] { Form1->close(); });

@@ -68,7 +68,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
 QString applicationTitle(const QString &programPath)
 {
     QString name = QFileInfo(programPath).fileName();
-    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
+        name.truncate(dot);
     name = name.left(1) + name.mid(1).toLower();
     return name.left(256);
 }

@@ -313,10 +313,9 @@ def main():
                    FRAMES_OPENED=os.path.join(scratch, "opened"), XDG_RUNTIME_DIR=scratch,
                    HOME=scratch, LC_ALL="C.UTF-8")
         start(["openbox", "--config-file", "/dev/null"], env=env)
-        poll("window manager up", lambda: "openbox" in run("xprop", "-root",
-                                                            "_NET_SUPPORTING_WM_CHECK").stdout
-             or run("xdotool", "search", "--class", "openbox").returncode == 0 or True)
-        time.sleep(0.5)
+        # The window manager is up once it has announced itself on the root window.
+        poll("window manager up",
+             lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout)
         passed = 0
         for case in CASES:
             try:

@@ -15,6 +15,9 @@ import tempfile
 import time
 
 import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xserver import start_xvfb  # noqa: E402
 from gi.repository import GLib
 
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -165,22 +168,31 @@ def main():
     scratch = tempfile.mkdtemp(prefix="frames-atspi-")
     env = dict(os.environ, XDG_RUNTIME_DIR=scratch, HOME=scratch, QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LC_ALL="C.UTF-8")
-    read_fd, write_fd = os.pipe()
-    started.append(subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                     "1280x1024x24", "-nolisten", "tcp"], pass_fds=[write_fd],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    os.close(write_fd)
-    env["DISPLAY"] = ":" + os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
+    env["DISPLAY"] = start_xvfb(started)
     os.environ.update(DISPLAY=env["DISPLAY"])
     started.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    time.sleep(0.5)
-    program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    started.append(program)
+    # The program looks for the accessibility bus once, as it starts: wait until it answers.
+    poll("the accessibility bus", lambda: subprocess.run(
+        ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], env=env, capture_output=True).returncode == 0)
+    # And until the registry, which the program announces itself to, is running.
+    poll("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0).name is not None)
     try:
-        app = poll("the program in the tree", application)
+        app = None
+        for _ in range(3):  # a program that missed the registry while it started is started anew
+            program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            started.append(program)
+            try:
+                app = poll("the program in the tree", application, seconds=10)
+                break
+            except RuntimeError:
+                print("the program did not appear in the tree; starting it again")
+                program.terminate()
+                program.wait()
+        if app is None:
+            raise RuntimeError("the program never appeared in the tree")
         events = TextEvents()
         menu = poll("the main menu", lambda: window(app, "برنامه محاسبه درجه نامعینی قاب"))
         check_window(menu, "Unit1")

@@ -14,6 +14,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xserver import start_xvfb  # noqa: E402
+
 PROGRAM = os.path.abspath(sys.argv[1])
 SHOTS = os.path.abspath(sys.argv[2])
 TITLES = {
@@ -294,14 +297,7 @@ CASES = [case_enter_at_start_and_the_typical_request, case_error_box, case_truss
 def main():
     scratch = tempfile.mkdtemp(prefix="frames-e2e-")
     try:
-        read_fd, write_fd = os.pipe()
-        xvfb = start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                      "-nolisten", "tcp"], pass_fds=[write_fd])
-        os.close(write_fd)
-        display = os.read(read_fd, 64).decode().strip()
-        os.close(read_fd)
-        if not display:
-            raise Failed("Xvfb did not start")
+        display = start_xvfb(started)
         bin_dir = os.path.join(scratch, "bin")
         os.makedirs(bin_dir)
         opener = os.path.join(bin_dir, "xdg-open")
@@ -309,7 +305,7 @@ def main():
             f.write('#!/bin/sh\nprintf "%s\\n" "$1" > "$FRAMES_OPENED"\n')
         os.chmod(opener, 0o755)
         env.update({k: v for k, v in os.environ.items() if not k.startswith("QT_")})
-        env.update(DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", PATH=bin_dir + ":" + env["PATH"],
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", PATH=bin_dir + ":" + env["PATH"],
                    FRAMES_OPENED=os.path.join(scratch, "opened"), XDG_RUNTIME_DIR=scratch,
                    HOME=scratch, LC_ALL="C.UTF-8")
         start(["openbox", "--config-file", "/dev/null"], env=env)

@@ -1,34 +1,34 @@
-"""Starts a private Xvfb for a test, on a display number it picks itself.
+"""Starts a private Xvfb for a test.
 
-Two Xvfb servers started at the same moment can both pick the same free display, and one of
-them then dies; so the server is only used once it is still running after a client has
-connected to it, and otherwise started again.
+Tests run side by side, and two Xvfb servers that look for the first free display at the same
+moment can both take it and die; so each server gets a display number picked at random from a
+high range, and is used only once it runs and a client has connected to it.
 """
 
 import os
+import random
 import subprocess
 import time
 
 
-def start_xvfb(started, size="1280x1024x24", attempts=5):
+def start_xvfb(started, size="1280x1024x24", attempts=10):
     """Starts Xvfb, appends its process to `started` and returns its DISPLAY value."""
+    pick = random.Random(os.getpid() ^ time.monotonic_ns())
     for _ in range(attempts):
-        read_fd, write_fd = os.pipe()
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size,
-                                   "-nolisten", "tcp"], pass_fds=[write_fd],
+        number = pick.randint(100, 999)
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        display = f":{number}"
+        server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = os.read(read_fd, 64).decode().strip()
-        os.close(read_fd)
-        display = ":" + number
-        time.sleep(0.2)
-        if number and server.poll() is None:
+        deadline = time.monotonic() + 10
+        while server.poll() is None and time.monotonic() < deadline:
             reachable = subprocess.run(["xprop", "-root"], env=dict(os.environ, DISPLAY=display),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(0.2)
             if reachable.returncode == 0 and server.poll() is None:
                 started.append(server)
                 return display
+            time.sleep(0.1)
         server.kill()
         server.wait()
     raise RuntimeError("Xvfb did not start")

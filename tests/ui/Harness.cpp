@@ -18,9 +18,14 @@ void WindowTest::endProgram()
     setFailureSink(nullptr);
 }
 
-QWidget *WindowTest::activeWindow()
+Window *WindowTest::shownWindow()
 {
-    return QApplication::activeWindow();
+    for (Role role : {Role::MainMenu, Role::PlaneFrame, Role::SpaceFrame, Role::Contact,
+                      Role::PlaneTruss, Role::SpaceTruss, Role::Stability}) {
+        if (Window *window = Window::of(role); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 void WindowTest::waitActive(QWidget *window)

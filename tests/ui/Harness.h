@@ -27,8 +27,8 @@ protected:
     void startProgram();
     void endProgram();
 
-    // The window that is shown, after waiting for it to become active.
-    static QWidget *activeWindow();
+    // The one window of the program that is shown, or nullptr.
+    static Window *shownWindow();
     static void waitActive(QWidget *window);
     static void clickOn(QWidget *control);
     // Types text into control key by key, any script.

@@ -12,7 +12,6 @@
 #include <QFontInfo>
 
 #include <algorithm>
-#include <map>
 
 using namespace frames;
 
@@ -49,12 +48,12 @@ template <class Form>
 void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> table,
                  bool designedTexts = true)
 {
-    // Tab stops, depth first through the parents in their own tab order.
-    std::map<QWidget *, std::vector<std::pair<int, QWidget *>>> stopsOf;
+    const auto controlOf = [form](const Control<Form> &row) {
+        return std::visit([form](auto member) -> QWidget * { return form->*member; }, row.member);
+    };
     for (const Control<Form> &row : table) {
         const QString name = QString::fromLatin1(row.name);
-        QWidget *control =
-            std::visit([&](auto member) -> QWidget * { return form->*member; }, row.member);
+        QWidget *control = controlOf(row);
         QVERIFY2(control, row.name);
         QCOMPARE(control->objectName(), name);
         QWidget *parent = row.parent ? static_cast<QWidget *>(form->*row.parent) : window;
@@ -81,17 +80,15 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
             QCOMPARE(textOf(control), QString::fromUtf16(row.text));
         const bool stop = qobject_cast<Button *>(control) || qobject_cast<MaskEdit *>(control);
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), stop);
-        if (stop)
-            stopsOf[parent].emplace_back(row.tabOrder, control);
         QVERIFY(!qobject_cast<Button *>(control) ||
                 !static_cast<Button *>(control)->text().contains(u'&'));
     }
+    // Tab visits the tab stops depth first through the parents, each in its own tab order.
     QList<QWidget *> expected;
     std::function<void(QWidget *)> walk = [&](QWidget *parent) {
         std::vector<std::pair<int, QWidget *>> children;
         for (const Control<Form> &row : table) {
-            QWidget *control =
-                std::visit([&](auto member) -> QWidget * { return form->*member; }, row.member);
+            QWidget *control = controlOf(row);
             if (control->parentWidget() == parent && row.tabOrder != noTabStop)
                 children.emplace_back(row.tabOrder, control);
         }

@@ -234,15 +234,6 @@ private:
 
     static QList<Window *> windows() { return {Form1, Form2, Form3, Form4, Form5, Form6, Form7}; }
 
-    static Window *visible()
-    {
-        for (Window *w : windows()) {
-            if (w->isVisible())
-                return w;
-        }
-        return nullptr;
-    }
-
     void watch()
     {
         for (FrameWindow *w :
@@ -307,7 +298,7 @@ private:
 
     void step()
     {
-        Window *before = visible();
+        Window *before = shownWindow();
         QWidget *focusBefore = QApplication::focusWidget();
         std::map<MaskEdit *, QString> texts;
         for (Window *w : windows())
@@ -320,7 +311,7 @@ private:
 
         act(before);
 
-        Window *after = visible();
+        Window *after = shownWindow();
         int shownCount = 0;
         for (Window *w : windows())
             shownCount += w->isVisible();

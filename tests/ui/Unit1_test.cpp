@@ -87,11 +87,7 @@ private slots:
         pressed->setFocus(Qt::TabFocusReason);
         key(Qt::Key_Space);
         QCOMPARE(visibleWindows(), QStringList{window});
-        QWidget *shown = QApplication::topLevelWidgets().at(0);
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isVisible())
-                shown = w;
-        }
+        Window *shown = shownWindow();
         waitActive(shown);
         // Each secondary window's return button: the one whose caption is "برگشت".
         Button *back = nullptr;
@@ -169,14 +165,8 @@ private slots:
         for (Button *open : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button5,
                              Form1->Button6, Form1->Button7}) {
             clickOn(open);
-            Window *shown = nullptr;
-            for (Window *w : {static_cast<Window *>(Form2), static_cast<Window *>(Form3),
-                              static_cast<Window *>(Form4), static_cast<Window *>(Form5),
-                              static_cast<Window *>(Form6), static_cast<Window *>(Form7)}) {
-                if (w->isVisible())
-                    shown = w;
-            }
-            QVERIFY(shown);
+            Window *shown = shownWindow();
+            QVERIFY(shown && shown != Form1);
             waitActive(shown);
             shown->close(); // back to the menu
             waitActive(Form1);

@@ -37,7 +37,9 @@ bool isLatin(const QString &word)
 
 void installAccessibility()
 {
-    QAccessible::installFactory(interfaceFor);
+    // Once a process: the program may be started again within it (as the tests do).
+    static const bool installed = (QAccessible::installFactory(interfaceFor), true);
+    Q_UNUSED(installed);
 }
 
 void nameAfterLabel(MaskEdit *field, Label *label)

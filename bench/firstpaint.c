@@ -52,7 +52,8 @@ static long window_pid(Display *d, Window w)
     long pid = -1;
     Atom net_wm_pid = XInternAtom(d, "_NET_WM_PID", False);
     if (XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success && data && count == 1 && format == 32)
+                           &after, &data) == Success &&
+        data && count == 1 && format == 32)
         pid = (long)*(unsigned long *)data;
     if (data)
         XFree(data);

@@ -1,7 +1,7 @@
 // What one user action costs: a keystroke in the plane frame's c through to the written result,
 // and one focus entry into the stability window's verdict field. Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench
-#include "Failure.h"
+#include "Guard.h"
 #include "Project1.h"
 #include "Unit1.h"
 #include "Unit2.h"

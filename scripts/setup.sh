@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages frames needs (quiet when they are all there), then configures and
-# builds into a build folder. Usage: scripts/setup.sh [BUILD_DIR [CMAKE_ARGS...]]
+# builds into a build folder.
+#   scripts/setup.sh [--for run|test|ci] [BUILD_DIR [CMAKE_ARGS...]]
+# run: building and running the program; test: that and what the tests use; ci: that and what
+# only CI's extra stages use (clang for fuzzing, the packaging tools, a Wayland compositor).
+# With BUILD_DIR "-" nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-    cmake g++ make pkg-config libx11-dev valgrind
-    qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev
-    fonts-wine fonts-noto-core
-    clang libclang-rt-dev clang-format
+purpose=run
+if [ "${1:-}" = --for ]; then
+    purpose=$2
+    shift 2
+fi
+run_packages=(
+    cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev
+    nlohmann-json3-dev libgmp-dev fonts-wine fonts-noto-core
+)
+test_packages=(
+    libgtest-dev libx11-dev valgrind clang-format
     xvfb openbox xdotool x11-utils xclip imagemagick python3
     dbus at-spi2-core python3-pyatspi
-    desktop-file-utils appstream lintian dpkg-dev weston qt6-wayland
 )
+ci_packages=(
+    clang libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev weston qt6-wayland
+)
+case $purpose in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+ci) packages=("${run_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
+*) echo "usage: scripts/setup.sh [--for run|test|ci] [BUILD_DIR [CMAKE_ARGS...]]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -28,6 +46,10 @@ fi
 
 build=${1:-build}
 shift || true
+[ "$build" != - ] || exit 0
+if [ "$purpose" = run ]; then
+    set -- -DBUILD_TESTING=OFF "$@"
+fi
 mkdir -p "$build"
 log="$build/setup.log"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&

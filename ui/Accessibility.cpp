@@ -10,17 +10,15 @@ namespace {
 
 constexpr char linkProperty[] = "frames_link";
 
-QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
+QAccessibleInterface *interfaceFor(const QString &, QObject *object)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget)
-        return nullptr;
-    if (className == QLatin1String("frames::Picture"))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
-    if (className == QLatin1String("frames::Panel"))
-        return new QAccessibleWidget(widget, QAccessible::Pane);
-    if (className == QLatin1String("frames::Label") && widget->property(linkProperty).isValid())
-        return new QAccessibleWidget(widget, QAccessible::Link);
+    if (auto *picture = qobject_cast<Picture *>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    if (auto *panel = qobject_cast<Panel *>(object))
+        return new QAccessibleWidget(panel, QAccessible::Pane);
+    if (auto *label = qobject_cast<Label *>(object);
+        label && label->property(linkProperty).isValid())
+        return new QAccessibleWidget(label, QAccessible::Link);
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "Layout.h"
+#include "FocusOrder.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

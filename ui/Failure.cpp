@@ -3,6 +3,7 @@
 #include "Texts.h"
 #include "conversions.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -53,16 +54,6 @@ void showCurrentFailure()
 {
     static const QString caption = applicationTitle(QCoreApplication::applicationFilePath());
     sink()(caption, errorBoxText(currentMessage()));
-}
-
-bool Application::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        showCurrentFailure();
-        return false;
-    }
 }
 
 QString applicationTitle(const QString &programPath)

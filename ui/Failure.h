@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QApplication>
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -10,29 +8,6 @@ namespace frames {
 
 // Shows the exception being handled in the error box. Call it only inside a catch block.
 void showCurrentFailure();
-
-// Connects a handler so that a failure leaving it is shown in the error box and the event that
-// ran it goes on as if the handler had returned. A handler run by a field another handler wrote
-// fails alone; the writer continues after its write.
-template <class Sender, class Signal, class Receiver>
-void on(Sender *sender, Signal signal, Receiver *receiver, void (Receiver::*handler)())
-{
-    QObject::connect(sender, signal, receiver, [receiver, handler] {
-        try {
-            (receiver->*handler)();
-        } catch (...) {
-            showCurrentFailure();
-        }
-    });
-}
-
-// The application object; any failure that still reaches the event dispatch is shown in the
-// error box instead of ending the program.
-class Application : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override;
-};
 
 // The error box's caption: the program file's name without its folder, cut before its first
 // ".", every character after the first in lower case, at most 256 UTF-16 code units.

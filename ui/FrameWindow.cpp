@@ -1,7 +1,7 @@
 #include "FrameWindow.h"
 
 #include "Accessibility.h"
-#include "Failure.h"
+#include "Guard.h"
 #include "Texts.h"
 
 namespace frames {
@@ -16,10 +16,10 @@ FrameWindow::FrameWindow(Role role, const WindowTraits &traits,
     nameAfterLabel(MaskEdit3, Label3);
     nameAfterLabel(MaskEdit4, Label4);
     nameAfterLabel(MaskEdit5, Label5);
-    on(MaskEdit4, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit4Change);
-    on(MaskEdit5, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit5Change);
-    on(Button4, &Button::clicked, this, &FrameWindow::Button4Click);
-    on(Button2, &Button::clicked, this, &FrameWindow::Button2Click);
+    connectGuarded(MaskEdit4, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit4Change);
+    connectGuarded(MaskEdit5, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit5Change);
+    connectGuarded(Button4, &Button::clicked, this, &FrameWindow::Button4Click);
+    connectGuarded(Button2, &Button::clicked, this, &FrameWindow::Button2Click);
 }
 
 void FrameWindow::MaskEdit4Change()

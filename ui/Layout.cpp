@@ -1,37 +1,14 @@
 #include "Layout.h"
 
 #include "Accessibility.h"
+#include "FocusOrder.h"
 #include "Look.h"
 
-#include <QVariant>
-
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace frames {
 namespace {
-
-constexpr char tabOrderProperty[] = "frames_tabOrder";
-
-int tabOrderOf(const QWidget *control)
-{
-    const QVariant order = control->property(tabOrderProperty);
-    return order.isValid() ? order.toInt() : noTabStop;
-}
-
-// The children of parent that have a place in its tab order, in that order.
-std::vector<QWidget *> orderedChildren(const QWidget *parent)
-{
-    std::vector<QWidget *> children;
-    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (tabOrderOf(child) != noTabStop)
-            children.push_back(child);
-    }
-    std::stable_sort(children.begin(), children.end(),
-                     [](QWidget *a, QWidget *b) { return tabOrderOf(a) < tabOrderOf(b); });
-    return children;
-}
 
 void appendDepthFirst(const QWidget *parent, std::vector<QWidget *> &chain)
 {
@@ -59,40 +36,40 @@ QSize scaled(QSize designed)
     return {scaled(designed.width()), scaled(designed.height())};
 }
 
-void configure(Button *button, const QString &text, const Look &)
+void configure(Button *button, const QString &text, const RowExtras &)
 {
     button->setText(text);
 }
 
-void configure(MaskEdit *field, const QString &text, const Look &look)
+void configure(MaskEdit *field, const QString &text, const RowExtras &extras)
 {
     field->setText(text);
-    if (look.rightToLeft)
+    if (extras.rightToLeft)
         field->setLayoutDirection(Qt::RightToLeft);
-    if (look.fontColour != Colour::Inherited) {
+    if (extras.fontColour != Colour::Inherited) {
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, colour(look.fontColour));
+        palette.setColor(QPalette::Text, colour(extras.fontColour));
         field->setPalette(palette);
     }
 }
 
-void configure(Label *label, const QString &text, const Look &look)
+void configure(Label *label, const QString &text, const RowExtras &extras)
 {
-    if (look.link)
+    if (extras.link)
         markAsLink(label);
     label->setText(text);
-    label->setRightToLeft(look.rightToLeft);
+    label->setRightToLeft(extras.rightToLeft);
     label->fitToText();
 }
 
-void configure(Panel *panel, const QString &text, const Look &)
+void configure(Panel *panel, const QString &text, const RowExtras &)
 {
     panel->setCaption(text);
 }
 
-void configure(Picture *picture, const QString &, const Look &look)
+void configure(Picture *picture, const QString &, const RowExtras &extras)
 {
-    picture->setPicture(QString::fromLatin1(look.picture), look.fit);
+    picture->setPicture(QString::fromLatin1(extras.picture), extras.fit);
 }
 
 void LayoutBuilder::place(QWidget *control, const char *name, const Geometry &geometry,
@@ -101,8 +78,7 @@ void LayoutBuilder::place(QWidget *control, const char *name, const Geometry &ge
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(scaled(geometry.left), scaled(geometry.top), scaled(geometry.width),
                          scaled(geometry.height));
-    if (tabOrder != noTabStop)
-        control->setProperty(tabOrderProperty, tabOrder);
+    setTabOrderOf(control, tabOrder);
 }
 
 void LayoutBuilder::finish()
@@ -120,22 +96,6 @@ void LayoutBuilder::finish()
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     for (const auto &[control, policy] : policies)
         control->setFocusPolicy(policy);
-}
-
-void focusSibling(QWidget *from, bool forward)
-{
-    std::vector<QWidget *> siblings;
-    for (QWidget *sibling : orderedChildren(from->parentWidget())) {
-        if (sibling == from || (sibling->isVisible() && sibling->isEnabled()))
-            siblings.push_back(sibling);
-    }
-    const auto at = std::find(siblings.begin(), siblings.end(), from);
-    if (at == siblings.end() || siblings.size() < 2)
-        return;
-    const std::size_t index = std::size_t(at - siblings.begin());
-    const std::size_t next =
-        forward ? (index + 1) % siblings.size() : (index + siblings.size() - 1) % siblings.size();
-    siblings[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 } // namespace frames

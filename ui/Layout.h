@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Controls.h"
+#include "FocusOrder.h"
 #include "Look.h"
+#include "Texts.h"
 
 #include <QSize>
 #include <QString>
 
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -18,15 +21,13 @@ struct Geometry {
 };
 
 // What a row sets beyond the common columns.
-struct Look {
+struct RowExtras {
     bool rightToLeft = false;
     bool link = false; // a label that opens a web address
     Colour fontColour = Colour::Inherited;
     const char *picture = nullptr; // resource path of a JPEG
     Picture::Fit fit = Picture::Fit::Stretch;
 };
-
-inline constexpr int noTabStop = -1;
 
 // One row of a window's layout table. The member the row fills tells the control's kind.
 template <class Form> struct Control {
@@ -37,9 +38,9 @@ template <class Form> struct Control {
     Member member;
     Geometry geometry;
     int tabOrder;                   // among the controls of the same parent; noTabStop for none
-    const char16_t *text;           // caption, field text or label text; nullptr for none
+    std::u16string_view text;       // caption, field text or label text; empty for none
     Panel *Form::*parent = nullptr; // nullptr: the window itself
-    Look look = {};
+    RowExtras extras = {};
 };
 
 // The factor by which the designed pixels are scaled so that the layout fits the window font:
@@ -48,12 +49,12 @@ double layoutScale();
 int scaled(int designed);
 QSize scaled(QSize designed);
 
-// What a row's text and look mean for each kind of control.
-void configure(Button *button, const QString &text, const Look &look);
-void configure(MaskEdit *field, const QString &text, const Look &look);
-void configure(Label *label, const QString &text, const Look &look);
-void configure(Panel *panel, const QString &text, const Look &look);
-void configure(Picture *picture, const QString &text, const Look &look);
+// What a row's text and extras mean for each kind of control.
+void configure(Button *button, const QString &text, const RowExtras &extras);
+void configure(MaskEdit *field, const QString &text, const RowExtras &extras);
+void configure(Label *label, const QString &text, const RowExtras &extras);
+void configure(Panel *panel, const QString &text, const RowExtras &extras);
+void configure(Picture *picture, const QString &text, const RowExtras &extras);
 
 // Puts one control built from a row in place: name, geometry and tab order.
 class LayoutBuilder {
@@ -78,15 +79,11 @@ template <class Form> void buildLayout(Form &form, std::span<const Control<Form>
                 auto *control = new Kind(parent);
                 form.*member = control;
                 builder.place(control, row.name, row.geometry, row.tabOrder);
-                configure(control, row.text ? QString::fromUtf16(row.text) : QString(), row.look);
+                configure(control, qtext(row.text), row.extras);
             },
             row.member);
     }
     builder.finish();
 }
-
-// The arrow-key rule: the focus moves to the next (or previous) visible and enabled control of
-// the same parent in tab order, wrapping around, whether or not that control is a tab stop.
-void focusSibling(QWidget *from, bool forward);
 
 } // namespace frames

@@ -31,20 +31,9 @@ Program::Program()
 
 Program::~Program()
 {
-    delete Form7;
-    delete Form6;
-    delete Form5;
-    delete Form4;
-    delete Form3;
-    delete Form2;
-    delete Form1;
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
-    Form6 = nullptr;
-    Form7 = nullptr;
+    // Latest first; each FormN clears itself as its window goes.
+    for (auto role = allRoles.rbegin(); role != allRoles.rend(); ++role)
+        delete Window::of(*role);
 }
 
 } // namespace frames

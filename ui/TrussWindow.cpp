@@ -1,7 +1,7 @@
 #include "TrussWindow.h"
 
 #include "Accessibility.h"
-#include "Failure.h"
+#include "Guard.h"
 #include "Texts.h"
 
 namespace frames {
@@ -15,9 +15,9 @@ TrussWindow::TrussWindow(Role role, const WindowTraits &traits,
     nameAfterLabel(MaskEdit2, Label2);
     nameAfterLabel(MaskEdit3, Label3);
     nameAfterLabel(MaskEdit4, Label5);
-    on(MaskEdit4, &MaskEdit::entered, this, &TrussWindow::MaskEdit4Enter);
-    on(Button1, &Button::clicked, this, &TrussWindow::Button1Click);
-    on(Button2, &Button::clicked, this, &TrussWindow::Button2Click);
+    connectGuarded(MaskEdit4, &MaskEdit::entered, this, &TrussWindow::MaskEdit4Enter);
+    connectGuarded(Button1, &Button::clicked, this, &TrussWindow::Button1Click);
+    connectGuarded(Button2, &Button::clicked, this, &TrussWindow::Button2Click);
 }
 
 void TrussWindow::MaskEdit4Enter()

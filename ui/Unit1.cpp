@@ -1,10 +1,10 @@
 #include "Unit1.h"
 
-#include "Failure.h"
+#include "Guard.h"
 
 namespace frames {
 
-TForm1 *Form1 = nullptr;
+QPointer<TForm1> Form1;
 
 namespace {
 
@@ -33,13 +33,13 @@ std::span<const Control<TForm1>> TForm1::layoutTable()
 TForm1::TForm1() : Window(Role::MainMenu, thisWindow)
 {
     buildLayout<TForm1>(*this, controls);
-    on(Button1, &Button::clicked, this, &TForm1::Button1Click);
-    on(Button2, &Button::clicked, this, &TForm1::Button2Click);
-    on(Button3, &Button::clicked, this, &TForm1::Button3Click);
-    on(Button4, &Button::clicked, this, &TForm1::Button4Click);
-    on(Button5, &Button::clicked, this, &TForm1::Button5Click);
-    on(Button6, &Button::clicked, this, &TForm1::Button6Click);
-    on(Button7, &Button::clicked, this, &TForm1::Button7Click);
+    connectGuarded(Button1, &Button::clicked, this, &TForm1::Button1Click);
+    connectGuarded(Button2, &Button::clicked, this, &TForm1::Button2Click);
+    connectGuarded(Button3, &Button::clicked, this, &TForm1::Button3Click);
+    connectGuarded(Button4, &Button::clicked, this, &TForm1::Button4Click);
+    connectGuarded(Button5, &Button::clicked, this, &TForm1::Button5Click);
+    connectGuarded(Button6, &Button::clicked, this, &TForm1::Button6Click);
+    connectGuarded(Button7, &Button::clicked, this, &TForm1::Button7Click);
 }
 
 void TForm1::Button1Click()

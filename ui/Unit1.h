@@ -25,6 +25,7 @@ private:
     void Button7Click();
 };
 
-extern TForm1 *Form1;
+// Null before start-up and again once the window is gone.
+extern QPointer<TForm1> Form1;
 
 } // namespace frames

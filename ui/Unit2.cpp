@@ -2,7 +2,7 @@
 
 namespace frames {
 
-TForm2 *Form2 = nullptr;
+QPointer<TForm2> Form2;
 
 namespace {
 

@@ -12,6 +12,7 @@ public:
     static std::span<const Control<FrameWindow>> layoutTable();
 };
 
-extern TForm2 *Form2;
+// Null before start-up and again once the window is gone.
+extern QPointer<TForm2> Form2;
 
 } // namespace frames

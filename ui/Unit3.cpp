@@ -2,7 +2,7 @@
 
 namespace frames {
 
-TForm3 *Form3 = nullptr;
+QPointer<TForm3> Form3;
 
 namespace {
 

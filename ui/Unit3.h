@@ -12,6 +12,7 @@ public:
     static std::span<const Control<FrameWindow>> layoutTable();
 };
 
-extern TForm3 *Form3;
+// Null before start-up and again once the window is gone.
+extern QPointer<TForm3> Form3;
 
 } // namespace frames

@@ -1,20 +1,20 @@
 #include "Unit4.h"
 
 #include "Accessibility.h"
-#include "Failure.h"
+#include "Guard.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace frames {
 
-TForm4 *Form4 = nullptr;
+QPointer<TForm4> Form4;
 
 namespace {
 
 const WindowTraits thisWindow{u"ارتباط با سازنده", {617, 280}};
 
-constexpr Look unscaled(const char *picture)
+constexpr RowExtras unscaled(const char *picture)
 {
     return {.picture = picture, .fit = Picture::Fit::Unscaled};
 }
@@ -25,11 +25,11 @@ constexpr Look unscaled(const char *picture)
 const Control<TForm4> controls[] = {
     {"Panel1", &TForm4::Panel1, {8, 8, 609, 313}, 0, u"Panel1"},
     {"Panel3", &TForm4::Panel3, {8, 8, 593, 181}, 2, u"Panel3", &TForm4::Panel1},
-    {"Image1", &TForm4::Image1, {4, 2, 585, 175}, noTabStop, nullptr, &TForm4::Panel3, unscaled(":/pictures/introduction.jpg")},
+    {"Image1", &TForm4::Image1, {4, 2, 585, 175}, noTabStop, {}, &TForm4::Panel3, unscaled(":/pictures/introduction.jpg")},
     {"Label1", &TForm4::Label1, {23, 20, 116, 13}, noTabStop, u"" FRAMES_PARTNER_HOST, &TForm4::Panel3, {.link = true}},
     {"Panel2", &TForm4::Panel2, {8, 191, 593, 74}, 0, u"", &TForm4::Panel1},
     {"Label2", &TForm4::Label2, {18, 11, 74, 13}, noTabStop, u"" FRAMES_MAKER_HOST, &TForm4::Panel2, {.link = true}},
-    {"Image2", &TForm4::Image2, {126, 4, 457, 25}, noTabStop, nullptr, &TForm4::Panel2, unscaled(":/pictures/credit.jpg")},
+    {"Image2", &TForm4::Image2, {126, 4, 457, 25}, noTabStop, {}, &TForm4::Panel2, unscaled(":/pictures/credit.jpg")},
     {"Button4", &TForm4::Button4, {524, 230, 69, 25}, 1, u"برگشت", &TForm4::Panel1},
 };
 // clang-format on
@@ -76,13 +76,13 @@ TForm4::TForm4() : Window(Role::Contact, thisWindow)
     Image1->setAccessibleDescription(pictureText(QStringLiteral(":/pictures/introduction.txt")));
     Image2->setAccessibleName(QStringLiteral("سازندگان نرم‌افزار"));
     Image2->setAccessibleDescription(pictureText(QStringLiteral(":/pictures/credit.txt")));
-    on(Label1, &Label::mouseMoved, this, &TForm4::Label1MouseMove);
-    on(Label1, &Label::mouseLeft, this, &TForm4::Label1MouseLeave);
-    on(Label1, &Label::clicked, this, &TForm4::Label1Click);
-    on(Label2, &Label::mouseMoved, this, &TForm4::Label2MouseMove);
-    on(Label2, &Label::mouseLeft, this, &TForm4::Label2MouseLeave);
-    on(Label2, &Label::clicked, this, &TForm4::Label2Click);
-    on(Button4, &Button::clicked, this, &TForm4::Button4Click);
+    connectGuarded(Label1, &Label::mouseMoved, this, &TForm4::Label1MouseMove);
+    connectGuarded(Label1, &Label::mouseLeft, this, &TForm4::Label1MouseLeave);
+    connectGuarded(Label1, &Label::clicked, this, &TForm4::Label1Click);
+    connectGuarded(Label2, &Label::mouseMoved, this, &TForm4::Label2MouseMove);
+    connectGuarded(Label2, &Label::mouseLeft, this, &TForm4::Label2MouseLeave);
+    connectGuarded(Label2, &Label::clicked, this, &TForm4::Label2Click);
+    connectGuarded(Button4, &Button::clicked, this, &TForm4::Button4Click);
 }
 
 void TForm4::Label1MouseMove()

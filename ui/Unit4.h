@@ -29,7 +29,8 @@ private:
     void Button4Click();
 };
 
-extern TForm4 *Form4;
+// Null before start-up and again once the window is gone.
+extern QPointer<TForm4> Form4;
 
 // The address a link label opens: the https site of the host name it shows.
 QUrl linkAddress(const Label *link);

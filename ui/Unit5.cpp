@@ -2,12 +2,12 @@
 
 namespace frames {
 
-TForm5 *Form5 = nullptr;
+QPointer<TForm5> Form5;
 
 namespace {
 
 const WindowTraits thisWindow{u"محاسبه درجه نامعینی خرپا 2 بعدی", {447, 202}};
-constexpr Look rightToLeft{.rightToLeft = true};
+constexpr RowExtras rightToLeft{.rightToLeft = true};
 
 // Each label's run of blanks pushes its symbol to the far end of the label.
 // clang-format off

@@ -12,6 +12,7 @@ public:
     static std::span<const Control<TrussWindow>> layoutTable();
 };
 
-extern TForm5 *Form5;
+// Null before start-up and again once the window is gone.
+extern QPointer<TForm5> Form5;
 
 } // namespace frames

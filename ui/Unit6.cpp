@@ -2,12 +2,12 @@
 
 namespace frames {
 
-TForm6 *Form6 = nullptr;
+QPointer<TForm6> Form6;
 
 namespace {
 
 const WindowTraits thisWindow{u"محاسبه درجه نامعینی خرپا 3 بعدی", {447, 219}, true};
-constexpr Look rightToLeft{.rightToLeft = true};
+constexpr RowExtras rightToLeft{.rightToLeft = true};
 
 // Each label's run of blanks pushes its symbol to the far end of the label.
 // clang-format off

@@ -12,6 +12,7 @@ public:
     static std::span<const Control<TrussWindow>> layoutTable();
 };
 
-extern TForm6 *Form6;
+// Null before start-up and again once the window is gone.
+extern QPointer<TForm6> Form6;
 
 } // namespace frames

@@ -1,20 +1,20 @@
 #include "Unit7.h"
 
 #include "Accessibility.h"
-#include "Failure.h"
+#include "Guard.h"
 #include "Texts.h"
 #include "evaluation.h"
 
 namespace frames {
 
-TForm7 *Form7 = nullptr;
+QPointer<TForm7> Form7;
 
 namespace {
 
 const WindowTraits thisWindow{u"محاسبه پایداری بیرونی و درونی", {447, 435}, true};
-constexpr Look rightToLeft{.rightToLeft = true};
+constexpr RowExtras rightToLeft{.rightToLeft = true};
 
-constexpr Look coloured(Colour fontColour)
+constexpr RowExtras coloured(Colour fontColour)
 {
     return {.fontColour = fontColour};
 }
@@ -33,11 +33,11 @@ const Control<TForm7> controls[] = {
     {"MaskEdit3", &TForm7::MaskEdit3, {8, 62, 121, 21}, 3, u"14", nullptr, coloured(Colour::Red)},
     {"MaskEdit4", &TForm7::MaskEdit4, {8, 89, 121, 21}, 4, u"3", nullptr, coloured(Colour::Lime)},
     {"MaskEdit5", &TForm7::MaskEdit5, {8, 116, 121, 21}, 5, u"3", nullptr, coloured(Colour::Fuchsia)},
-    {"MaskEdit6", &TForm7::MaskEdit6, {8, 143, 265, 21}, 6, verdict::externallyDeterminate.data(), nullptr, rightToLeft},
-    {"MaskEdit7", &TForm7::MaskEdit7, {8, 173, 265, 21}, 7, verdict::internallyDeterminate.data(), nullptr, rightToLeft},
+    {"MaskEdit6", &TForm7::MaskEdit6, {8, 143, 265, 21}, 6, verdict::externallyDeterminate, nullptr, rightToLeft},
+    {"MaskEdit7", &TForm7::MaskEdit7, {8, 173, 265, 21}, 7, verdict::internallyDeterminate, nullptr, rightToLeft},
     {"Button1", &TForm7::Button1, {336, 171, 95, 25}, 8, u"برگشت"},
     {"Panel1", &TForm7::Panel1, {8, 208, 425, 219}, 9, u"Panel1"},
-    {"Image1", &TForm7::Image1, {4, 4, 417, 211}, noTabStop, nullptr, &TForm7::Panel1, {.picture = ":/pictures/example.jpg", .fit = Picture::Fit::Stretch}},
+    {"Image1", &TForm7::Image1, {4, 4, 417, 211}, noTabStop, {}, &TForm7::Panel1, {.picture = ":/pictures/example.jpg", .fit = Picture::Fit::Stretch}},
 };
 // clang-format on
 
@@ -63,10 +63,10 @@ TForm7::TForm7() : Window(Role::Stability, thisWindow)
         "خرپای مسطح با ۲۲ عضو و ۱۴ گره بر دو تکیه‌گاه مفصلی و دو تکیه‌گاه غلتکی، "
         "با ۶ عکس العمل تکیه گاهی، ۳ معادله تعادل و ۳ معادله شرط: "
         "یک رهایی برشی (ΣPy = 0) و دو رهایی لنگر (Mz = 0)."));
-    on(MaskEdit6, &MaskEdit::entered, this, &TForm7::MaskEdit6Enter);
-    on(MaskEdit7, &MaskEdit::entered, this, &TForm7::MaskEdit7Enter);
-    on(Button2, &Button::clicked, this, &TForm7::Button2Click);
-    on(Button1, &Button::clicked, this, &TForm7::Button1Click);
+    connectGuarded(MaskEdit6, &MaskEdit::entered, this, &TForm7::MaskEdit6Enter);
+    connectGuarded(MaskEdit7, &MaskEdit::entered, this, &TForm7::MaskEdit7Enter);
+    connectGuarded(Button2, &Button::clicked, this, &TForm7::Button2Click);
+    connectGuarded(Button1, &Button::clicked, this, &TForm7::Button1Click);
 }
 
 void TForm7::MaskEdit6Enter()

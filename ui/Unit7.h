@@ -34,6 +34,7 @@ private:
     void Button1Click();
 };
 
-extern TForm7 *Form7;
+// Null before start-up and again once the window is gone.
+extern QPointer<TForm7> Form7;
 
 } // namespace frames

@@ -6,12 +6,10 @@
 #include <QCoreApplication>
 #include <QScreen>
 
-#include <array>
-
 namespace frames {
 namespace {
 
-std::array<Window *, 7> windows{};
+std::array<Window *, allRoles.size()> windows{};
 
 Window *&slot(Role role)
 {

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
+
+#include <array>
 
 namespace frames {
 
 enum class Role { MainMenu, PlaneFrame, SpaceFrame, Contact, PlaneTruss, SpaceTruss, Stability };
+
+// Every role, in the order its window is created at start-up.
+inline constexpr std::array allRoles{Role::MainMenu, Role::PlaneFrame, Role::SpaceFrame,
+                                     Role::Contact,  Role::PlaneTruss, Role::SpaceTruss,
+                                     Role::Stability};
 
 struct WindowTraits {
     const char16_t *title;

@@ -1,4 +1,4 @@
-#include "Failure.h"
+#include "Guard.h"
 #include "Project1.h"
 
 #include <malloc.h>

@@ -221,7 +221,8 @@ def main():
             if unit == "Unit4":
                 links = find(frame, "link")
                 check("link addresses", [link.description for link in links],
-                      ["https://www.example.org", "https://example.com"])
+                      ["https://" + os.environ["FRAMES_PARTNER_HOST"],
+                       "https://" + os.environ["FRAMES_MAKER_HOST"]])
             if unit == "Unit7":
                 fields = find(frame, "text")
                 set_text(fields[0], "5")

@@ -255,7 +255,7 @@ def case_link_reaches_the_desktop_opener(program):
     click(window, 8 + 8 + 23 + 20, 8 + 8 + 20 + 6)
     poll("the opener was asked", lambda: os.path.exists(env["FRAMES_OPENED"]))
     expect("address opened", poll("address written", lambda: open(env["FRAMES_OPENED"]).read()),
-           "https://www.example.org\n")
+           "https://%s\n" % os.environ["FRAMES_PARTNER_HOST"])
     screenshot("contact link under the mouse", window)
 
 

@@ -10,13 +10,18 @@ build=$(cd "$1" && pwd)
 menu_title="برنامه محاسبه درجه نامعینی قاب"
 scratch=$(mktemp -d)
 pids=()
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+installed=false
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A failed check must not leave the package installed on the machine.
+    if $installed; then
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq frames >/dev/null || true
+    fi
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 fail() { echo "FAIL $*"; exit 1; }
 # wait_for SECONDS COMMAND...: polls until the command succeeds.
 wait_for() {
@@ -39,11 +44,13 @@ done
 echo "== Debian package"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/frames_*_amd64.deb)
-lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian"
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || lintian_failed=true
+grep -v 'running with root privileges' "$scratch/lintian.log" || true
+[ -z "${lintian_failed:-}" ] || fail "lintian"
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-wine' || fail "the package does not depend on fonts-wine"
 
 echo "== installed with apt-get, started on X11"
+installed=true
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >/dev/null
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$scratch/display" >/dev/null 2>&1 &
 pids+=($!)
@@ -55,6 +62,7 @@ wait_for 15 xdotool search --onlyvisible --name "^$menu_title\$" ||
     fail "the installed program showed no main menu"
 kill "${pids[-1]}"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq frames >/dev/null
+installed=false
 [ ! -e /usr/bin/frames ] || fail "the package was not removed"
 
 echo "== Wayland"

@@ -3,6 +3,7 @@
 // A reference model of the count syntax, written apart from the core, for the fuzz target and
 // the monkey test to check the core and the windows against.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,16 +89,32 @@ inline std::optional<std::int32_t> count32(const std::u16string &text)
     return bits ? std::optional<std::int32_t>(std::int32_t(std::uint32_t(*bits))) : std::nullopt;
 }
 
-// Decimal text of an exact value.
+// The sum of two decimal texts of non-negative numbers, digit by digit with a carry.
+inline std::string addDecimals(const std::string &a, const std::string &b)
+{
+    std::string sum;
+    int carry = 0;
+    for (std::size_t k = 0; k < a.size() || k < b.size() || carry; ++k) {
+        const int digit = carry + (k < a.size() ? a[a.size() - 1 - k] - '0' : 0) +
+                          (k < b.size() ? b[b.size() - 1 - k] - '0' : 0);
+        sum.insert(sum.begin(), char('0' + digit % 10));
+        carry = digit / 10;
+    }
+    return sum;
+}
+
+// Decimal text of an exact value: the magnitude's high 64 bits in decimal, doubled 64 times
+// and added to its low 64 bits, on texts only, so that it shares no step with the core's own.
 inline std::u16string decimal(__int128 value)
 {
-    Wide magnitude = value < 0 ? Wide(0) - Wide(value) : Wide(value);
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), char16_t(u'0' + int(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude);
-    return value < 0 ? u"-" + digits : digits;
+    const Wide magnitude = value < 0 ? Wide(0) - Wide(value) : Wide(value);
+    std::string digits = std::to_string(std::uint64_t(magnitude >> 64));
+    for (int doubling = 0; doubling < 64; ++doubling)
+        digits = addDecimals(digits, digits);
+    digits = addDecimals(digits, std::to_string(std::uint64_t(magnitude)));
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    const std::u16string text(digits.begin(), digits.end());
+    return value < 0 ? u"-" + text : text;
 }
 
 } // namespace frames::model

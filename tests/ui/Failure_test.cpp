@@ -22,8 +22,8 @@ public:
 
     Chain()
     {
-        on(&outer, &QLineEdit::textChanged, this, &Chain::outerChanged);
-        on(&inner, &QLineEdit::textChanged, this, &Chain::innerChanged);
+        connectGuarded(&outer, &QLineEdit::textChanged, this, &Chain::outerChanged);
+        connectGuarded(&inner, &QLineEdit::textChanged, this, &Chain::innerChanged);
     }
 
 private:
@@ -56,15 +56,11 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("upper case with extension") << "C:/Programs/FRAMES.EXE"
-                                                   << "Frames";
-        QTest::newRow("first keeps its case") << "/usr/bin/frames"
-                                              << "frames";
-        QTest::newRow("cut at the first dot") << "/opt/My.Calc.bin"
-                                              << "My";
-        QTest::newRow("rest in lower case") << "/x/aBC"
-                                            << "abc";
-        QTest::newRow("non-Latin") << QStringLiteral("/x/ÄBÇ.app") << QStringLiteral("Äbç");
+        QTest::newRow("upper case with extension") << QS("C:/Programs/FRAMES.EXE") << QS("Frames");
+        QTest::newRow("first keeps its case") << QS("/usr/bin/frames") << QS("frames");
+        QTest::newRow("cut at the first dot") << QS("/opt/My.Calc.bin") << QS("My");
+        QTest::newRow("rest in lower case") << QS("/x/aBC") << QS("abc");
+        QTest::newRow("non-Latin") << QS("/x/ÄBÇ.app") << QS("Äbç");
         QTest::newRow("at most 256 code units")
             << QStringLiteral("/x/") + QString(300, u'Q') << u'Q' + QString(255, u'q');
     }
@@ -80,16 +76,12 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter") << "''abc'' is not a valid integer value"
-                                << "''abc'' is not a valid integer value.";
-        QTest::newRow("already a full stop") << "done."
-                                             << "done.";
-        QTest::newRow("below the full stop") << "minus -"
-                                             << "minus -";
-        QTest::newRow("slash is above") << "a/"
-                                        << "a/.";
-        QTest::newRow("empty") << ""
-                               << "";
+        QTest::newRow("letter") << QS("''abc'' is not a valid integer value")
+                                << QS("''abc'' is not a valid integer value.");
+        QTest::newRow("already a full stop") << QS("done.") << QS("done.");
+        QTest::newRow("below the full stop") << QS("minus -") << QS("minus -");
+        QTest::newRow("slash is above") << QS("a/") << QS("a/.");
+        QTest::newRow("empty") << QS("") << QS("");
     }
 
     void aFullStopIsAppendedAfterCharactersAboveIt()

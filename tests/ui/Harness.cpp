@@ -20,8 +20,7 @@ void WindowTest::endProgram()
 
 Window *WindowTest::shownWindow()
 {
-    for (Role role : {Role::MainMenu, Role::PlaneFrame, Role::SpaceFrame, Role::Contact,
-                      Role::PlaneTruss, Role::SpaceTruss, Role::Stability}) {
+    for (Role role : allRoles) {
         if (Window *window = Window::of(role); window && window->isVisible())
             return window;
     }

@@ -4,7 +4,7 @@
 // failures it shows recorded instead of boxed, and real input helpers.
 
 #include "Controls.h"
-#include "Failure.h"
+#include "Guard.h"
 #include "Project1.h"
 #include "Window.h"
 
@@ -15,6 +15,9 @@
 #include <QTest>
 
 #include <memory>
+
+// String literals in test tables, short enough that a row stays on one line.
+#define QS(text) QStringLiteral(text)
 
 namespace frames::test {
 

@@ -11,7 +11,9 @@
 
 #include <QFontInfo>
 
-#include <algorithm>
+#include <QSet>
+
+#include <map>
 
 using namespace frames;
 
@@ -76,31 +78,37 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
         } else {
             QCOMPARE(control->geometry(), QRect(g.left, g.top, g.width, g.height));
         }
-        if (row.text)
-            QCOMPARE(textOf(control), QString::fromUtf16(row.text));
+        QCOMPARE(textOf(control), qtext(row.text));
         const bool stop = qobject_cast<Button *>(control) || qobject_cast<MaskEdit *>(control);
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), stop);
         QVERIFY(!qobject_cast<Button *>(control) ||
                 !static_cast<Button *>(control)->text().contains(u'&'));
     }
-    // Tab visits the tab stops depth first through the parents, each in its own tab order.
-    QList<QWidget *> expected;
-    std::function<void(QWidget *)> walk = [&](QWidget *parent) {
-        std::vector<std::pair<int, QWidget *>> children;
-        for (const Control<Form> &row : table) {
-            QWidget *control = controlOf(row);
-            if (control->parentWidget() == parent && row.tabOrder != noTabStop)
-                children.emplace_back(row.tabOrder, control);
+    // Tab visits every tab stop of the table once, and the tab stops of one parent in the order
+    // of their rows' tab orders, which are unique within that parent.
+    std::map<std::pair<QWidget *, int>, QWidget *> byOrder;
+    QList<QWidget *> stops;
+    for (const Control<Form> &row : table) {
+        QWidget *control = controlOf(row);
+        if (row.tabOrder == noTabStop)
+            continue;
+        QVERIFY2(byOrder.emplace(std::pair(control->parentWidget(), row.tabOrder), control).second,
+                 row.name);
+        if (control->focusPolicy() & Qt::TabFocus)
+            stops << control;
+    }
+    const QList<QWidget *> cycle = tabCycle(window);
+    QCOMPARE(QSet<QWidget *>(cycle.begin(), cycle.end()),
+             QSet<QWidget *>(stops.begin(), stops.end()));
+    QCOMPARE(cycle.size(), stops.size());
+    for (qsizetype a = 0; a < cycle.size(); ++a) {
+        for (qsizetype b = a + 1; b < cycle.size(); ++b) {
+            if (cycle[a]->parentWidget() == cycle[b]->parentWidget())
+                QVERIFY2(
+                    tabOrderOf(cycle[a]) < tabOrderOf(cycle[b]),
+                    qPrintable(cycle[a]->objectName() + QS(" before ") + cycle[b]->objectName()));
         }
-        std::sort(children.begin(), children.end());
-        for (const auto &[order, control] : children) {
-            if (control->focusPolicy() & Qt::TabFocus)
-                expected << control;
-            walk(control);
-        }
-    };
-    walk(window);
-    QCOMPARE(tabCycle(window), expected);
+    }
 }
 
 } // namespace

@@ -196,7 +196,7 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("events");
         for (unsigned seed : {1u, 2u, 3u})
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 10000;
+            QTest::newRow(qPrintable(QS("seed %1").arg(seed))) << seed << 10000;
     }
 
     void randomEventsKeepEveryInvariant()
@@ -232,7 +232,13 @@ private:
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
-    static QList<Window *> windows() { return {Form1, Form2, Form3, Form4, Form5, Form6, Form7}; }
+    static QList<Window *> windows()
+    {
+        QList<Window *> all;
+        for (Role role : allRoles)
+            all << Window::of(role);
+        return all;
+    }
 
     void watch()
     {

@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 using namespace frames;
 
 class MainMenuTest : public test::WindowTest {
@@ -32,17 +34,13 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("Form1") << QStringLiteral("برنامه محاسبه درجه نامعینی قاب")
-                               << QSize(392, 171);
-        QTest::newRow("Form2") << QStringLiteral("محاسبه درجه نامعینی 2 بعدی") << QSize(385, 261);
-        QTest::newRow("Form3") << QStringLiteral("محاسبه درجه نامعینی 3 بعدی") << QSize(375, 264);
-        QTest::newRow("Form4") << QStringLiteral("ارتباط با سازنده") << QSize(617, 280);
-        QTest::newRow("Form5") << QStringLiteral("محاسبه درجه نامعینی خرپا 2 بعدی")
-                               << QSize(447, 202);
-        QTest::newRow("Form6") << QStringLiteral("محاسبه درجه نامعینی خرپا 3 بعدی")
-                               << QSize(447, 219);
-        QTest::newRow("Form7") << QStringLiteral("محاسبه پایداری بیرونی و درونی")
-                               << QSize(447, 435);
+        QTest::newRow("Form1") << QS("برنامه محاسبه درجه نامعینی قاب") << QSize(392, 171);
+        QTest::newRow("Form2") << QS("محاسبه درجه نامعینی 2 بعدی") << QSize(385, 261);
+        QTest::newRow("Form3") << QS("محاسبه درجه نامعینی 3 بعدی") << QSize(375, 264);
+        QTest::newRow("Form4") << QS("ارتباط با سازنده") << QSize(617, 280);
+        QTest::newRow("Form5") << QS("محاسبه درجه نامعینی خرپا 2 بعدی") << QSize(447, 202);
+        QTest::newRow("Form6") << QS("محاسبه درجه نامعینی خرپا 3 بعدی") << QSize(447, 219);
+        QTest::newRow("Form7") << QS("محاسبه پایداری بیرونی و درونی") << QSize(447, 435);
     }
 
     void windowsHaveTheirTitlesAndClientSizes()
@@ -71,12 +69,12 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Button1") << 1 << QStringLiteral("frames::TForm2");
-        QTest::newRow("Button2") << 2 << QStringLiteral("frames::TForm3");
-        QTest::newRow("Button3") << 3 << QStringLiteral("frames::TForm4");
-        QTest::newRow("Button5") << 5 << QStringLiteral("frames::TForm5");
-        QTest::newRow("Button6") << 6 << QStringLiteral("frames::TForm6");
-        QTest::newRow("Button7") << 7 << QStringLiteral("frames::TForm7");
+        QTest::newRow("Button1") << 1 << QS("frames::TForm2");
+        QTest::newRow("Button2") << 2 << QS("frames::TForm3");
+        QTest::newRow("Button3") << 3 << QS("frames::TForm4");
+        QTest::newRow("Button5") << 5 << QS("frames::TForm5");
+        QTest::newRow("Button6") << 6 << QS("frames::TForm6");
+        QTest::newRow("Button7") << 7 << QS("frames::TForm7");
     }
 
     void eachButtonOpensItsWindowAndReturnFocusesIt()
@@ -154,9 +152,7 @@ private slots:
 
     void exitButtonEndsTheProgram()
     {
-        QTimer::singleShot(0, Form1, [] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); });
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(runEventLoopAfter([] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); }), 0);
         QVERIFY(!Form1->isVisible());
     }
 
@@ -171,17 +167,23 @@ private slots:
             shown->close(); // back to the menu
             waitActive(Form1);
         }
-        QTimer::singleShot(0, Form1, [] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); });
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(runEventLoopAfter([] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); }), 0);
         QCOMPARE(visibleWindows(), QStringList());
     }
 
     void closingTheMainMenuEndsTheProgram()
     {
-        QTimer::singleShot(0, Form1, [] { Form1->close(); });
+        QCOMPARE(runEventLoopAfter([] { Form1->close(); }), 0);
+    }
+
+private:
+    // The program's event loop with `action` posted to it; its exit status, or 99 when the
+    // action did not end the loop within five seconds.
+    static int runEventLoopAfter(const std::function<void()> &action)
+    {
+        QTimer::singleShot(0, Form1, action);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
-        QCOMPARE(QApplication::exec(), 0);
+        return QApplication::exec();
     }
 };
 

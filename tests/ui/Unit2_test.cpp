@@ -46,31 +46,13 @@ private slots:
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("c");
         QTest::addColumn<QString>("n");
-        QTest::newRow("plane") << false << "6"
-                               << "3"
-                               << "4"
-                               << "0"
-                               << "3";
-        QTest::newRow("space") << true << "12"
-                               << "3"
-                               << "4"
-                               << "0"
-                               << "6";
-        QTest::newRow("negative") << false << "0"
-                                  << "1"
-                                  << "2"
-                                  << "0"
-                                  << "-3";
-        QTest::newRow("hexadecimal and blanks") << true << "  $C"
-                                                << "+3"
-                                                << "0x4"
-                                                << "0"
-                                                << "6";
-        QTest::newRow("exact beyond 64 bits") << false << "0"
-                                              << "4611686018427387904"
-                                              << "0"
-                                              << "0"
-                                              << "13835058055282163712";
+        QTest::newRow("plane") << false << QS("6") << QS("3") << QS("4") << QS("0") << QS("3");
+        QTest::newRow("space") << true << QS("12") << QS("3") << QS("4") << QS("0") << QS("6");
+        QTest::newRow("negative") << false << QS("0") << QS("1") << QS("2") << QS("0") << QS("-3");
+        QTest::newRow("hexadecimal and blanks")
+            << true << QS("  $C") << QS("+3") << QS("0x4") << QS("0") << QS("6");
+        QTest::newRow("exact beyond 64 bits") << false << QS("0") << QS("4611686018427387904")
+                                              << QS("0") << QS("0") << QS("13835058055282163712");
     }
 
     void degrees()
@@ -103,22 +85,17 @@ private slots:
         QTest::addColumn<QString>("m");
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("m empty, r abc") << "abc"
-                                        << ""
-                                        << "4" << emptyFailure;
-        QTest::newRow("m abc") << "6"
-                               << "abc"
-                               << "4" << QStringLiteral("''abc'' is not a valid integer value.");
-        QTest::newRow("r after m") << "x"
-                                   << "3"
-                                   << "y" << QStringLiteral("''x'' is not a valid integer value.");
+        QTest::newRow("m empty, r abc") << QS("abc") << QS("") << QS("4") << emptyFailure;
+        QTest::newRow("m abc") << QS("6") << QS("abc") << QS("4")
+                               << QStringLiteral("''abc'' is not a valid integer value.");
+        QTest::newRow("r after m") << QS("x") << QS("3") << QS("y")
+                                   << QStringLiteral("''x'' is not a valid integer value.");
         QTest::newRow("trailing blank in j")
-            << "6"
-            << "3"
-            << "12 " << QStringLiteral("''12 '' is not a valid integer value.");
+            << QS("6") << QS("3") << QS("12 ")
+            << QStringLiteral("''12 '' is not a valid integer value.");
         QTest::newRow("Persian digits in j")
-            << "6"
-            << "3" << QStringLiteral("۴") << QStringLiteral("''۴'' is not a valid integer value.");
+            << QS("6") << QS("3") << QStringLiteral("۴")
+            << QStringLiteral("''۴'' is not a valid integer value.");
     }
 
     void failuresNameTheFirstFailingFieldInOrderMRJC()

@@ -62,15 +62,15 @@ private slots:
 
     void hoverAndLeaveAlternateTheTwoLooks_data()
     {
-        QTest::addColumn<int>("link");
-        QTest::newRow("Label1") << 1;
-        QTest::newRow("Label2") << 2;
+        QTest::addColumn<QString>("link");
+        QTest::newRow("Label1") << QS("Label1");
+        QTest::newRow("Label2") << QS("Label2");
     }
 
     void hoverAndLeaveAlternateTheTwoLooks()
     {
-        QFETCH(int, link);
-        Label *label = link == 1 ? Form4->Label1 : Form4->Label2;
+        QFETCH(QString, link);
+        Label *label = Form4->findChild<Label *>(link);
         const QFont plain = label->font();
         QVERIFY(!plain.bold() && !plain.underline());
         const int plainWidth = label->width();
@@ -92,17 +92,17 @@ private slots:
 
     void clickOpensTheSiteShown_data()
     {
-        QTest::addColumn<int>("link");
+        QTest::addColumn<QString>("link");
         QTest::addColumn<QUrl>("address");
-        QTest::newRow("partner") << 1 << QUrl(QStringLiteral("https://www.example.org"));
-        QTest::newRow("maker") << 2 << QUrl(QStringLiteral("https://example.com"));
+        QTest::newRow("partner") << QS("Label1") << QUrl(QS("https://" FRAMES_PARTNER_HOST));
+        QTest::newRow("maker") << QS("Label2") << QUrl(QS("https://" FRAMES_MAKER_HOST));
     }
 
     void clickOpensTheSiteShown()
     {
-        QFETCH(int, link);
+        QFETCH(QString, link);
         QFETCH(QUrl, address);
-        Label *label = link == 1 ? Form4->Label1 : Form4->Label2;
+        Label *label = Form4->findChild<Label *>(link);
         QCOMPARE(label->text(), address.host());
         clickOn(label);
         QCOMPARE(opener.opened, QList<QUrl>{address});
@@ -111,19 +111,19 @@ private slots:
 
     void picturesHaveTheirSizesAndAreShownUnscaled_data()
     {
-        QTest::addColumn<int>("image");
+        QTest::addColumn<QString>("image");
         QTest::addColumn<QSize>("pictureSize");
         QTest::addColumn<QSize>("controlSize");
-        QTest::newRow("introduction") << 1 << QSize(590, 177) << QSize(585, 175);
-        QTest::newRow("credit") << 2 << QSize(458, 29) << QSize(457, 25);
+        QTest::newRow("introduction") << QS("Image1") << QSize(590, 177) << QSize(585, 175);
+        QTest::newRow("credit") << QS("Image2") << QSize(458, 29) << QSize(457, 25);
     }
 
     void picturesHaveTheirSizesAndAreShownUnscaled()
     {
-        QFETCH(int, image);
+        QFETCH(QString, image);
         QFETCH(QSize, pictureSize);
         QFETCH(QSize, controlSize);
-        Picture *control = image == 1 ? Form4->Image1 : Form4->Image2;
+        Picture *control = Form4->findChild<Picture *>(image);
         QImageReader reader(control->path());
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         const QImage picture = reader.read();

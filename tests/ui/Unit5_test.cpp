@@ -24,26 +24,12 @@ private slots:
         QTest::addColumn<QString>("ma");
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("n");
-        QTest::newRow("plane determinate") << false << "3"
-                                           << "3"
-                                           << "3"
-                                           << "0";
-        QTest::newRow("plane negative") << false << "3"
-                                        << "2"
-                                        << "3"
-                                        << "-1";
-        QTest::newRow("space determinate") << true << "6"
-                                           << "6"
-                                           << "4"
-                                           << "0";
-        QTest::newRow("space one more member") << true << "6"
-                                               << "7"
-                                               << "4"
-                                               << "1";
-        QTest::newRow("64-bit counts") << false << "3000000000"
-                                       << "0"
-                                       << "0"
-                                       << "3000000000";
+        QTest::newRow("plane determinate") << false << QS("3") << QS("3") << QS("3") << QS("0");
+        QTest::newRow("plane negative") << false << QS("3") << QS("2") << QS("3") << QS("-1");
+        QTest::newRow("space determinate") << true << QS("6") << QS("6") << QS("4") << QS("0");
+        QTest::newRow("space one more member") << true << QS("6") << QS("7") << QS("4") << QS("1");
+        QTest::newRow("64-bit counts")
+            << false << QS("3000000000") << QS("0") << QS("0") << QS("3000000000");
     }
 
     void degreeOnTabIntoTheResult()
@@ -78,30 +64,32 @@ private slots:
 
     void everyWayOfEnteringRecomputes_data()
     {
-        QTest::addColumn<int>("way");
-        QTest::newRow("Tab from j") << 0;
-        QTest::newRow("Shift+Tab from the return button") << 1;
-        QTest::newRow("Up arrow on the return button") << 2;
-        QTest::newRow("Left arrow on the return button") << 3;
-        QTest::newRow("mouse click") << 4;
+        QTest::addColumn<QString>("from"); // the control that has the focus first
+        QTest::addColumn<bool>("click");   // a mouse click into n instead of a key
+        QTest::addColumn<Qt::Key>("press");
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::newRow("Tab from j") << QS("MaskEdit3") << false << Qt::Key_Tab << Qt::NoModifier;
+        QTest::newRow("Shift+Tab from the return button")
+            << QS("Button1") << false << Qt::Key_Backtab << Qt::ShiftModifier;
+        QTest::newRow("Up arrow on the return button")
+            << QS("Button1") << false << Qt::Key_Up << Qt::NoModifier;
+        QTest::newRow("Left arrow on the return button")
+            << QS("Button1") << false << Qt::Key_Left << Qt::NoModifier;
+        QTest::newRow("mouse click") << QS("Button1") << true << Qt::Key_unknown << Qt::NoModifier;
     }
 
     void everyWayOfEnteringRecomputes()
     {
-        QFETCH(int, way);
+        QFETCH(QString, from);
+        QFETCH(bool, click);
+        QFETCH(Qt::Key, press);
+        QFETCH(Qt::KeyboardModifier, modifier);
         fill(QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("3"));
-        if (way == 0) {
-            Form5->MaskEdit3->setFocus(Qt::MouseFocusReason);
-            key(Qt::Key_Tab);
-        } else if (way == 4) {
+        Form5->findChild<QWidget *>(from)->setFocus(Qt::TabFocusReason);
+        if (click)
             clickOn(Form5->MaskEdit4);
-        } else {
-            Form5->Button1->setFocus(Qt::TabFocusReason);
-            key(way == 1   ? Qt::Key_Backtab
-                : way == 2 ? Qt::Key_Up
-                           : Qt::Key_Left,
-                way == 1 ? Qt::ShiftModifier : Qt::NoModifier);
-        }
+        else
+            key(press, modifier);
         QCOMPARE(QApplication::focusWidget(), Form5->MaskEdit4);
         QCOMPARE(Form5->MaskEdit4->text(), QStringLiteral("1"));
     }
@@ -151,18 +139,12 @@ private slots:
         QTest::addColumn<QString>("ma");
         QTest::addColumn<QString>("j");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("Ra") << "a"
-                            << "b"
-                            << "c"
-                            << "''a'' is not a valid integer value.";
-        QTest::newRow("ma") << "1"
-                            << "b"
-                            << "c"
-                            << "''b'' is not a valid integer value.";
-        QTest::newRow("j") << "1"
-                           << "2"
-                           << " 3 "
-                           << "'' 3 '' is not a valid integer value.";
+        QTest::newRow("Ra") << QS("a") << QS("b") << QS("c")
+                            << QS("''a'' is not a valid integer value.");
+        QTest::newRow("ma") << QS("1") << QS("b") << QS("c")
+                            << QS("''b'' is not a valid integer value.");
+        QTest::newRow("j") << QS("1") << QS("2") << QS(" 3 ")
+                           << QS("'' 3 '' is not a valid integer value.");
     }
 
     void failuresNameRaThenMaThenJ()

@@ -59,18 +59,19 @@ private slots:
         QTest::addColumn<QString>("internal");
         const QString determinateOut = text(verdict::externallyDeterminate);
         const QString determinateIn = text(verdict::internallyDeterminate);
-        QTest::newRow("Ra 5") << 1 << "5" << text(verdict::externallyUnstable) << determinateIn;
-        QTest::newRow("Ra 7") << 1 << "7" << text(verdict::externallyIndeterminate)
+        QTest::newRow("Ra 5") << 1 << QS("5") << text(verdict::externallyUnstable) << determinateIn;
+        QTest::newRow("Ra 7") << 1 << QS("7") << text(verdict::externallyIndeterminate)
                               << determinateIn;
-        QTest::newRow("ma 21") << 2 << "21" << determinateOut << text(verdict::internallyUnstable);
-        QTest::newRow("ma 23") << 2 << "23" << determinateOut
+        QTest::newRow("ma 21") << 2 << QS("21") << determinateOut
+                               << text(verdict::internallyUnstable);
+        QTest::newRow("ma 23") << 2 << QS("23") << determinateOut
                                << text(verdict::internallyIndeterminate);
         // r + Rc = 2^31 + 2: a 32-bit sum would wrap negative and call it indeterminate.
         QTest::newRow("r at the 32-bit limit")
-            << 4 << "2147483647" << text(verdict::externallyUnstable)
+            << 4 << QS("2147483647") << text(verdict::externallyUnstable)
             << text(verdict::internallyIndeterminate);
         QTest::newRow("hexadecimal -1 in Rc")
-            << 5 << "$FFFFFFFF" << text(verdict::externallyIndeterminate)
+            << 5 << QS("$FFFFFFFF") << text(verdict::externallyIndeterminate)
             << text(verdict::internallyUnstable);
     }
 

@@ -1,0 +1,15 @@
+#include "Guard.h"
+
+namespace frames {
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentFailure();
+        return false;
+    }
+}
+
+} // namespace frames

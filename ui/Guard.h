@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Failure.h"
+
+#include <QApplication>
+#include <QObject>
+
+namespace frames {
+
+// Connects a handler so that a failure leaving it is shown in the error box and the event that
+// ran it goes on as if the handler had returned. A handler run by a field another handler wrote
+// fails alone; the writer continues after its write.
+template <class Sender, class Signal, class Receiver>
+void connectGuarded(Sender *sender, Signal signal, Receiver *receiver, void (Receiver::*handler)())
+{
+    QObject::connect(sender, signal, receiver, [receiver, handler] {
+        try {
+            (receiver->*handler)();
+        } catch (...) {
+            showCurrentFailure();
+        }
+    });
+}
+
+// The application object; any failure that still reaches the event dispatch is shown in the
+// error box instead of ending the program.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace frames

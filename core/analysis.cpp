@@ -1,0 +1,199 @@
+#include "analysis.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace frames {
+namespace {
+
+using Entry = SparseColumns::Entry;
+
+// Joints ordered by position along the axis that keeps members' ends closest in the order:
+// rows along y then x, or along x then y, whichever gives the narrower band.
+std::vector<std::size_t> bandOrder(const Sketch &sketch)
+{
+    const std::size_t j = sketch.joints.size();
+    const auto orderBy = [&](bool xFirst) {
+        std::vector<std::size_t> order(j);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const Joint &p = sketch.joints[a], &q = sketch.joints[b];
+            return xFirst ? std::pair(p.x, p.y) < std::pair(q.x, q.y)
+                          : std::pair(p.y, p.x) < std::pair(q.y, q.x);
+        });
+        std::vector<std::size_t> position(j);
+        for (std::size_t i = 0; i < j; ++i)
+            position[order[i]] = i;
+        std::size_t band = 0;
+        for (const Member &m : sketch.members)
+            band = std::max(band, std::max(position[m.a], position[m.b]) -
+                                      std::min(position[m.a], position[m.b]));
+        return std::pair(band, position);
+    };
+    auto byRows = orderBy(false), byColumns = orderBy(true);
+    return byColumns.first < byRows.first ? byColumns.second : byRows.second;
+}
+
+std::string decimal(std::int64_t n)
+{
+    return std::to_string(n);
+}
+
+std::u16string utf16(const std::string &ascii)
+{
+    return {ascii.begin(), ascii.end()};
+}
+
+} // namespace
+
+EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
+{
+    const bool frame = sketch.kind == StructureKind::Frame;
+    const std::size_t j = sketch.joints.size(), freedoms = frame ? 3 : 2;
+    EquilibriumMatrix out;
+    out.jointFreedoms = freedoms;
+
+    // A hinge frees the end moments of every member meeting at it but the first.
+    std::vector<std::vector<std::size_t>> meeting(j);
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        meeting[sketch.members[i].a].push_back(i);
+        meeting[sketch.members[i].b].push_back(i);
+    }
+    std::vector<bool> hinged(j, false);
+    for (std::size_t at : sketch.hinges)
+        hinged[at] = true;
+    const auto conditionsAt = [&](std::size_t joint) {
+        return hinged[joint] && !meeting[joint].empty() ? meeting[joint].size() - 1 : 0;
+    };
+
+    const std::vector<std::size_t> position = bandOrder(sketch);
+    std::vector<std::size_t> byPosition(j);
+    for (std::size_t i = 0; i < j; ++i)
+        byPosition[position[i]] = i;
+    out.jointRow.resize(j);
+    std::size_t rows = 0;
+    for (std::size_t joint : byPosition) {
+        out.jointRow[joint] = rows;
+        rows += freedoms + conditionsAt(joint);
+    }
+    out.matrix.rows = rows;
+    auto &columns = out.matrix.columns;
+    const auto row = [&](std::size_t joint, std::size_t freedom) {
+        return std::uint32_t(out.jointRow[joint] + freedom);
+    };
+
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        const Member &m = sketch.members[i];
+        const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
+                           dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
+        out.columnOwner.resize(columns.size() + (frame ? 3 : 1), {false, i});
+        if (!frame) {
+            std::vector<Entry> bar;
+            for (auto [freedom, value] : {std::pair(0, dx), std::pair(1, dy)}) {
+                if (value != 0) {
+                    bar.emplace_back(row(m.a, freedom), value);
+                    bar.emplace_back(row(m.b, freedom), -value);
+                }
+            }
+            columns.push_back(std::move(bar));
+            continue;
+        }
+        // The member acts on joint a with force (Fx, Fy) and moment Ma, on joint b with
+        // (-Fx, -Fy) and the moment Mb = -Ma + dx Fy - dy Fx that its own balance leaves.
+        std::vector<Entry> fx{{row(m.a, 0), 1}, {row(m.b, 0), -1}};
+        std::vector<Entry> fy{{row(m.a, 1), 1}, {row(m.b, 1), -1}};
+        std::vector<Entry> ma{{row(m.a, 2), 1}, {row(m.b, 2), -1}};
+        if (dy != 0)
+            fx.emplace_back(row(m.b, 2), -dy);
+        if (dx != 0)
+            fy.emplace_back(row(m.b, 2), dx);
+        // A freed end moment is a condition row of its joint.
+        for (std::size_t end : {m.a, m.b}) {
+            if (!hinged[end] || meeting[end].front() == i)
+                continue;
+            const auto rank = std::find(meeting[end].begin(), meeting[end].end(), i);
+            const std::uint32_t condition =
+                row(end, freedoms + std::size_t(rank - meeting[end].begin()) - 1);
+            if (end == m.a) {
+                ma.emplace_back(condition, 1);
+            } else {
+                ma.emplace_back(condition, -1);
+                if (dy != 0)
+                    fx.emplace_back(condition, -dy);
+                if (dx != 0)
+                    fy.emplace_back(condition, dx);
+            }
+        }
+        columns.push_back(std::move(fx));
+        columns.push_back(std::move(fy));
+        columns.push_back(std::move(ma));
+    }
+    for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
+        const Support &s = sketch.supports[i];
+        out.columnOwner.resize(columns.size() + std::size_t(reactionsOf(s.type)), {true, i});
+        if (s.type == SupportType::Roller) {
+            std::vector<Entry> reaction;
+            if (s.normalX != 0)
+                reaction.emplace_back(row(s.joint, 0), s.normalX);
+            if (s.normalY != 0)
+                reaction.emplace_back(row(s.joint, 1), s.normalY);
+            columns.push_back(std::move(reaction));
+            continue;
+        }
+        for (int freedom = 0; freedom < reactionsOf(s.type); ++freedom)
+            columns.push_back({{row(s.joint, std::size_t(freedom)), 1}});
+    }
+    return out;
+}
+
+Analysis analyse(const Sketch &sketch)
+{
+    Analysis analysis;
+    analysis.counts = countsOf(sketch);
+    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+    analysis.unknowns = std::int64_t(equilibrium.matrix.columns.size());
+    analysis.equations = std::int64_t(equilibrium.matrix.rows);
+    analysis.rank = std::int64_t(rank(equilibrium.matrix));
+    analysis.selfStress = analysis.unknowns - analysis.rank;
+    analysis.mechanisms = analysis.equations - analysis.rank;
+    return analysis;
+}
+
+Bases basesOf(const EquilibriumMatrix &equilibrium)
+{
+    return {nullSpace(equilibrium.matrix), nullSpace(transposed(equilibrium.matrix))};
+}
+
+Stressed stressedBy(const Sketch &sketch, const EquilibriumMatrix &equilibrium, const Bases &bases)
+{
+    Stressed out{std::vector<bool>(sketch.members.size()),
+                 std::vector<bool>(sketch.supports.size())};
+    for (const auto &state : bases.selfStress) {
+        for (std::size_t c = 0; c < state.size(); ++c) {
+            if (state[c] == 0)
+                continue;
+            const auto [support, index] = equilibrium.columnOwner[c];
+            (support ? out.supports : out.members)[index] = true;
+        }
+    }
+    return out;
+}
+
+std::u16string verdictOf(const Analysis &analysis)
+{
+    if (analysis.counts.j == 0)
+        return {};
+    if (analysis.mechanisms == 0 && analysis.selfStress == 0)
+        return u"سازه پایدار و معین است.";
+    if (analysis.mechanisms == 0)
+        return u"سازه پایدار و نامعین از درجه " + utf16(decimal(analysis.selfStress)) + u" است.";
+    std::u16string text =
+        u"سازه ناپایدار است و " + utf16(decimal(analysis.mechanisms)) + u" سازوکار دارد.";
+    if (analysis.counts.degree >= 0)
+        text +=
+            u" شمارش‌ها برای پایداری کافی است، ولی چیدمان اعضا و تکیه‌گاه‌ها اجازهٔ حرکت "
+            u"می‌دهد.";
+    return text;
+}
+
+} // namespace frames

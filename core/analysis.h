@@ -1,0 +1,57 @@
+#pragma once
+
+#include "elimination.h"
+#include "sketch.h"
+
+#include <cstdint>
+#include <vector>
+
+// Whether a drawn plane structure really stands: the exact rank of its equilibrium equations.
+namespace frames {
+
+// The equilibrium matrix of a valid sketch, one column an unknown and one row an equation.
+// Unknowns: a bar's force over its length (truss), or a member's end force x, y and end moment
+// at its first joint (frame), then each support's reaction components. Equations: force
+// balance in x and y at each joint (truss), and moment balance (frame), and for each hinge the
+// end moments it frees. Entries are integers: coordinate differences, normal components, ±1.
+struct EquilibriumMatrix {
+    SparseColumns matrix;
+    std::size_t jointFreedoms = 0;     // 2 or 3 rows a joint, after which come its hinge conditions
+    std::vector<std::size_t> jointRow; // the first row of each joint's equations
+    struct Owner {
+        bool support = false; // else a member
+        std::size_t index = 0;
+    };
+    std::vector<Owner> columnOwner; // whose unknown each column is
+};
+EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch);
+
+// s states of self-stress (unknowns - rank) and k independent mechanisms (equations - rank);
+// s - k is always the counting rule's degree.
+struct Analysis {
+    SketchCounts counts;
+    std::int64_t unknowns = 0, equations = 0, rank = 0, selfStress = 0, mechanisms = 0;
+};
+Analysis analyse(const Sketch &sketch);
+
+// Exact bases to draw: each self-stress state gives every unknown (indexed as the matrix's
+// columns); each mechanism gives every joint's displacement x, y (and rotation in a frame) and
+// each freed end's rotation (indexed as the matrix's rows). Big integers: for sketches of a
+// few hundred joints.
+struct Bases {
+    std::vector<std::vector<mpz_class>> selfStress, mechanisms;
+};
+Bases basesOf(const EquilibriumMatrix &equilibrium);
+
+// Members and supports that carry some self-stress state.
+struct Stressed {
+    std::vector<bool> members, supports;
+};
+Stressed stressedBy(const Sketch &sketch, const EquilibriumMatrix &equilibrium, const Bases &bases);
+
+// The verdict in Persian: stable and determinate, stable and indeterminate of degree s, or
+// unstable with k mechanisms (saying so plainly where the count alone says it stands); empty
+// for an empty sketch.
+std::u16string verdictOf(const Analysis &analysis);
+
+} // namespace frames

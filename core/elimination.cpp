@@ -1,0 +1,260 @@
+#include "elimination.h"
+
+#include <algorithm>
+#include <future>
+#include <random>
+#include <thread>
+
+namespace frames {
+namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+u64 mulmod(u64 a, u64 b, u64 p)
+{
+    return u64(u128(a) * b % p);
+}
+
+u64 powmod(u64 base, u64 exponent, u64 p)
+{
+    u64 result = 1;
+    for (base %= p; exponent; exponent >>= 1, base = mulmod(base, base, p)) {
+        if (exponent & 1)
+            result = mulmod(result, base, p);
+    }
+    return result;
+}
+
+// Deterministic Miller-Rabin for 64-bit numbers (these seven bases suffice below 2^64).
+bool isPrime(u64 n)
+{
+    if (n < 4)
+        return n >= 2;
+    if (n % 2 == 0)
+        return false;
+    u64 d = n - 1;
+    int twos = 0;
+    for (; d % 2 == 0; d /= 2)
+        ++twos;
+    for (u64 a : {2ull, 325ull, 9375ull, 28178ull, 450775ull, 9780504ull, 1795265022ull}) {
+        u64 x = powmod(a, d, n);
+        if (x == 0 || x == 1 || x == n - 1)
+            continue;
+        bool composite = true;
+        for (int r = 1; r < twos && composite; ++r) {
+            x = mulmod(x, x, n);
+            composite = x != n - 1;
+        }
+        if (composite)
+            return false;
+    }
+    return true;
+}
+
+// Multiplication by a fixed factor modulo p with Shoup's precomputed quotient: two products
+// and no division for each element.
+struct FixedFactor {
+    u64 factor, quotient, p;
+    FixedFactor(u64 f, u64 modulus)
+        : factor(f), quotient(u64((u128(f) << 64) / modulus)), p(modulus)
+    {
+    }
+    u64 times(u64 x) const
+    {
+        const u64 q = u64((u128(quotient) * x) >> 64);
+        const u64 r = factor * x - q * p;
+        return r >= p ? r - p : r;
+    }
+};
+
+u64 residue(std::int64_t value, u64 p)
+{
+    const std::int64_t r = value % std::int64_t(p);
+    return r < 0 ? u64(r + std::int64_t(p)) : u64(r);
+}
+
+// A column being reduced: its values from its lowest nonzero row on.
+struct Active {
+    std::size_t lead = 0;
+    std::vector<u64> values; // values[i] is row lead + i
+};
+
+} // namespace
+
+std::size_t rankModulo(const SparseColumns &matrix, u64 p)
+{
+    // waiting[row]: the columns whose lowest nonzero row it is; originals are expanded lazily.
+    std::vector<std::vector<Active>> waiting(matrix.rows);
+    for (const auto &column : matrix.columns) {
+        std::size_t low = matrix.rows, high = 0;
+        for (const auto &[row, value] : column) {
+            if (residue(value, p) != 0) {
+                low = std::min<std::size_t>(low, row);
+                high = std::max<std::size_t>(high, row);
+            }
+        }
+        if (low == matrix.rows)
+            continue;
+        Active active{low, std::vector<u64>(high - low + 1)};
+        for (const auto &[row, value] : column)
+            active.values[row - low] = (active.values[row - low] + residue(value, p)) % p;
+        waiting[low].push_back(std::move(active));
+    }
+    std::size_t rank = 0;
+    for (std::size_t row = 0; row < matrix.rows; ++row) {
+        std::vector<Active> here = std::move(waiting[row]);
+        waiting[row] = {};
+        if (here.empty())
+            continue;
+        ++rank;
+        // The shortest column is the pivot: it adds the least to the others.
+        const auto shortest = std::min_element(here.begin(), here.end(), [](auto &a, auto &b) {
+            return a.values.size() < b.values.size();
+        });
+        std::swap(*shortest, here.front());
+        const std::vector<u64> &pivot = here.front().values;
+        const u64 inverse = powmod(pivot[0], p - 2, p);
+        for (auto other = here.begin() + 1; other != here.end(); ++other) {
+            std::vector<u64> &values = other->values;
+            if (values.size() < pivot.size())
+                values.resize(pivot.size(), 0);
+            const FixedFactor factor(mulmod(values[0], inverse, p), p);
+            for (std::size_t i = 0; i < pivot.size(); ++i) {
+                const u64 subtract = factor.times(pivot[i]);
+                values[i] = values[i] >= subtract ? values[i] - subtract : values[i] + p - subtract;
+            }
+            const auto first = std::find_if(values.begin(), values.end(), [](u64 v) { return v; });
+            if (first == values.end())
+                continue; // reduced to nothing: a dependent column
+            const std::size_t skip = std::size_t(first - values.begin());
+            values.erase(values.begin(), first);
+            other->lead = row + skip;
+            waiting[other->lead].push_back(std::move(*other));
+        }
+    }
+    return rank;
+}
+
+u64 randomPrime()
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<u64> pick(u64(1) << 61, (u64(1) << 62) - 1);
+    for (;;) {
+        const u64 candidate = pick(generator) | 1;
+        if (isPrime(candidate))
+            return candidate;
+    }
+}
+
+std::size_t rank(const SparseColumns &matrix)
+{
+    const u64 first = randomPrime(), second = randomPrime();
+    // Large matrices take the two primes side by side.
+    if (matrix.columns.size() > 20'000 && std::thread::hardware_concurrency() > 1) {
+        auto other = std::async(std::launch::async, [&] { return rankModulo(matrix, second); });
+        const std::size_t one = rankModulo(matrix, first);
+        return std::max(one, other.get());
+    }
+    return std::max(rankModulo(matrix, first), rankModulo(matrix, second));
+}
+
+namespace {
+
+using Sparse = std::vector<std::pair<std::uint32_t, mpz_class>>; // by increasing index
+
+// a × x - b × y, entry by entry.
+Sparse combine(const mpz_class &a, const Sparse &x, const mpz_class &b, const Sparse &y)
+{
+    Sparse out;
+    out.reserve(x.size() + y.size());
+    auto i = x.begin(), k = y.begin();
+    while (i != x.end() || k != y.end()) {
+        if (k == y.end() || (i != x.end() && i->first < k->first)) {
+            out.emplace_back(i->first, a * i->second);
+            ++i;
+        } else if (i == x.end() || k->first < i->first) {
+            out.emplace_back(k->first, -b * k->second);
+            ++k;
+        } else {
+            mpz_class value = a * i->second - b * k->second;
+            if (value != 0)
+                out.emplace_back(i->first, std::move(value));
+            ++i, ++k;
+        }
+    }
+    return out;
+}
+
+void divideByContent(Sparse &vector, Sparse &companion)
+{
+    mpz_class g = 0;
+    for (const auto &entry : vector)
+        g = gcd(g, entry.second);
+    for (const auto &entry : companion)
+        g = gcd(g, entry.second);
+    if (g > 1) {
+        for (auto &entry : vector)
+            mpz_divexact(entry.second.get_mpz_t(), entry.second.get_mpz_t(), g.get_mpz_t());
+        for (auto &entry : companion)
+            mpz_divexact(entry.second.get_mpz_t(), entry.second.get_mpz_t(), g.get_mpz_t());
+    }
+}
+
+} // namespace
+
+std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix)
+{
+    // Each column is reduced by the kept ones with the same lowest row, fraction-free, while
+    // `made` records which original columns it is made of. A column reduced to nothing makes
+    // a null vector from its record; the others are kept by their lowest row.
+    struct Kept {
+        Sparse values, made;
+    };
+    std::vector<Kept> byLead(matrix.rows);
+    std::vector<bool> has(matrix.rows, false);
+    std::vector<std::vector<mpz_class>> basis;
+    for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+        Sparse values;
+        for (const auto &[row, value] : matrix.columns[c]) {
+            if (value != 0)
+                values.emplace_back(row, mpz_class(long(value)));
+        }
+        std::sort(values.begin(), values.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        Sparse made{{std::uint32_t(c), mpz_class(1)}};
+        while (!values.empty() && has[values.front().first]) {
+            const Kept &pivot = byLead[values.front().first];
+            const mpz_class a = pivot.values.front().second, b = values.front().second;
+            const mpz_class g = gcd(a, b);
+            values = combine(a / g, values, b / g, pivot.values);
+            made = combine(a / g, made, b / g, pivot.made);
+            divideByContent(values, made);
+        }
+        if (values.empty()) {
+            std::vector<mpz_class> vector(matrix.columns.size(), 0);
+            for (auto &[index, value] : made)
+                vector[index] = value;
+            basis.push_back(std::move(vector));
+        } else {
+            const std::uint32_t lead = values.front().first;
+            has[lead] = true;
+            byLead[lead] = {std::move(values), std::move(made)};
+        }
+    }
+    return basis;
+}
+
+SparseColumns transposed(const SparseColumns &matrix)
+{
+    SparseColumns out;
+    out.rows = matrix.columns.size();
+    out.columns.resize(matrix.rows);
+    for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+        for (const auto &[row, value] : matrix.columns[c])
+            out.columns[row].emplace_back(std::uint32_t(c), value);
+    }
+    return out;
+}
+
+} // namespace frames

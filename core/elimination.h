@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Exact linear algebra on sparse integer matrices given as columns.
+namespace frames {
+
+struct SparseColumns {
+    using Entry = std::pair<std::uint32_t, std::int64_t>; // row, value (no zeros)
+    std::size_t rows = 0;
+    std::vector<std::vector<Entry>> columns;
+};
+
+// The rank over the integers modulo the prime p (below 2^63). Columns are taken in their order,
+// each reduced against those before it by its lowest row: when rows are numbered so that every
+// column spans at most b consecutive rows, a reduced column spans at most b rows too, so work
+// grows with columns × b² and memory with the columns still waiting. A rank modulo p never
+// exceeds the rank over the rationals, and equals it unless p divides every maximal minor.
+std::size_t rankModulo(const SparseColumns &matrix, std::uint64_t p);
+
+// A random prime in [2^61, 2^62), from the system's random source.
+std::uint64_t randomPrime();
+
+// The rank over the rationals, the larger of its ranks modulo two random primes: it is wrong
+// only if both primes divide one nonzero minor M of order rank r. By Hadamard's bound, with
+// columns shorter than 2^22, log2 |M| < 22 r, so at most 22 r / 61 primes of the range divide
+// M, out of about 5.4e16 there: a probability below (22 r / 61 / 5.4e16)^2, 5e-23 at r = 10^6.
+std::size_t rank(const SparseColumns &matrix);
+
+// A basis of the integer vectors x with sum of x[i] × column i = 0, each exact and with no
+// common factor. Meant for a few thousand columns: it works in big integers.
+std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix);
+
+// The same matrix with rows and columns exchanged.
+SparseColumns transposed(const SparseColumns &matrix);
+
+} // namespace frames

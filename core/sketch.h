@@ -1,0 +1,87 @@
+#pragma once
+
+#include "conversions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A plane structure drawn on an integer grid, its counts, and its file.
+namespace frames {
+
+enum class StructureKind { Truss, Frame };
+enum class SupportType { Roller, Pin, Fixed };
+
+struct Joint {
+    std::int64_t x = 0, y = 0;
+    friend bool operator==(const Joint &, const Joint &) = default;
+};
+
+// A member joins two different joints, by their indices.
+struct Member {
+    std::size_t a = 0, b = 0;
+    friend bool operator==(const Member &, const Member &) = default;
+};
+
+// A roller reacts along its normal, whatever its direction; a pin in both directions; a fixed
+// support (frames only) in both directions and against rotation.
+struct Support {
+    std::size_t joint = 0;
+    SupportType type = SupportType::Pin;
+    std::int64_t normalX = 0, normalY = 1; // a roller's only
+    friend bool operator==(const Support &, const Support &) = default;
+};
+
+struct Sketch {
+    StructureKind kind = StructureKind::Truss;
+    std::vector<Joint> joints;
+    std::vector<Member> members;
+    std::vector<Support> supports;
+    std::vector<std::size_t> hinges; // joints; frames only
+    friend bool operator==(const Sketch &, const Sketch &) = default;
+};
+
+namespace sketchLimits {
+inline constexpr std::int64_t coordinate = 1'000'000; // |x|, |y| and each normal component
+inline constexpr std::size_t joints = 100'000;
+inline constexpr std::size_t members = 400'000;
+inline constexpr std::size_t fileBytes = 64u << 20;
+inline constexpr int nesting = 256; // arrays and objects inside one another
+inline constexpr int version = 1;   // the newest sketch version this program reads
+} // namespace sketchLimits
+
+// Why a sketch is refused, in words that follow "FILE: " (English, lower case first).
+class SketchError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws SketchError when the sketch breaks a rule of the model: coordinates and normals within
+// their limits, no two joints at one point, members between two different existing joints and
+// no pair twice, at most one support a joint, no zero normal, and in a truss no fixed support
+// and no hinge; no hinge at a fixed support; hinges at existing joints, each once.
+void validate(const Sketch &sketch);
+
+// The sketch file: UTF-8 JSON, {"format": "frames-sketch", "version": 1, "kind", "joints",
+// "members", "supports"?, "hinges"?}, unknown keys ignored. Throws SketchError with the reason
+// a text is refused (syntax errors give the line and column).
+Sketch readSketch(std::string_view bytes);
+// Reads the file at path: as readSketch, and refuses a file that cannot be read or is too large.
+Sketch readSketchFile(const std::string &path);
+// The file text of a valid sketch; readSketch gives the same sketch back.
+std::string writeSketch(const Sketch &sketch);
+
+// The counts a student takes from the drawing: joints j, members m, reaction components r, and
+// condition equations c (a hinge where n members meet frees the end moments of n - 1 of them).
+struct SketchCounts {
+    std::int64_t j = 0, m = 0, r = 0, c = 0;
+    Degree degree = 0; // the counting rule of the plane truss or frame on them
+};
+SketchCounts countsOf(const Sketch &sketch);
+
+int reactionsOf(SupportType type);
+
+} // namespace frames

@@ -1,0 +1,212 @@
+#include "sketch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace frames {
+namespace {
+
+// A sketch file's text with the given joints, members and the rest of the top level.
+std::string file(const std::string &joints, const std::string &members,
+                 const std::string &rest = "", const std::string &kind = "\"truss\"")
+{
+    return R"({"format": "frames-sketch", "version": 1, "kind": )" + kind + R"(, "joints": [)" +
+           joints + R"(], "members": [)" + members + "]" + rest + "}";
+}
+
+const std::string twoJoints = R"({"x": 0, "y": 0}, {"x": 4, "y": 0})";
+const std::string threeJoints = twoJoints + R"(, {"x": 2, "y": 3})";
+
+struct Refusal {
+    const char *name;
+    std::string text;
+    std::string reason;
+};
+
+const Refusal refusals[] = {
+    {"empty", "", "the file is empty"},
+    {"not JSON", "frames", "not JSON: syntax error at line 1, column 2"},
+    {"syntax error on a later line", "{\n  \"format\": \"frames-sketch\",\n  \"kind\" \"truss\"\n}",
+     "not JSON: syntax error at line 3, column 16"},
+    {"truncated", file(twoJoints, "").substr(0, 40), "the file ends too soon (line 1, column 41)"},
+    {"invalid UTF-8", "{\"format\": \"fr\xC3\x28mes\"}", "not valid UTF-8 (line 1, column 15)"},
+    {"overlong UTF-8", "{\"a\": \"\xC0\xAF\"}", "not valid UTF-8 (line 1, column 8)"},
+    {"nesting deep enough to exhaust a stack", std::string(100000, '[') + std::string(100000, ']'),
+     "nested too deeply (line 1, column 257)"},
+    {"not an object", "[1, 2]", "not a sketch: the top level is not an object"},
+    {"no format", R"({"version": 1})", "not a sketch: no \"format\""},
+    {"other format", R"({"format": "svg"})",
+     "not a sketch: the format is \"svg\", not \"frames-sketch\""},
+    {"no version", R"({"format": "frames-sketch"})", "no \"version\""},
+    {"newer version", R"({"format": "frames-sketch", "version": 2})",
+     "made by a newer version of frames (sketch version 2; this one reads version 1)"},
+    {"version zero", R"({"format": "frames-sketch", "version": 0})", "unknown sketch version 0"},
+    {"version not whole", R"({"format": "frames-sketch", "version": 1.0})",
+     "unknown sketch version 1.0"},
+    {"no kind", R"({"format": "frames-sketch", "version": 1, "joints": [], "members": []})",
+     "the sketch has no \"kind\""},
+    {"unknown kind", file("", "", "", "\"arch\""), "unknown kind \"arch\" (a truss or a frame)"},
+    {"no joints", R"({"format": "frames-sketch", "version": 1, "kind": "truss", "members": []})",
+     "no \"joints\" array"},
+    {"no members", R"({"format": "frames-sketch", "version": 1, "kind": "truss", "joints": []})",
+     "no \"members\" array"},
+    {"supports not an array", file("", "", R"(, "supports": {})"), "\"supports\" is not an array"},
+    {"joint not an object", file("[0, 0]", ""), "joint 0 is not an object"},
+    {"joint without y", file(R"({"x": 0})", ""), "joint 0 has no \"y\""},
+    {"coordinate 1.0", file(R"({"x": 1.0, "y": 0})", ""), "joint 0: x is not a whole number"},
+    {"coordinate 1e3", file(R"({"x": 0, "y": 1e3})", ""), "joint 0: y is not a whole number"},
+    {"coordinate as text", file(R"({"x": "1", "y": 0})", ""), "joint 0: x is not a whole number"},
+    {"coordinate out of range", file(R"({"x": 1000001, "y": 0})", ""),
+     "joint 0: x is out of range (at most 1000000 either way)"},
+    {"coordinate beyond 64 bits", file(R"({"x": 18446744073709551615, "y": 0})", ""),
+     "joint 0: x is out of range"},
+    {"two joints at one point", file(R"({"x": 1, "y": 2}, {"x": 0, "y": 0}, {"x": 1, "y": 2})", ""),
+     "joints 0 and 2 are at one point"},
+    {"member index out of range", file(twoJoints, R"({"a": 0, "b": 2})"),
+     "member 0: joint 2 does not exist"},
+    {"member index negative", file(twoJoints, R"({"a": -1, "b": 0})"), "member 0: a is negative"},
+    {"member to itself", file(twoJoints, R"({"a": 1, "b": 1})"),
+     "member 0 goes from joint 1 to itself"},
+    {"repeated member",
+     file(threeJoints, R"({"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 1, "b": 0})"),
+     "members 0 and 2 join the same joints"},
+    {"unknown support type",
+     file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "slider"}])"),
+     "support 0: unknown type \"slider\" (a roller, a pin or fixed)"},
+    {"support on a missing joint",
+     file(twoJoints, "", R"(, "supports": [{"joint": 5, "type": "pin"}])"),
+     "support 0: joint 5 does not exist"},
+    {"two supports on one joint",
+     file(twoJoints, "",
+          R"(, "supports": [{"joint": 1, "type": "pin"}, {"joint": 1, "type": "roller"}])"),
+     "supports 0 and 1 are both on joint 1"},
+    {"fixed support in a truss",
+     file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "fixed"}])"),
+     "support 0: a truss has no fixed supports (use a pin)"},
+    {"zero normal",
+     file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "roller", "normal": [0, 0]}])"),
+     "support 0: the normal is zero"},
+    {"normal on a pin",
+     file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "pin", "normal": [1, 0]}])"),
+     "support 0: only a roller has a normal"},
+    {"normal out of range",
+     file(twoJoints, "",
+          R"(, "supports": [{"joint": 0, "type": "roller", "normal": [0, -1000001]}])"),
+     "support 0: the normal's y is out of range (at most 1000000 either way)"},
+    {"hinge in a truss", file(twoJoints, "", R"(, "hinges": [0])"),
+     "a truss has no hinges (its joints are pins already)"},
+    {"hinge out of range", file(twoJoints, "", R"(, "hinges": [2])", "\"frame\""),
+     "hinge 0: joint 2 does not exist"},
+    {"hinge listed twice", file(twoJoints, "", R"(, "hinges": [1, 0, 1])", "\"frame\""),
+     "hinge 2: joint 1 is listed twice"},
+    {"hinge at a fixed support",
+     file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "fixed"}], "hinges": [0])",
+          "\"frame\""),
+     "hinge 0: joint 0 has a fixed support (use a pin)"},
+};
+
+class RefusalTest : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusalTest, SaysWhy)
+{
+    try {
+        readSketch(GetParam().text);
+        FAIL() << "read";
+    } catch (const SketchError &error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sketches, RefusalTest, testing::ValuesIn(refusals), [](const auto &info) {
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST(SketchFileTest, TooManyJointsOrMembersAreRefusedBeforeReadingThem)
+{
+    std::string joints;
+    for (int i = 0; i <= 100000; ++i)
+        joints += (i ? ",{}" : "{}");
+    EXPECT_THROW(
+        {
+            try {
+                readSketch(file(joints, ""));
+            } catch (const SketchError &error) {
+                EXPECT_STREQ(error.what(), "more than 100000 joints");
+                throw;
+            }
+        },
+        SketchError);
+}
+
+TEST(SketchFileTest, OptionalArraysAndUnknownKeysAndTheDefaultNormal)
+{
+    const Sketch sketch = readSketch(
+        file(threeJoints, R"({"a": 0, "b": 1, "colour": "red"})",
+             R"(, "supports": [{"joint": 2, "type": "roller"}], "title": {"nested": [1]})"));
+    EXPECT_EQ(sketch.kind, StructureKind::Truss);
+    ASSERT_EQ(sketch.joints.size(), 3u);
+    EXPECT_EQ(sketch.joints[2], (Joint{2, 3}));
+    ASSERT_EQ(sketch.supports.size(), 1u);
+    EXPECT_EQ(sketch.supports[0], (Support{2, SupportType::Roller, 0, 1}));
+    EXPECT_TRUE(sketch.hinges.empty());
+}
+
+TEST(SketchFileTest, WritingThenReadingGivesTheSameSketch)
+{
+    const Sketch sketch{
+        StructureKind::Frame,
+        {{-1000000, 1000000}, {0, 0}, {7, -3}, {4, 4}},
+        {{0, 1}, {1, 2}, {3, 1}},
+        {{0, SupportType::Fixed}, {2, SupportType::Roller, -3, 1000000}, {3, SupportType::Pin}},
+        {1, 3}};
+    const std::string text = writeSketch(sketch);
+    EXPECT_EQ(readSketch(text), sketch);
+    EXPECT_EQ(writeSketch(readSketch(text)), text);
+}
+
+TEST(SketchFileTest, FilesThatCannotBeReadOrAreTooLarge)
+{
+    try {
+        readSketchFile("/nonexistent/sketch.frames");
+        FAIL();
+    } catch (const SketchError &error) {
+        EXPECT_STREQ(error.what(), "No such file or directory");
+    }
+    const std::string path = testing::TempDir() + "large.frames";
+    {
+        std::ofstream large(path, std::ios::binary);
+        large << std::string((64u << 20) + 1, ' ');
+    }
+    try {
+        readSketchFile(path);
+        FAIL();
+    } catch (const SketchError &error) {
+        EXPECT_STREQ(error.what(), "larger than 64 MiB");
+    }
+    std::remove(path.c_str());
+}
+
+TEST(SketchCountsTest, HingesCountTheEndMomentsTheyFree)
+{
+    // Three members meet at joint 0 with a hinge: two conditions; a hinge on a lone end: none.
+    const Sketch sketch{StructureKind::Frame,
+                        {{0, 0}, {4, 0}, {0, 4}, {-4, 0}},
+                        {{0, 1}, {0, 2}, {0, 3}},
+                        {{1, SupportType::Fixed}, {2, SupportType::Pin}, {3, SupportType::Roller}},
+                        {0, 2}};
+    const SketchCounts counts = countsOf(sketch);
+    EXPECT_EQ(counts.j, 4);
+    EXPECT_EQ(counts.m, 3);
+    EXPECT_EQ(counts.r, 6);
+    EXPECT_EQ(counts.c, 2);
+    EXPECT_EQ(counts.degree, 3 * 3 + 6 - 3 * 4 - 2);
+}
+
+} // namespace
+} // namespace frames

@@ -121,6 +121,8 @@ json parse(std::string_view bytes)
             std::string_view(error.what()).find("end of input") != std::string_view::npos)
             refuse("the file ends too soon (" + place(bytes, bytes.size()) + ")");
         refuse("not JSON: syntax error at " + place(bytes, at));
+    } catch (const json::out_of_range &) {
+        refuse("a number too large to read"); // past what a double holds
     }
 }
 

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Guard.h"
 #include "Project1.h"
 
@@ -5,10 +6,16 @@
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(FRAMES_VERSION));
+    if (const std::optional<int> status = frames::answerWithoutDisplay(argc, argv))
+        return *status;
     // Large transient buffers of start-up (the window icon sent to the display, among others)
     // go back to the system when freed, instead of raising the threshold and staying dirty.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    frames::catchNoDisplay();
     frames::Application application(argc, argv);
+    frames::endOfStartMessages();
+    frames::windowArguments();
     frames::Program program;
     return application.exec();
 }

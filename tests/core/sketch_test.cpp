@@ -36,6 +36,7 @@ const Refusal refusals[] = {
     {"overlong UTF-8", "{\"a\": \"\xC0\xAF\"}", "not valid UTF-8 (line 1, column 8)"},
     {"nesting deep enough to exhaust a stack", std::string(100000, '[') + std::string(100000, ']'),
      "nested too deeply (line 1, column 257)"},
+    {"number beyond a double", R"({"format": 1e400})", "a number too large to read"},
     {"not an object", "[1, 2]", "not a sketch: the top level is not an object"},
     {"no format", R"({"version": 1})", "not a sketch: no \"format\""},
     {"other format", R"({"format": "svg"})",

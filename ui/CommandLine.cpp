@@ -1,0 +1,187 @@
+#include "CommandLine.h"
+
+#include "Texts.h"
+#include "analysis.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace frames {
+namespace {
+
+const QCommandLineOption analyzeOption(QStringLiteral("analyze"),
+                                       QStringLiteral("Analyse the sketch files without a window."));
+const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                    QStringLiteral("With --analyze: one JSON object a line."));
+
+void describe(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Degree of indeterminacy and stability of frames and trusses; exact analysis of plane "
+        "sketches."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(analyzeOption);
+    parser.addOption(jsonOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Sketch files (*.frames)."),
+                                 QStringLiteral("[FILE...]"));
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+const char *kindWord(StructureKind kind)
+{
+    return kind == StructureKind::Truss ? "truss" : "frame";
+}
+
+// One file's summary in Persian, with the symbols of the calculators.
+QString summary(const Sketch &sketch, const Analysis &a)
+{
+    const SketchCounts &n = a.counts;
+    QString counts = QStringLiteral("j = %1، m = %2، r = %3").arg(n.j).arg(n.m).arg(n.r);
+    if (sketch.kind == StructureKind::Frame)
+        counts += QStringLiteral("، c = %1").arg(n.c);
+    counts += QStringLiteral("، n = ") + qtext(CountText(n.degree));
+    QString text = (sketch.kind == StructureKind::Truss ? QStringLiteral("خرپا") : QStringLiteral("قاب")) +
+                   QStringLiteral("؛ ") + counts +
+                   QStringLiteral("؛ rank = %1، s = %2، k = %3").arg(a.rank).arg(a.selfStress).arg(a.mechanisms);
+    const std::u16string verdict = verdictOf(a);
+    if (!verdict.empty())
+        text += QStringLiteral("؛ ") + qtext(verdict);
+    return text;
+}
+
+std::string jsonLine(const QString &path, const Sketch &sketch, const Analysis &a)
+{
+    const nlohmann::ordered_json line = {
+        {"file", utf8(path)},
+        {"kind", kindWord(sketch.kind)},
+        {"joints", a.counts.j},
+        {"members", a.counts.m},
+        {"reactions", a.counts.r},
+        {"conditions", a.counts.c},
+        {"degree", std::int64_t(a.counts.degree)}, // |degree| < 3 × 400,000 + 300,000
+        {"rank", a.rank},
+        {"selfStress", a.selfStress},
+        {"mechanisms", a.mechanisms},
+    };
+    return line.dump();
+}
+
+int analyze(const QStringList &files, bool json)
+{
+    int status = 0;
+    for (const QString &path : files) {
+        try {
+            const Sketch sketch = readSketchFile(QFile::encodeName(path).toStdString());
+            const Analysis analysis = analyse(sketch);
+            const std::string out = json ? jsonLine(path, sketch, analysis)
+                                         : utf8(path + QStringLiteral(": ") + summary(sketch, analysis));
+            std::printf("%s\n", out.c_str());
+        } catch (const SketchError &error) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: %s\n", utf8(path).c_str(), error.what());
+            status = 2;
+        }
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+bool wantsNoDisplay(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--") // what follows are files
+            return false;
+        for (const char *option : {"--analyze", "--help", "-h", "--help-all", "-?", "--version", "-v"}) {
+            if (word == option)
+                return true;
+        }
+    }
+    return false;
+}
+
+QtMessageHandler previousHandler = nullptr;
+struct Held {
+    QtMsgType type;
+    const char *file, *function, *category; // static texts of the logging macros
+    int line;
+    QString message;
+};
+std::vector<Held> &held()
+{
+    static std::vector<Held> messages;
+    return messages;
+}
+
+void holdOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "frames: cannot open a display (check DISPLAY or WAYLAND_DISPLAY); "
+                             "frames --analyze FILE needs none\n");
+        std::_Exit(1);
+    }
+    held().push_back(
+        {type, context.file, context.function, context.category, context.line, message});
+}
+
+} // namespace
+
+std::optional<int> answerWithoutDisplay(int argc, char *argv[])
+{
+    if (!wantsNoDisplay(argc, argv))
+        return std::nullopt;
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(application); // --help and --version answer and exit here
+    if (!parser.isSet(analyzeOption))
+        return std::nullopt;
+    if (parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "frames: --analyze needs at least one FILE\n");
+        return 1;
+    }
+    return analyze(parser.positionalArguments(), parser.isSet(jsonOption));
+}
+
+WindowArguments windowArguments()
+{
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(*QCoreApplication::instance());
+    if (parser.isSet(jsonOption)) {
+        std::fprintf(stderr, "frames: --json goes with --analyze\n");
+        std::exit(1);
+    }
+    return {parser.positionalArguments()};
+}
+
+void catchNoDisplay()
+{
+    previousHandler = qInstallMessageHandler(holdOrGiveUp);
+}
+
+void endOfStartMessages()
+{
+    qInstallMessageHandler(previousHandler);
+    for (const Held &message : held()) {
+        const QMessageLogContext context(message.file, message.line, message.function,
+                                         message.category);
+        qt_message_output(message.type, context, message.message);
+    }
+    held().clear();
+}
+
+} // namespace frames

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace frames {
+
+// Answers the command lines that need no display: --help, --version, and --analyze [--json]
+// FILE... with its exit status (0: every file analysed, 2: any refused). Nothing for a command
+// line that starts the windows.
+std::optional<int> answerWithoutDisplay(int argc, char *argv[]);
+
+// What starting the windows is asked for, from the application's arguments once Qt has taken
+// its own options: the sketch files to open. Wrong usage prints why and exits, as Qt's
+// command-line parser does.
+struct WindowArguments {
+    QStringList files;
+};
+WindowArguments windowArguments();
+
+// Prints one line and exits with status 1 where the windowing system cannot be reached while
+// the application object starts, instead of Qt's abort; otherwise Qt's messages of that time go
+// on as usual. Call it just before, and call endOfStartMessages() just after.
+void catchNoDisplay();
+void endOfStartMessages();
+
+} // namespace frames

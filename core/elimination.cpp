@@ -84,27 +84,39 @@ struct Active {
 
 std::size_t rankModulo(const SparseColumns &matrix, u64 p)
 {
-    // waiting[row]: the columns whose lowest nonzero row it is; originals are expanded lazily.
+    // Each column waits at its lowest nonzero row: the originals as they are, by index, and
+    // the reduced ones as dense runs, so that only columns under way take their band's room.
+    std::vector<std::vector<std::uint32_t>> originals(matrix.rows);
     std::vector<std::vector<Active>> waiting(matrix.rows);
-    for (const auto &column : matrix.columns) {
-        std::size_t low = matrix.rows, high = 0;
-        for (const auto &[row, value] : column) {
-            if (residue(value, p) != 0) {
+    for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+        std::size_t low = matrix.rows;
+        for (const auto &[row, value] : matrix.columns[c]) {
+            if (residue(value, p) != 0)
                 low = std::min<std::size_t>(low, row);
-                high = std::max<std::size_t>(high, row);
-            }
         }
-        if (low == matrix.rows)
-            continue;
-        Active active{low, std::vector<u64>(high - low + 1)};
-        for (const auto &[row, value] : column)
-            active.values[row - low] = (active.values[row - low] + residue(value, p)) % p;
-        waiting[low].push_back(std::move(active));
+        if (low < matrix.rows)
+            originals[low].push_back(std::uint32_t(c));
     }
+    const auto expand = [&](std::size_t low, const std::vector<SparseColumns::Entry> &column) {
+        std::size_t high = low;
+        for (const auto &[row, value] : column) {
+            if (residue(value, p) != 0)
+                high = std::max<std::size_t>(high, row);
+        }
+        Active active{low, std::vector<u64>(high - low + 1)};
+        for (const auto &[row, value] : column) {
+            if (row >= low && row <= high)
+                active.values[row - low] = (active.values[row - low] + residue(value, p)) % p;
+        }
+        return active;
+    };
     std::size_t rank = 0;
     for (std::size_t row = 0; row < matrix.rows; ++row) {
         std::vector<Active> here = std::move(waiting[row]);
         waiting[row] = {};
+        for (std::uint32_t c : originals[row])
+            here.push_back(expand(row, matrix.columns[c]));
+        originals[row] = {};
         if (here.empty())
             continue;
         ++rank;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages frames needs (quiet when they are all there), then configures and
 # builds into a build folder.
-#   scripts/setup.sh [--for run|test|ci] [BUILD_DIR [CMAKE_ARGS...]]
+#   scripts/setup.sh [--for run|test|ci|bench] [BUILD_DIR [CMAKE_ARGS...]]
 # run: building and running the program; test: that and what the tests use; ci: that and what
-# only CI's extra stages use (clang for fuzzing, the packaging tools, a Wayland compositor).
+# only CI's extra stages use (clang for fuzzing, the packaging tools, a Wayland compositor);
+# bench: the tests' packages and the analysis benchmark's peers (NumPy on OpenBLAS, LinBox).
 # With BUILD_DIR "-" nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,11 +26,16 @@ test_packages=(
 ci_packages=(
     clang libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev weston qt6-wayland
 )
+bench_packages=(
+    python3-numpy libopenblas0-pthread liblinbox-dev libntl-dev libiml-dev libflint-dev
+    linux-perf
+)
 case $purpose in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
 ci) packages=("${run_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
-*) echo "usage: scripts/setup.sh [--for run|test|ci] [BUILD_DIR [CMAKE_ARGS...]]" >&2; exit 2 ;;
+bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+*) echo "usage: scripts/setup.sh [--for run|test|ci|bench] [BUILD_DIR [CMAKE_ARGS...]]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""Analysis benchmark: the whole `frames --analyze` process against two peers on one matrix.
+
+Usage (from the project folder, after `scripts/setup.sh --for bench build`):
+    bench/analysis_bench.py [--reps N] [--build DIR] [--sizes 10,32,100]
+
+For square lattices of n x n joints (horizontal and vertical members and one diagonal a cell; a
+truss on a pin and a roller, and a frame fixed at one corner and pinned at the other) it times,
+side by side in one run, interleaved, N times each:
+  frames   the whole `frames --analyze --json` process (wall time, peak RSS);
+  numpy    numpy.linalg.matrix_rank on the dense equilibrium matrix (the call alone), where the
+           dense matrix takes at most 2 GiB;
+  linbox   the whole process of LinBox's sparse elimination modulo a prime (wall time, peak RSS).
+It checks that the three ranks agree, and reports medians, the ratios the targets name and the
+growth of each time with size (the slope of log time against log joints).
+"""
+
+import argparse
+import json
+import math
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+NUMPY_RANK = r"""
+import sys, time, numpy
+with open(sys.argv[1]) as f:
+    rows, cols, n = map(int, f.readline().split())
+    data = numpy.loadtxt(f, dtype=numpy.int64, ndmin=2)
+a = numpy.zeros((rows, cols))
+a[data[:, 0], data[:, 1]] = data[:, 2]
+start = time.perf_counter()
+rank = numpy.linalg.matrix_rank(a)
+print(rank, time.perf_counter() - start)
+"""
+
+
+def lattice(n, kind):
+    index = lambda x, y: y * n + x
+    joints = [{"x": x, "y": y} for y in range(n) for x in range(n)]
+    members = []
+    for y in range(n):
+        for x in range(n):
+            if x + 1 < n:
+                members.append({"a": index(x, y), "b": index(x + 1, y)})
+            if y + 1 < n:
+                members.append({"a": index(x, y), "b": index(x, y + 1)})
+            if x + 1 < n and y + 1 < n:
+                members.append({"a": index(x, y), "b": index(x + 1, y + 1)})
+    if kind == "truss":
+        supports = [{"joint": 0, "type": "pin"},
+                    {"joint": n - 1, "type": "roller", "normal": [0, 1]}]
+    else:
+        supports = [{"joint": 0, "type": "fixed"}, {"joint": n - 1, "type": "pin"}]
+    return {"format": "frames-sketch", "version": 1, "kind": kind, "joints": joints,
+            "members": members, "supports": supports}
+
+
+def run_measured(command):
+    """Wall seconds, peak RSS in MiB and standard output, from the child's own accounting."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out = process.stdout.read()
+    err = process.stderr.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    if status != 0:
+        sys.exit("%s failed: %s" % (command[0], err.decode()))
+    return wall, usage.ru_maxrss / 1024.0, out.decode()
+
+
+def slope(points):
+    xs = [math.log(x) for x, _ in points]
+    ys = [math.log(y) for _, y in points]
+    mx, my = statistics.mean(xs), statistics.mean(ys)
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--reps", type=int, default=5)
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--sizes", default="10,32,100")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    frames = os.path.join(build, "frames")
+    export = os.path.join(build, "bench", "equilibrium_export")
+    linbox = os.path.join(build, "bench", "linbox_rank")
+    if not os.path.exists(linbox):
+        sys.exit("no %s: install the benchmark's packages (scripts/setup.sh --for bench)" % linbox)
+    sizes = [int(s) for s in args.sizes.split(",")]
+    scratch = tempfile.mkdtemp(prefix="frames-analysis-bench-")
+    results = {}
+    for kind in ("truss", "frame"):
+        for n in sizes:
+            sketch = os.path.join(scratch, "%s-%d.frames" % (kind, n))
+            with open(sketch, "w") as f:
+                json.dump(lattice(n, kind), f)
+            matrix = os.path.join(scratch, "%s-%d.txt" % (kind, n))
+            with open(matrix, "w") as f:
+                subprocess.run([export, sketch], stdout=f, check=True)
+            with open(matrix) as f:
+                rows, cols, _ = map(int, f.readline().split())
+            dense = rows * cols * 8 <= 2 << 30
+            figures = {"frames": [], "frames_mib": [], "numpy": [], "linbox": [], "linbox_mib": []}
+            ranks = set()
+            for _ in range(args.reps):
+                wall, mib, out = run_measured([frames, "--analyze", "--json", sketch])
+                figures["frames"].append(wall)
+                figures["frames_mib"].append(mib)
+                ranks.add(("frames", json.loads(out)["rank"]))
+                wall, mib, out = run_measured([linbox, matrix])
+                figures["linbox"].append(wall)
+                figures["linbox_mib"].append(mib)
+                ranks.add(("linbox", int(out)))
+                if dense:
+                    _, _, out = run_measured(["/usr/bin/python3", "-c", NUMPY_RANK, matrix])
+                    rank, seconds = out.split()
+                    figures["numpy"].append(float(seconds))
+                    ranks.add(("numpy", int(rank)))
+            if len({rank for _, rank in ranks}) != 1:
+                sys.exit("the ranks disagree for %s %d: %s" % (kind, n, sorted(ranks)))
+            medians = {k: statistics.median(v) for k, v in figures.items() if v}
+            results[(kind, n)] = medians
+            print("%-5s %4d×%-4d joints %6d  matrix %6d × %-6d rank %6d   frames %8.3f s %7.1f MiB"
+                  "   numpy %s   linbox %8.3f s %7.1f MiB" % (
+                      kind, n, n, n * n, rows, cols, next(iter(ranks))[1], medians["frames"],
+                      medians["frames_mib"],
+                      "%8.3f s" % medians["numpy"] if "numpy" in medians else "   (too big)",
+                      medians["linbox"], medians["linbox_mib"]), flush=True)
+    print()
+    for kind in ("truss", "frame"):
+        for n in sizes:
+            m = results[(kind, n)]
+            line = "%-5s %6d joints: frames / linbox %.3f" % (kind, n * n, m["frames"] / m["linbox"])
+            if "numpy" in m:
+                line += ", frames / numpy %.4f" % (m["frames"] / m["numpy"])
+            print(line)
+        if len(sizes) > 1:
+            for peer in ("frames", "linbox", "numpy"):
+                points = [(n * n, results[(kind, n)][peer]) for n in sizes
+                          if peer in results[(kind, n)]]
+                if len(points) > 1:
+                    print("%-5s slope of log time on log joints, %s: %.2f" % (kind, peer, slope(points)))
+
+
+if __name__ == "__main__":
+    main()

@@ -15,7 +15,7 @@ if [ "${1:-}" = --for ]; then
     shift 2
 fi
 run_packages=(
-    cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev
+    cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
     nlohmann-json3-dev libgmp-dev fonts-wine fonts-noto-core
 )
 test_packages=(

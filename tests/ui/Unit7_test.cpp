@@ -6,6 +6,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 using namespace frames;
 
 namespace {
@@ -172,6 +174,30 @@ private slots:
         const QImage shown = Form7->Image1->grab().toImage();
         QCOMPARE(shown.size(), QSize(417, 211));
         QCOMPARE(shown.pixelColor(0, 0), picture.pixelColor(0, 0));
+    }
+
+    void balanceEquationsAreWrittenInBold()
+    {
+        // The green line under the truss: its strokes, measured as runs of green pixels across
+        // each row, are as thick as a bold face draws them at 34 pixels (7; a regular face, 4).
+        const QImage picture = QImage(Form7->Image1->path()).convertToFormat(QImage::Format_RGB32);
+        QList<int> runs;
+        for (int y = 390; y < 440; ++y) {
+            int run = 0;
+            for (int x = 250; x < 750; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                const bool green = c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+                if (green) {
+                    ++run;
+                } else if (run) {
+                    runs << run;
+                    run = 0;
+                }
+            }
+        }
+        QVERIFY(runs.size() > 100);
+        std::sort(runs.begin(), runs.end());
+        QVERIFY2(runs[runs.size() / 2] >= 6, qPrintable(QString::number(runs[runs.size() / 2])));
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <limits>
+
 namespace frames {
 namespace {
 
@@ -37,6 +39,12 @@ void Button::keyPressEvent(QKeyEvent *event)
     }
     if (!moveFocusByArrow(this, event))
         QPushButton::keyPressEvent(event);
+}
+
+MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // Whatever the user types or pastes is held in full, never cut at Qt's default length.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void MaskEdit::focusInEvent(QFocusEvent *event)

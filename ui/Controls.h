@@ -25,7 +25,7 @@ protected:
 class MaskEdit : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit MaskEdit(QWidget *parent);
 
 signals:
     void entered();

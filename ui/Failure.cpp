@@ -77,6 +77,38 @@ void setFailureSink(FailureSink newSink)
     sink() = newSink ? std::move(newSink) : showErrorBox;
 }
 
+QString errorBoxShownText(const QString &text)
+{
+    constexpr qsizetype keep = 100, unbroken = 60;
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x2028) ||
+            c == QChar(0x2029) || c == QChar(0x85))
+            c = u' ';
+    }
+    if (shown.size() > 2 * keep + 1) {
+        qsizetype head = keep, tail = shown.size() - keep;
+        if (shown[head - 1].isHighSurrogate())
+            --head; // never half a character
+        if (shown[tail].isLowSurrogate())
+            ++tail;
+        shown = shown.left(head) + QChar(0x2026) + shown.mid(tail);
+    }
+    // A run without a blank may wrap after every so many characters, so that the box stays
+    // narrower than the screen; the break opportunity itself is invisible.
+    QString wrapped;
+    qsizetype run = 0;
+    for (QChar c : shown) {
+        wrapped += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run == unbroken && !c.isHighSurrogate()) {
+            wrapped += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return wrapped;
+}
+
 QString errorBoxClipboardText(const QString &caption, const QString &text)
 {
     const QString rule = QStringLiteral("---------------------------\n");
@@ -89,7 +121,9 @@ void showErrorBox(const QString &caption, const QString &text)
         grabber->releaseMouse();
     QWidget *const active = owner();
     const QPointer<QWidget> focused = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, active);
+    QMessageBox box(QMessageBox::Critical, caption, errorBoxShownText(text), QMessageBox::Ok,
+                    active);
+    box.setTextFormat(Qt::PlainText); // a field's text is never markup
     box.setLayoutDirection(Qt::LeftToRight);
     QShortcut copy(QKeySequence::Copy, &box);
     QObject::connect(&copy, &QShortcut::activated, &box, [&] {

@@ -21,6 +21,11 @@ using FailureSink = std::function<void(const QString &caption, const QString &te
 void setFailureSink(FailureSink sink);
 void showErrorBox(const QString &caption, const QString &text);
 
+// What the box shows of its text, so that it fits the screen: line breaks as blanks, a long text
+// cut to its first and last hundred characters around an ellipsis, and a long run without a
+// blank free to wrap. Ctrl+C copies the whole text all the same.
+QString errorBoxShownText(const QString &text);
+
 // What Ctrl+C in the error box puts on the clipboard, laid out as native message boxes do.
 QString errorBoxClipboardText(const QString &caption, const QString &text);
 

@@ -55,8 +55,10 @@ void configure(MaskEdit *field, const QString &text, const RowExtras &extras)
 
 void configure(Label *label, const QString &text, const RowExtras &extras)
 {
-    if (extras.link)
+    if (extras.link) {
         markAsLink(label);
+        label->setAccessibleName(text); // a screen reader says which site it opens
+    }
     label->setText(text);
     label->setRightToLeft(extras.rightToLeft);
     label->fitToText();

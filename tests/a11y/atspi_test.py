@@ -220,6 +220,8 @@ def main():
                      in events.pump(), 5)
             if unit == "Unit4":
                 links = find(frame, "link")
+                check("link names", [link.name for link in links],
+                      [os.environ["FRAMES_PARTNER_HOST"], os.environ["FRAMES_MAKER_HOST"]])
                 check("link addresses", [link.description for link in links],
                       ["https://" + os.environ["FRAMES_PARTNER_HOST"],
                        "https://" + os.environ["FRAMES_MAKER_HOST"]])

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <stdexcept>
@@ -164,6 +165,71 @@ private slots:
         QCOMPARE(Form2->MaskEdit4->text(), QStringLiteral("7"));
         QTRY_COMPARE(QApplication::focusWidget(), Form2->MaskEdit4);
         QCOMPARE(Form2->MaskEdit5->text(), QString());
+    }
+
+    void theBoxQuotesALongTextShortly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short, as it is") << QS("''12a'' is not a valid integer value.") << QS("''12a'' is not a valid integer value.");
+        QTest::newRow("line breaks as blanks") << QS("''1\n2\r\n3'' x.") << QS("''1 2  3'' x.");
+        const QString digits = QString(250, u'7');
+        const QString cut = QString(100, u'7') + QChar(0x2026) + QString(100, u'7');
+        QString wrapped;
+        for (qsizetype i = 0; i < cut.size(); ++i)
+            wrapped += cut.mid(i, 1) + ((i + 1) % 60 == 0 ? QString(QChar(0x200B)) : QString());
+        QTest::newRow("a long run cut and free to wrap") << digits << wrapped;
+    }
+
+    void theBoxQuotesALongTextShortly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(errorBoxShownText(text), shown);
+    }
+
+    void aLongTextFitsTheScreenAndIsCopiedWhole_data()
+    {
+        QTest::addColumn<QString>("m");
+        QString lines;
+        for (int i = 0; i < 4000; ++i)
+            lines += QS("1\n");
+        QTest::newRow("four thousand lines") << lines;
+        QTest::newRow("forty thousand digits") << QString(40000, u'9') + u'x';
+        QTest::newRow("markup") << QS("<h1>big</h1>");
+    }
+
+    void aLongTextFitsTheScreenAndIsCopiedWhole()
+    {
+        QFETCH(QString, m);
+        startProgram();
+        setFailureSink(nullptr); // the real, modal box
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        waitActive(Form2);
+        Form2->MaskEdit2->setText(m);
+        clickOn(Form2->MaskEdit4);
+        QRect frame, screen;
+        QString copied;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            frame = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            format = box->textFormat();
+            QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        type(Form2->MaskEdit4, QStringLiteral("7"));
+        QVERIFY(!frame.isEmpty());
+        QVERIFY2(frame.width() <= screen.width() && frame.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(frame.width()).arg(frame.height())));
+        QCOMPARE(format, Qt::PlainText);
+        const QString message = QS("''") + m + QS("'' is not a valid integer value.");
+        QCOMPARE(copied, errorBoxClipboardText(QS("Failure_test"), message));
+        endProgram();
     }
 };
 

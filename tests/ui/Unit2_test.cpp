@@ -4,6 +4,9 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 using namespace frames;
 
 namespace {
@@ -185,6 +188,21 @@ private slots:
                                 Form2->MaskEdit4, Form2->MaskEdit5})
             QCOMPARE(field->text(), QString());
         QCOMPARE(failures, QStringList());
+    }
+
+    void aLongPasteIsHeldInFull()
+    {
+        // Forty thousand zeros, then 3: past the 32,767 characters a field holds by default.
+        const QString m = QString(40000, u'0') + u'3';
+        QGuiApplication::clipboard()->setText(m);
+        type(Form2->MaskEdit1, QStringLiteral("6"));
+        clickOn(Form2->MaskEdit2);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form2->MaskEdit2->text(), m);
+        type(Form2->MaskEdit3, QStringLiteral("4"));
+        type(Form2->MaskEdit4, QStringLiteral("0"));
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(Form2->MaskEdit5->text(), QStringLiteral("3"));
     }
 
     void tabWalksFieldsThenButtons()

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "Unit4.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -104,6 +105,10 @@ private slots:
         QFETCH(QUrl, address);
         Label *label = Form4->findChild<Label *>(link);
         QCOMPARE(label->text(), address.host());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Link);
+        QCOMPARE(accessible->text(QAccessible::Name), address.host());
         clickOn(label);
         QCOMPARE(opener.opened, QList<QUrl>{address});
         QCOMPARE(failures, QStringList());

@@ -3,8 +3,10 @@
 #include "Layout.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace frames {
 namespace {
@@ -32,8 +34,9 @@ void followScreen(QWidget *shown, const QWidget *replaced)
     shown->move(place);
 }
 
-void present(QWidget *shown, const QWidget *replaced)
+void present(Window *shown, const QWidget *replaced)
 {
+    shown->restorePlace();
     followScreen(shown, replaced);
     shown->show();
     shown->raise();
@@ -60,6 +63,22 @@ Window::~Window()
 Window *Window::of(Role role)
 {
     return slot(role);
+}
+
+void Window::restorePlace()
+{
+    // The client area's place, through the native window: a move to where the widget already
+    // thinks it is would change nothing, and the window manager would be free to place it; the
+    // frame's place would need the frame's size, which a hidden window does not know.
+    if (QWindow *native = windowHandle(); native && place_)
+        native->setPosition(*place_);
+}
+
+void Window::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) // hidden by the program, not minimised
+        place_ = geometry().topLeft();
 }
 
 void Window::closeEvent(QCloseEvent *event)

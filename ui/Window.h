@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace frames {
 
@@ -31,12 +32,18 @@ public:
 
     static Window *of(Role role);
 
+    // Puts the window back where it was when last hidden, the user's moves included, before it
+    // is shown again; a window manager would otherwise place it anew each time.
+    void restorePlace();
+
 protected:
     // The main menu's close control ends the program; a secondary window's returns to the menu.
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     Role role_;
+    std::optional<QPoint> place_;
 };
 
 // Shows a secondary window, then hides the main menu.

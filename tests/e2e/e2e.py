@@ -266,6 +266,31 @@ def case_screenshots_of_the_rest(program):
     screenshot("space frame", window)
 
 
+def place(window):
+    """The window's position on the screen, as xdotool reads it."""
+    out = xdotool("getwindowgeometry", window).stdout
+    return out.split("Position: ")[1].split(" ")[0]
+
+
+def case_windows_keep_their_place(program):
+    menu = wait_shown("menu")
+    menu_place = place(menu)
+    key("Return")  # Button1: the plane frame
+    frame = wait_shown("plane frame")
+    placed = place(frame)
+    xdotool("windowmove", frame, "229", "401")
+    poll("the plane frame moved by the user", lambda: place(frame) != placed)
+    moved = place(frame)
+    key("Tab", "Tab", "Tab", "Tab", "Tab", "Return")  # MaskEdit1 to Button4, the return
+    menu = wait_shown("menu")
+    expect("the menu where it was", place(menu), menu_place)
+    key("Return")
+    frame = wait_shown("plane frame")
+    expect("the plane frame where the user left it", place(frame), moved)
+    key("Return")  # the return button kept the focus
+    expect("the menu where it was, again", place(wait_shown("menu")), menu_place)
+
+
 def case_close_controls(program):
     key("Return")
     wait_shown("plane frame")
@@ -291,7 +316,8 @@ def case_exit_button(program):
 
 CASES = [case_enter_at_start_and_the_typical_request, case_error_box, case_truss_tab_entry,
          case_stability_tab_through_both_verdicts, case_link_reaches_the_desktop_opener,
-         case_screenshots_of_the_rest, case_close_controls, case_exit_button]
+         case_screenshots_of_the_rest, case_windows_keep_their_place, case_close_controls,
+         case_exit_button]
 
 
 def main():

@@ -17,8 +17,9 @@
 namespace frames {
 namespace {
 
-const QCommandLineOption analyzeOption(QStringLiteral("analyze"),
-                                       QStringLiteral("Analyse the sketch files without a window."));
+const QCommandLineOption
+    analyzeOption(QStringLiteral("analyze"),
+                  QStringLiteral("Analyse the sketch files without a window."));
 const QCommandLineOption jsonOption(QStringLiteral("json"),
                                     QStringLiteral("With --analyze: one JSON object a line."));
 
@@ -53,9 +54,13 @@ QString summary(const Sketch &sketch, const Analysis &a)
     if (sketch.kind == StructureKind::Frame)
         counts += QStringLiteral("، c = %1").arg(n.c);
     counts += QStringLiteral("، n = ") + qtext(CountText(n.degree));
-    QString text = (sketch.kind == StructureKind::Truss ? QStringLiteral("خرپا") : QStringLiteral("قاب")) +
-                   QStringLiteral("؛ ") + counts +
-                   QStringLiteral("؛ rank = %1، s = %2، k = %3").arg(a.rank).arg(a.selfStress).arg(a.mechanisms);
+    QString text =
+        (sketch.kind == StructureKind::Truss ? QStringLiteral("خرپا") : QStringLiteral("قاب")) +
+        QStringLiteral("؛ ") + counts +
+        QStringLiteral("؛ rank = %1، s = %2، k = %3")
+            .arg(a.rank)
+            .arg(a.selfStress)
+            .arg(a.mechanisms);
     const std::u16string verdict = verdictOf(a);
     if (!verdict.empty())
         text += QStringLiteral("؛ ") + qtext(verdict);
@@ -86,8 +91,9 @@ int analyze(const QStringList &files, bool json)
         try {
             const Sketch sketch = readSketchFile(QFile::encodeName(path).toStdString());
             const Analysis analysis = analyse(sketch);
-            const std::string out = json ? jsonLine(path, sketch, analysis)
-                                         : utf8(path + QStringLiteral(": ") + summary(sketch, analysis));
+            const std::string out =
+                json ? jsonLine(path, sketch, analysis)
+                     : utf8(path + QStringLiteral(": ") + summary(sketch, analysis));
             std::printf("%s\n", out.c_str());
         } catch (const SketchError &error) {
             std::fflush(stdout);
@@ -105,7 +111,8 @@ bool wantsNoDisplay(int argc, char *argv[])
         const std::string word = argv[i];
         if (word == "--") // what follows are files
             return false;
-        for (const char *option : {"--analyze", "--help", "-h", "--help-all", "-?", "--version", "-v"}) {
+        for (const char *option :
+             {"--analyze", "--help", "-h", "--help-all", "-?", "--version", "-v"}) {
             if (word == option)
                 return true;
         }

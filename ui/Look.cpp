@@ -26,12 +26,24 @@ constexpr int pixelSize = 11;
 
 void installWindowFont()
 {
-    if (!QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+    const QString tahoma = QString::fromLatin1(family);
+    if (!QFontDatabase::hasFamily(tahoma)) {
         for (const char *file :
              {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
-    QFont font(QString::fromLatin1(family));
+    QFont font(tahoma);
+    if (!QFontDatabase::hasFamily(tahoma)) {
+        // A plain sans face near Tahoma's measures, Persian letters included, rather than
+        // whatever the font configuration happens to list first (a math face, at worst).
+        QStringList fallback;
+        for (const char *name : {"DejaVu Sans", "Noto Sans", "Noto Sans Arabic"}) {
+            if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+                fallback << QString::fromLatin1(name);
+        }
+        if (!fallback.isEmpty())
+            font.setFamilies(fallback);
+    }
     font.setPixelSize(pixelSize);
     // Whole-pixel advances, as the layouts were measured: fractional ones make a run of
     // blanks in a label visibly wider.

@@ -6,7 +6,8 @@
 namespace frames {
 
 // Makes "Tahoma" at 11 pixels the application's font, loading Wine's metric-compatible Tahoma
-// when the font database does not have it. Without it the font database's fallback is used.
+// when the font database does not have it. Without it, DejaVu Sans, else Noto Sans (with Noto
+// Sans Arabic for Persian), else the font database's own fallback.
 void installWindowFont();
 
 // The window font's line height as Windows measures it (ascent plus descent from the font's

@@ -3,8 +3,8 @@
 #include "Layout.h"
 
 #include <QCloseEvent>
-#include <QHideEvent>
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QScreen>
 #include <QWindow>
 

@@ -171,7 +171,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("short, as it is") << QS("''12a'' is not a valid integer value.") << QS("''12a'' is not a valid integer value.");
+        QTest::newRow("short, as it is") << QS("''12a'' is not a valid integer value.")
+                                         << QS("''12a'' is not a valid integer value.");
         QTest::newRow("line breaks as blanks") << QS("''1\n2\r\n3'' x.") << QS("''1 2  3'' x.");
         const QString digits = QString(250, u'7');
         const QString cut = QString(100, u'7') + QChar(0x2026) + QString(100, u'7');

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sketch.h"
+
+#include <optional>
+
+// The edits of the sketch window, each giving a new valid sketch from a valid one or throwing
+// SketchError with the reason it cannot be made.
+namespace frames::edit {
+
+Sketch addJoint(const Sketch &sketch, Joint at);
+Sketch moveJoint(const Sketch &sketch, std::size_t joint, Joint to);
+// The joint goes with its members, support and hinge; later indices move down by one.
+Sketch removeJoint(const Sketch &sketch, std::size_t joint);
+Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);
+Sketch removeMember(const Sketch &sketch, std::size_t member);
+// Puts the support on the joint, in place of any it had.
+Sketch setSupport(const Sketch &sketch, Support support);
+Sketch removeSupport(const Sketch &sketch, std::size_t joint);
+// A hinge where there was none, none where there was one. A fixed support under a new hinge
+// becomes a pin, as a hinge cannot sit on a fixed support.
+Sketch toggleHinge(const Sketch &sketch, std::size_t joint);
+// A truss has no fixed supports and no hinges: they become pins and go.
+Sketch setKind(const Sketch &sketch, StructureKind kind);
+
+// What setKind changes on the way to a truss: fixed supports made pins, hinges removed.
+struct KindChange {
+    std::size_t fixedToPin = 0, hingesRemoved = 0;
+};
+KindChange kindChange(const Sketch &sketch, StructureKind kind);
+
+// The roller's next direction when it is turned: the eight directions in steps of 45°.
+Support turned(Support roller);
+
+std::optional<std::size_t> jointAt(const Sketch &sketch, Joint at);
+std::optional<std::size_t> supportAt(const Sketch &sketch, std::size_t joint);
+
+} // namespace frames::edit

@@ -1,0 +1,89 @@
+#include "sketch_edit.h"
+
+#include <gtest/gtest.h>
+
+namespace frames {
+namespace {
+
+// Four joints in a row with a member between each neighbour, a support and a hinge on each
+// of the two middle joints.
+Sketch row()
+{
+    return {StructureKind::Frame,
+            {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+            {{0, 1}, {1, 2}, {2, 3}},
+            {{1, SupportType::Pin}, {2, SupportType::Roller, 1, 0}, {3, SupportType::Fixed}},
+            {1, 2}};
+}
+
+TEST(SketchEditTest, RemovingAJointTakesWhatHangsOnItAndRenumbersTheRest)
+{
+    const Sketch out = edit::removeJoint(row(), 1);
+    EXPECT_EQ(out.joints, (std::vector<Joint>{{0, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(out.members, (std::vector<Member>{{1, 2}}));
+    EXPECT_EQ(out.supports,
+              (std::vector<Support>{{1, SupportType::Roller, 1, 0}, {2, SupportType::Fixed}}));
+    EXPECT_EQ(out.hinges, (std::vector<std::size_t>{1}));
+}
+
+TEST(SketchEditTest, ATrussTakesPinsForFixedSupportsAndNoHinges)
+{
+    const Sketch frame = row();
+    const edit::KindChange change = edit::kindChange(frame, StructureKind::Truss);
+    EXPECT_EQ(change.fixedToPin, 1u);
+    EXPECT_EQ(change.hingesRemoved, 2u);
+    const Sketch truss = edit::setKind(frame, StructureKind::Truss);
+    EXPECT_EQ(truss.supports[2], (Support{3, SupportType::Pin}));
+    EXPECT_TRUE(truss.hinges.empty());
+    EXPECT_EQ(edit::kindChange(truss, StructureKind::Frame).fixedToPin, 0u);
+}
+
+TEST(SketchEditTest, AHingeOnAFixedSupportMakesItAPinAndAFixedSupportTakesTheHinge)
+{
+    const Sketch hinged = edit::toggleHinge(row(), 3);
+    EXPECT_EQ(hinged.supports[2].type, SupportType::Pin);
+    EXPECT_EQ(edit::toggleHinge(hinged, 3).hinges, (std::vector<std::size_t>{1, 2}));
+    const Sketch fixed = edit::setSupport(row(), {1, SupportType::Fixed});
+    EXPECT_EQ(fixed.hinges, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(*edit::supportAt(fixed, 1), 2u); // replaced: the new support comes last
+}
+
+TEST(SketchEditTest, EditsThatBreakTheModelAreRefusedWithTheReason)
+{
+    const auto reason = [](auto &&make) {
+        try {
+            make();
+        } catch (const SketchError &error) {
+            return std::string(error.what());
+        }
+        return std::string("made");
+    };
+    EXPECT_EQ(reason([] { edit::addJoint(row(), {2, 0}); }), "joints 2 and 4 are at one point");
+    EXPECT_EQ(reason([] { edit::moveJoint(row(), 0, {3, 0}); }), "joints 0 and 3 are at one point");
+    EXPECT_EQ(reason([] { edit::addMember(row(), 2, 1); }), "members 1 and 3 join the same joints");
+    EXPECT_EQ(reason([] {
+                  edit::addJoint(row(), {2000000, 0});
+              }),
+              "joint 4 lies outside the grid (at most 1000000 either way)");
+    EXPECT_EQ(
+        reason([] {
+            edit::setSupport(edit::setKind(row(), StructureKind::Truss), {0, SupportType::Fixed});
+        }),
+        "support 3: a truss has no fixed supports (use a pin)");
+}
+
+TEST(SketchEditTest, ARollerTurnsThroughEightDirections)
+{
+    Support roller{0, SupportType::Roller, 0, 1};
+    std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+    for (int i = 0; i < 8; ++i) {
+        roller = edit::turned(roller);
+        seen.emplace_back(roller.normalX, roller.normalY);
+    }
+    EXPECT_EQ(seen.back(), (std::pair<std::int64_t, std::int64_t>(0, 1)));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+}
+
+} // namespace
+} // namespace frames

@@ -172,6 +172,10 @@ WindowArguments windowArguments()
         std::fprintf(stderr, "frames: --json goes with --analyze\n");
         std::exit(1);
     }
+    if (parser.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "frames: the window opens one sketch; several go with --analyze\n");
+        std::exit(1);
+    }
     return {parser.positionalArguments()};
 }
 

@@ -13,7 +13,7 @@ namespace frames {
 std::optional<int> answerWithoutDisplay(int argc, char *argv[]);
 
 // What starting the windows is asked for, from the application's arguments once Qt has taken
-// its own options: the sketch files to open. Wrong usage prints why and exits, as Qt's
+// its own options: the sketch file to open, if any. Wrong usage prints why and exits, as Qt's
 // command-line parser does.
 struct WindowArguments {
     QStringList files;

@@ -68,8 +68,18 @@ void Label::setRightToLeft(bool rightToLeft)
                  Qt::AlignVCenter);
 }
 
+void Label::setWraps()
+{
+    wraps_ = true;
+    setWordWrap(true);
+    setAlignment(alignment() & ~Qt::AlignVCenter);
+    setAlignment(alignment() | Qt::AlignTop);
+}
+
 void Label::fitToText()
 {
+    if (wraps_)
+        return;
     const int right = x() + width();
     resize(fontMetrics().horizontalAdvance(text()), height());
     if (rightToLeft_)

@@ -41,6 +41,8 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget *parent);
     void setRightToLeft(bool rightToLeft);
+    // From now on the text wraps within the label's width instead of sizing the label.
+    void setWraps();
     void fitToText();
 
 signals:
@@ -56,6 +58,7 @@ protected:
 
 private:
     bool rightToLeft_ = false;
+    bool wraps_ = false;
 };
 
 // A raised panel in the button-face colour, its caption centred beneath its children. It takes

@@ -53,4 +53,15 @@ void FrameWindow::recompute()
     MaskEdit5->setText(qtext(CountText(n)));
 }
 
+void FrameWindow::enterCounts(const QStringList &texts)
+{
+    // As typed: r, m and j first, then c, whose change computes n.
+    for (MaskEdit *field : {MaskEdit5, MaskEdit4})
+        field->clear();
+    MaskEdit1->setText(texts.value(0));
+    MaskEdit2->setText(texts.value(1));
+    MaskEdit3->setText(texts.value(2));
+    MaskEdit4->setText(texts.value(3));
+}
+
 } // namespace frames

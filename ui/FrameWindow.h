@@ -23,6 +23,8 @@ public:
     Button *Button4 = nullptr;     // return
     Button *Button2 = nullptr;     // clear
 
+    void enterCounts(const QStringList &texts) override; // r, m, j, c
+
 protected:
     FrameWindow(Role role, const WindowTraits &traits, std::span<const Control<FrameWindow>> layout,
                 FrameRule rule);

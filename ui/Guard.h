@@ -7,19 +7,29 @@
 
 namespace frames {
 
+// Runs an action so that a failure leaving it is shown in the error box instead.
+template <class Action> void guarded(Action &&action)
+{
+    try {
+        action();
+    } catch (...) {
+        showCurrentFailure();
+    }
+}
+
+template <class Receiver> void runGuarded(Receiver *receiver, void (Receiver::*handler)())
+{
+    guarded([&] { (receiver->*handler)(); });
+}
+
 // Connects a handler so that a failure leaving it is shown in the error box and the event that
 // ran it goes on as if the handler had returned. A handler run by a field another handler wrote
 // fails alone; the writer continues after its write.
 template <class Sender, class Signal, class Receiver>
 void connectGuarded(Sender *sender, Signal signal, Receiver *receiver, void (Receiver::*handler)())
 {
-    QObject::connect(sender, signal, receiver, [receiver, handler] {
-        try {
-            (receiver->*handler)();
-        } catch (...) {
-            showCurrentFailure();
-        }
-    });
+    QObject::connect(sender, signal, receiver,
+                     [receiver, handler] { runGuarded(receiver, handler); });
 }
 
 // The application object; any failure that still reaches the event dispatch is shown in the

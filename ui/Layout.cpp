@@ -44,6 +44,7 @@ void configure(Button *button, const QString &text, const RowExtras &)
 void configure(MaskEdit *field, const QString &text, const RowExtras &extras)
 {
     field->setText(text);
+    field->setReadOnly(extras.readOnly);
     if (extras.rightToLeft)
         field->setLayoutDirection(Qt::RightToLeft);
     if (extras.fontColour != Colour::Inherited) {
@@ -61,6 +62,8 @@ void configure(Label *label, const QString &text, const RowExtras &extras)
     }
     label->setText(text);
     label->setRightToLeft(extras.rightToLeft);
+    if (extras.wraps)
+        label->setWraps();
     label->fitToText();
 }
 

@@ -23,7 +23,9 @@ struct Geometry {
 // What a row sets beyond the common columns.
 struct RowExtras {
     bool rightToLeft = false;
-    bool link = false; // a label that opens a web address
+    bool link = false;     // a label that opens a web address
+    bool wraps = false;    // a label whose text wraps within its width, which stays
+    bool readOnly = false; // a field that shows a result and takes no typing
     Colour fontColour = Colour::Inherited;
     const char *picture = nullptr; // resource path of a JPEG
     Picture::Fit fit = Picture::Fit::Stretch;

@@ -9,6 +9,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
+#include "Unit8.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,7 +27,14 @@ Program::Program()
     Form5 = new TForm5;
     Form6 = new TForm6;
     Form7 = new TForm7;
+    makeOnFirstUse(Role::Sketch, [] { return static_cast<Window *>(new TForm8); });
     Form1->show();
+}
+
+void Program::openSketch(const QString &path)
+{
+    openWindow(Role::Sketch);
+    Form8->open(path);
 }
 
 Program::~Program()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace frames {
 
 // The program's start-up: the window font and icon, then the seven windows created hidden in
@@ -10,6 +12,10 @@ public:
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
+
+    // Shows the sketch window on the sketch file in place of the main menu; one that cannot be
+    // read is said so over an empty sketch.
+    void openSketch(const QString &path);
 };
 
 } // namespace frames

@@ -38,4 +38,14 @@ void TrussWindow::Button2Click()
         field->clear();
 }
 
+void TrussWindow::enterCounts(const QStringList &texts)
+{
+    // As typed: Ra, ma and j, then n computed as entering it computes it.
+    MaskEdit4->clear();
+    MaskEdit1->setText(texts.value(0));
+    MaskEdit2->setText(texts.value(1));
+    MaskEdit3->setText(texts.value(2));
+    runGuarded(this, &TrussWindow::MaskEdit4Enter);
+}
+
 } // namespace frames

@@ -20,6 +20,8 @@ public:
     Button *Button1 = nullptr;     // return
     Button *Button2 = nullptr;     // clear
 
+    void enterCounts(const QStringList &texts) override; // Ra, ma, j
+
 protected:
     TrussWindow(Role role, const WindowTraits &traits, std::span<const Control<TrussWindow>> layout,
                 TrussRule rule);

@@ -20,6 +20,7 @@ const Control<TForm1> controls[] = {
     {"Button5", &TForm1::Button5, {201, 52, 177, 25}, 4, u"محاسبه درجه نامعینی خرپا 2 بعدی"},
     {"Button6", &TForm1::Button6, {8, 52, 176, 25}, 5, u"محاسبه درجه نامعینی خرپا 3 بعدی"},
     {"Button7", &TForm1::Button7, {201, 92, 177, 25}, 6, u"بررسي پایداری بیرونی و درونی سازه"},
+    {"Button8", &TForm1::Button8, {8, 131, 176, 25}, 7, u"رسم و تحلیل سازه"},
 };
 // clang-format on
 
@@ -40,6 +41,7 @@ TForm1::TForm1() : Window(Role::MainMenu, thisWindow)
     connectGuarded(Button5, &Button::clicked, this, &TForm1::Button5Click);
     connectGuarded(Button6, &Button::clicked, this, &TForm1::Button6Click);
     connectGuarded(Button7, &Button::clicked, this, &TForm1::Button7Click);
+    connectGuarded(Button8, &Button::clicked, this, &TForm1::Button8Click);
 }
 
 void TForm1::Button1Click()
@@ -69,6 +71,11 @@ void TForm1::Button6Click()
 void TForm1::Button7Click()
 {
     openWindow(Role::Stability);
+}
+
+void TForm1::Button8Click()
+{
+    openWindow(Role::Sketch);
 }
 
 } // namespace frames

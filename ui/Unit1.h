@@ -13,7 +13,7 @@ public:
     static std::span<const Control<TForm1>> layoutTable();
 
     Button *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
-           *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr;
+           *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr;
 
 private:
     void Button1Click();
@@ -23,6 +23,7 @@ private:
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    void Button8Click();
 };
 
 // Null before start-up and again once the window is gone.

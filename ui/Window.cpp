@@ -12,6 +12,7 @@ namespace frames {
 namespace {
 
 std::array<Window *, allRoles.size()> windows{};
+std::array<Window *(*)(), allRoles.size()> makers{};
 
 Window *&slot(Role role)
 {
@@ -65,6 +66,25 @@ Window *Window::of(Role role)
     return slot(role);
 }
 
+Window *Window::made(Role role)
+{
+    if (!slot(role) && makers[std::size_t(role)])
+        makers[std::size_t(role)](); // the window puts itself in its slot
+    return slot(role);
+}
+
+void Window::enterCounts(const QStringList &) {}
+
+bool Window::mayEndProgram()
+{
+    return true;
+}
+
+void makeOnFirstUse(Role role, Window *(*make)())
+{
+    makers[std::size_t(role)] = make;
+}
+
 void Window::restorePlace()
 {
     // The client area's place, through the native window: a move to where the widget already
@@ -84,6 +104,12 @@ void Window::hideEvent(QHideEvent *event)
 void Window::closeEvent(QCloseEvent *event)
 {
     if (role_ == Role::MainMenu) {
+        for (Role role : allRoles) {
+            if (Window *window = of(role); window && !window->mayEndProgram()) {
+                event->ignore();
+                return;
+            }
+        }
         event->accept();
         QCoreApplication::quit();
         return;
@@ -95,8 +121,16 @@ void Window::closeEvent(QCloseEvent *event)
 void openWindow(Role role)
 {
     Window *menu = Window::of(Role::MainMenu);
-    present(Window::of(role), menu);
+    present(Window::made(role), menu);
     menu->hide();
+}
+
+void openWindowWithCounts(Role role, Window *from, const QStringList &texts)
+{
+    Window *shown = Window::made(role);
+    present(shown, from);
+    from->hide();
+    shown->enterCounts(texts);
 }
 
 void returnToMainMenu(Window *from)

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -9,12 +10,21 @@
 
 namespace frames {
 
-enum class Role { MainMenu, PlaneFrame, SpaceFrame, Contact, PlaneTruss, SpaceTruss, Stability };
+enum class Role {
+    MainMenu,
+    PlaneFrame,
+    SpaceFrame,
+    Contact,
+    PlaneTruss,
+    SpaceTruss,
+    Stability,
+    Sketch // made on first use
+};
 
-// Every role, in the order its window is created at start-up.
-inline constexpr std::array allRoles{Role::MainMenu, Role::PlaneFrame, Role::SpaceFrame,
-                                     Role::Contact,  Role::PlaneTruss, Role::SpaceTruss,
-                                     Role::Stability};
+// Every role, in the order its window is created.
+inline constexpr std::array allRoles{Role::MainMenu,   Role::PlaneFrame, Role::SpaceFrame,
+                                     Role::Contact,    Role::PlaneTruss, Role::SpaceTruss,
+                                     Role::Stability,  Role::Sketch};
 
 struct WindowTraits {
     const char16_t *title;
@@ -30,7 +40,16 @@ public:
     Window(Role role, const WindowTraits &traits);
     ~Window() override;
 
+    // The window of a role, or nullptr while it does not exist.
     static Window *of(Role role);
+    // The same, made first if it is one of those made on first use.
+    static Window *made(Role role);
+
+    // Fills the window's count fields with the texts, in its own order, as typing them would,
+    // computing what typing them computes. Windows without count fields ignore them.
+    virtual void enterCounts(const QStringList &texts);
+    // Whether the program may end now; a window with unsaved work asks the user first.
+    virtual bool mayEndProgram();
 
     // Puts the window back where it was when last hidden, the user's moves included, before it
     // is shown again; a window manager would otherwise place it anew each time.
@@ -46,11 +65,16 @@ private:
     std::optional<QPoint> place_;
 };
 
+// A window made the first time it is needed, not at start-up.
+void makeOnFirstUse(Role role, Window *(*make)());
+
 // Shows a secondary window, then hides the main menu.
 void openWindow(Role role);
+// Shows a window in place of `from` with the counts entered in its fields.
+void openWindowWithCounts(Role role, Window *from, const QStringList &texts);
 // Shows the main menu, then hides the secondary window it came from.
 void returnToMainMenu(Window *from);
-// Closes the main menu, which ends the program.
+// Closes the main menu, which ends the program once every window agrees.
 void exitProgram();
 
 } // namespace frames

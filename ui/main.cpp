@@ -15,7 +15,9 @@ int main(int argc, char *argv[])
     frames::catchNoDisplay();
     frames::Application application(argc, argv);
     frames::endOfStartMessages();
-    frames::windowArguments();
+    const frames::WindowArguments arguments = frames::windowArguments();
     frames::Program program;
+    if (!arguments.files.isEmpty())
+        program.openSketch(arguments.files.front());
     return application.exec();
 }

@@ -26,7 +26,8 @@ private slots:
     void windowsStayNearTheirDesignedSizeWithNothingClipped()
     {
         const QSize designed[] = {{392, 171}, {385, 261}, {375, 264}, {617, 280},
-                                  {447, 202}, {447, 219}, {447, 435}};
+                                  {447, 202}, {447, 219}, {447, 435}, {900, 560}};
+        openWindow(Role::Sketch); // made on first use
         for (Role role : allRoles) {
             Window *window = Window::of(role);
             const QSize d = designed[std::size_t(role)];

@@ -235,8 +235,10 @@ private:
     static QList<Window *> windows()
     {
         QList<Window *> all;
-        for (Role role : allRoles)
-            all << Window::of(role);
+        for (Role role : allRoles) {
+            if (Window *window = Window::of(role))
+                all << window;
+        }
         return all;
     }
 
@@ -260,10 +262,11 @@ private:
     {
         const int kind = pick(100);
         QWidget *focus = QApplication::focusWidget();
-        if (focus == Form1->Button4 && kind < 70) {
-            // Space or Enter on the exit button would end the run.
+        if ((focus == Form1->Button4 || focus == Form1->Button8) && kind < 70) {
+            // Space or Enter on the exit button would end the run; the sketch window's
+            // drawing is no count model's, and its file dialogs would wait for a person.
             pending.clear();
-            lastEvent = QStringLiteral("key Tab on Button4");
+            lastEvent = QStringLiteral("key Tab on %1").arg(focus->objectName());
             QTest::keyClick(focus, Qt::Key_Tab);
         } else if (!pending.isEmpty() && focus) {
             lastEvent =
@@ -293,6 +296,7 @@ private:
             if (!fields.isEmpty() && pick(2))
                 targets = QList<QWidget *>(fields.begin(), fields.end());
             targets.removeAll(Form1->Button4); // the exit button would end the run
+            targets.removeAll(Form1->Button8);
             QWidget *target = targets[pick(int(targets.size()))];
             lastEvent = QStringLiteral("click on %1").arg(target->objectName());
             clickOn(target);

@@ -75,6 +75,7 @@ private slots:
         QTest::newRow("Button5") << 5 << QS("frames::TForm5");
         QTest::newRow("Button6") << 6 << QS("frames::TForm6");
         QTest::newRow("Button7") << 7 << QS("frames::TForm7");
+        QTest::newRow("Button8") << 8 << QS("frames::TForm8");
     }
 
     void eachButtonOpensItsWindowAndReturnFocusesIt()
@@ -102,7 +103,7 @@ private slots:
 
     void arrowKeysWalkTheButtonsInTabOrder()
     {
-        // Tab order: Button1 .. Button7; Right/Down go forwards, Left/Up backwards, wrapping.
+        // Tab order: Button1 .. Button8; Right/Down go forwards, Left/Up backwards, wrapping.
         key(Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), Form1->Button2);
         key(Qt::Key_Down);
@@ -111,11 +112,14 @@ private slots:
         key(Qt::Key_Left);
         QCOMPARE(QApplication::focusWidget(), Form1->Button1);
         key(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button8);
+        key(Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), Form1->Button7);
+        key(Qt::Key_Right);
         key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Form1->Button1);
         key(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), Form1->Button7);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button8);
     }
 
     void escapeAndNoDefaultButton()

@@ -1,0 +1,313 @@
+#include "SketchView.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace frames {
+namespace {
+
+constexpr double jointRadius = 0.12; // grid units
+constexpr int nearPixels = 10;       // how close a press must be to take a joint or member
+
+QPointF scenePoint(Joint joint)
+{
+    return {double(joint.x), -double(joint.y)}; // the grid's y goes up, the scene's down
+}
+
+QPen cosmetic(const QColor &colour, double width, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+const QColor memberColour(0x8a, 0x2b, 0xe2);
+const QColor stressedColour(0xff, 0x8c, 0x00);
+const QColor jointColour(0xff, 0x00, 0x00);
+const QColor mechanismColour(0x00, 0x80, 0xff);
+
+// A support's symbol under its joint, in grid units: a triangle, on wheels for a roller (turned
+// to its normal), on a hatched ground for a fixed support.
+QPainterPath supportPath(const Support &support)
+{
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(-0.2, 0.3);
+    path.lineTo(0.2, 0.3);
+    path.closeSubpath();
+    if (support.type == SupportType::Roller) {
+        path.addEllipse(QPointF(-0.1, 0.37), 0.06, 0.06);
+        path.addEllipse(QPointF(0.1, 0.37), 0.06, 0.06);
+    } else {
+        path.moveTo(-0.28, 0.32);
+        path.lineTo(0.28, 0.32);
+        if (support.type == SupportType::Fixed) {
+            for (double x = -0.24; x < 0.3; x += 0.12) {
+                path.moveTo(x, 0.32);
+                path.lineTo(x - 0.08, 0.42);
+            }
+        }
+    }
+    return path;
+}
+
+double supportAngle(const Support &support)
+{
+    if (support.type != SupportType::Roller)
+        return 0;
+    // The symbol stands on its normal: the default normal (0, 1) is upright.
+    return std::atan2(double(support.normalX), double(support.normalY)) * 180 / M_PI;
+}
+
+} // namespace
+
+SketchView::SketchView(QWidget *parent) : QGraphicsView(parent)
+{
+    setScene(&scene_);
+    setRenderHint(QPainter::Antialiasing);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setDragMode(QGraphicsView::NoDrag);
+    setLayoutDirection(Qt::LeftToRight); // a drawing has no reading order
+    scale(40, 40);
+    setSceneRect(-20, -15, 40, 30);
+    setMouseTracking(true);
+}
+
+void SketchView::show(const Sketch &sketch)
+{
+    sketch_ = sketch;
+    if (chosen_ && *chosen_ >= sketch_.joints.size())
+        chosen_.reset();
+    redraw();
+}
+
+void SketchView::showMechanism(std::optional<std::vector<std::pair<double, double>>> displacement)
+{
+    mechanism_ = std::move(displacement);
+    redraw();
+}
+
+void SketchView::showStressed(std::optional<Stressed> stressed)
+{
+    stressed_ = std::move(stressed);
+    redraw();
+}
+
+void SketchView::showChosen(std::optional<std::size_t> joint)
+{
+    chosen_ = joint;
+    redraw();
+}
+
+void SketchView::redraw()
+{
+    scene_.clear();
+    const auto &joints = sketch_.joints;
+    for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
+        const Member &m = sketch_.members[i];
+        const bool stressed = stressed_ && i < stressed_->members.size() && stressed_->members[i];
+        scene_.addLine(QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b])),
+                       cosmetic(stressed ? stressedColour : memberColour, stressed ? 6 : 4));
+    }
+    for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
+        const Support &s = sketch_.supports[i];
+        const bool stressed =
+            stressed_ && i < stressed_->supports.size() && stressed_->supports[i];
+        auto *item = scene_.addPath(supportPath(s), cosmetic(stressed ? stressedColour : Qt::black,
+                                                             stressed ? 3 : 1.5));
+        item->setPos(scenePoint(joints[s.joint]));
+        item->setRotation(supportAngle(s));
+    }
+    if (mechanism_ && mechanism_->size() == joints.size()) {
+        const auto displaced = [&](std::size_t j) {
+            const auto [dx, dy] = (*mechanism_)[j];
+            return scenePoint(joints[j]) + QPointF(dx, -dy);
+        };
+        for (const Member &m : sketch_.members)
+            scene_.addLine(QLineF(displaced(m.a), displaced(m.b)),
+                           cosmetic(mechanismColour, 2, Qt::DashLine));
+        for (std::size_t j = 0; j < joints.size(); ++j) {
+            const QPointF at = displaced(j);
+            scene_.addEllipse(QRectF(at - QPointF(0.06, 0.06), QSizeF(0.12, 0.12)),
+                              cosmetic(mechanismColour, 1.5, Qt::DashLine));
+        }
+    }
+    for (std::size_t j = 0; j < joints.size(); ++j) {
+        const QPointF at = scenePoint(joints[j]);
+        const bool chosen = chosen_ && *chosen_ == j;
+        scene_.addEllipse(QRectF(at - QPointF(jointRadius, jointRadius),
+                                 QSizeF(2 * jointRadius, 2 * jointRadius)),
+                          cosmetic(chosen ? Qt::black : QColor(0xa0, 0, 0), chosen ? 3 : 1.5),
+                          QBrush(chosen ? Qt::yellow : jointColour));
+    }
+    for (std::size_t at : sketch_.hinges) {
+        const QPointF centre = scenePoint(joints[at]);
+        scene_.addEllipse(QRectF(centre - QPointF(0.2, 0.2), QSizeF(0.4, 0.4)),
+                          cosmetic(Qt::black, 2), QBrush(Qt::white))
+            ->setZValue(-1); // a ring around the joint
+    }
+    // Room to draw beyond what is there, and to pan over it.
+    setSceneRect(scene_.itemsBoundingRect().united(QRectF(-10, -10, 20, 20)).adjusted(-20, -20, 20, 20));
+}
+
+QRectF SketchView::drawnArea() const
+{
+    return scene_.itemsBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+}
+
+void SketchView::render(QPainter *painter, const QRectF &target)
+{
+    scene_.render(painter, target, drawnArea());
+}
+
+void SketchView::zoomIn()
+{
+    zoomBy(1.25);
+}
+
+void SketchView::zoomOut()
+{
+    zoomBy(0.8);
+}
+
+void SketchView::zoomBy(double factor)
+{
+    const double now = transform().m11();
+    if ((factor > 1 && now > 400) || (factor < 1 && now < 2))
+        return; // between a few pixels and a few hundred a grid unit
+    scale(factor, factor);
+}
+
+void SketchView::fitAll()
+{
+    if (sketch_.joints.empty()) {
+        resetTransform();
+        scale(40, 40);
+        centerOn(0, 0);
+        return;
+    }
+    fitInView(drawnArea().adjusted(-1, -1, 1, 1), Qt::KeepAspectRatio);
+}
+
+QPoint SketchView::placeOf(Joint point) const
+{
+    return mapFromScene(scenePoint(point));
+}
+
+Joint SketchView::gridPoint(QPoint at) const
+{
+    const QPointF p = mapToScene(at);
+    const auto clamp = [](double v) {
+        return std::int64_t(std::max(-1e6, std::min(1e6, std::round(v))));
+    };
+    return {clamp(p.x()), clamp(-p.y())};
+}
+
+std::optional<std::size_t> SketchView::jointNear(QPoint at) const
+{
+    std::optional<std::size_t> best;
+    double bestDistance = nearPixels;
+    for (std::size_t j = 0; j < sketch_.joints.size(); ++j) {
+        const QPointF d = QPointF(placeOf(sketch_.joints[j]) - at);
+        const double distance = std::hypot(d.x(), d.y());
+        if (distance <= bestDistance) {
+            best = j;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::optional<std::size_t> SketchView::memberNear(QPoint at) const
+{
+    std::optional<std::size_t> best;
+    double bestDistance = nearPixels;
+    for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
+        const QPointF a = placeOf(sketch_.joints[sketch_.members[i].a]);
+        const QPointF b = placeOf(sketch_.joints[sketch_.members[i].b]);
+        const QPointF ab = b - a, ap = QPointF(at) - a;
+        const double length2 = QPointF::dotProduct(ab, ab);
+        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(ap, ab) / length2, 0.0, 1.0) : 0;
+        const QPointF d = QPointF(at) - (a + t * ab);
+        const double distance = std::hypot(d.x(), d.y());
+        if (distance <= bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void SketchView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    painter->fillRect(rect, palette().color(QPalette::Base));
+    const double pixels = transform().m11();
+    int step = 1;
+    while (pixels * step < 8)
+        step *= 5; // lines no closer than a few pixels
+    const QColor line = palette().color(QPalette::Mid);
+    painter->setPen(cosmetic(line.lighter(130), 0.5));
+    for (double x = std::floor(rect.left() / step) * step; x <= rect.right(); x += step)
+        painter->drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
+    for (double y = std::floor(rect.top() / step) * step; y <= rect.bottom(); y += step)
+        painter->drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+    painter->setPen(cosmetic(line, 1));
+    painter->drawLine(QPointF(0, rect.top()), QPointF(0, rect.bottom()));
+    painter->drawLine(QPointF(rect.left(), 0), QPointF(rect.right(), 0));
+}
+
+void SketchView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        panning_ = true;
+        panFrom_ = at;
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::optional<std::size_t> joint = jointNear(at);
+    dragging_ = joint;
+    emit pressed(gridPoint(at), joint, joint ? std::nullopt : memberNear(at));
+}
+
+void SketchView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (panning_) {
+        const QPoint by = at - panFrom_;
+        panFrom_ = at;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - by.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - by.y());
+    }
+}
+
+void SketchView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        panning_ = false;
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !dragging_)
+        return;
+    const std::size_t joint = *dragging_;
+    dragging_.reset();
+    const Joint to = gridPoint(event->position().toPoint());
+    if (joint < sketch_.joints.size() && !(to == sketch_.joints[joint]))
+        emit dragged(joint, to);
+}
+
+void SketchView::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y();
+    if (steps != 0)
+        zoomBy(steps > 0 ? 1.25 : 0.8);
+}
+
+} // namespace frames

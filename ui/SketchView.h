@@ -1,0 +1,68 @@
+#pragma once
+
+#include "analysis.h"
+
+#include <QGraphicsView>
+
+#include <optional>
+#include <vector>
+
+namespace frames {
+
+// The drawing of a sketch on an integer grid, y upwards: joints, members, supports and hinges,
+// with a mechanism's displaced shape dashed over it and the members and supports that carry a
+// self-stress state marked. It shows the sketch it is given and reports what the mouse does on
+// the grid; it never changes the sketch itself.
+class SketchView : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit SketchView(QWidget *parent);
+
+    void show(const Sketch &sketch);
+    // A mechanism to draw: each joint's displacement (x, y), scaled to be seen; none to hide.
+    void showMechanism(std::optional<std::vector<std::pair<double, double>>> displacement);
+    void showStressed(std::optional<Stressed> stressed);
+    // The joint a member being drawn starts from, drawn as chosen.
+    void showChosen(std::optional<std::size_t> joint);
+
+    void zoomIn();
+    void zoomOut();
+    void fitAll();
+
+    // Where a grid point is drawn, in the view's own coordinates (for tests and the tools).
+    QPoint placeOf(Joint point) const;
+    // The scene as a picture, for export.
+    void render(QPainter *painter, const QRectF &target);
+    QRectF drawnArea() const;
+
+signals:
+    // A press of the left button at a grid point (the nearest), on a joint or a member if any.
+    void pressed(Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member);
+    // A joint dragged to a grid point and let go there.
+    void dragged(std::size_t joint, Joint to);
+
+protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void redraw();
+    Joint gridPoint(QPoint at) const;
+    std::optional<std::size_t> jointNear(QPoint at) const;
+    std::optional<std::size_t> memberNear(QPoint at) const;
+    void zoomBy(double factor);
+
+    QGraphicsScene scene_;
+    Sketch sketch_;
+    std::optional<std::vector<std::pair<double, double>>> mechanism_;
+    std::optional<Stressed> stressed_;
+    std::optional<std::size_t> chosen_;
+    std::optional<std::size_t> dragging_;
+    QPoint panFrom_;
+    bool panning_ = false;
+};
+
+} // namespace frames

@@ -1,0 +1,669 @@
+#include "Unit8.h"
+
+#include "Accessibility.h"
+#include "Guard.h"
+#include "Texts.h"
+#include "sketch_edit.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace frames {
+
+QPointer<TForm8> Form8;
+
+namespace {
+
+const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 560}};
+constexpr int panelWidth = 236, panelHeight = 488, toolBarHeight = 30;
+
+constexpr RowExtras rightToLeft{.rightToLeft = true};
+constexpr RowExtras result{.readOnly = true};
+constexpr RowExtras verdict{.rightToLeft = true, .wraps = true};
+
+// The drawing takes the rest of the window; the panel keeps its place at the right.
+// clang-format off
+const Control<TForm8> controls[] = {
+    {"Panel1", &TForm8::Panel1, {0, 0, panelWidth, panelHeight}, 0, u""},
+    {"Label1", &TForm8::Label1, {100, 11, 128, 13}, noTabStop, u"j    تعداد گره ها", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit1", &TForm8::MaskEdit1, {8, 8, 80, 21}, 0, u"", &TForm8::Panel1, result},
+    {"Label2", &TForm8::Label2, {100, 39, 128, 13}, noTabStop, u"m   تعداد اعضا", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit2", &TForm8::MaskEdit2, {8, 36, 80, 21}, 1, u"", &TForm8::Panel1, result},
+    {"Label3", &TForm8::Label3, {100, 67, 128, 13}, noTabStop, u"r  عکس العمل های تکیه گاهی", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit3", &TForm8::MaskEdit3, {8, 64, 80, 21}, 2, u"", &TForm8::Panel1, result},
+    {"Label4", &TForm8::Label4, {100, 95, 128, 13}, noTabStop, u"c    تعداد معادلات شرط", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit4", &TForm8::MaskEdit4, {8, 92, 80, 21}, 3, u"", &TForm8::Panel1, result},
+    {"Label5", &TForm8::Label5, {100, 123, 128, 13}, noTabStop, u"n   درجه نامعینی", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit5", &TForm8::MaskEdit5, {8, 120, 80, 21}, 4, u"", &TForm8::Panel1, result},
+    {"Label6", &TForm8::Label6, {100, 151, 128, 13}, noTabStop, u"s   حالت های خودتنش", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit6", &TForm8::MaskEdit6, {8, 148, 80, 21}, 5, u"", &TForm8::Panel1, result},
+    {"Label7", &TForm8::Label7, {100, 179, 128, 13}, noTabStop, u"k   سازوکارها", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit7", &TForm8::MaskEdit7, {8, 176, 80, 21}, 6, u"", &TForm8::Panel1, result},
+    {"Label8", &TForm8::Label8, {8, 206, 220, 84}, noTabStop, u"", &TForm8::Panel1, verdict},
+    {"Button2", &TForm8::Button2, {8, 294, 220, 25}, 7, u"سازوکار بعدی", &TForm8::Panel1},
+    {"Button3", &TForm8::Button3, {8, 324, 220, 25}, 8, u"انتقال به ماشین حساب", &TForm8::Panel1},
+    {"Label9", &TForm8::Label9, {216, 363, 12, 13}, noTabStop, u"x", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit8", &TForm8::MaskEdit8, {8, 360, 200, 21}, 9, u"", &TForm8::Panel1},
+    {"Label10", &TForm8::Label10, {216, 391, 12, 13}, noTabStop, u"y", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit9", &TForm8::MaskEdit9, {8, 388, 200, 21}, 10, u"", &TForm8::Panel1},
+    {"Button1", &TForm8::Button1, {8, 416, 220, 25}, 11, u"افزودن گره", &TForm8::Panel1},
+    {"Button4", &TForm8::Button4, {8, 454, 220, 25}, 12, u"برگشت", &TForm8::Panel1},
+};
+// clang-format on
+
+struct ToolRow {
+    TForm8::Tool tool;
+    const char16_t *name, *tip;
+    const char *key;
+};
+const ToolRow toolRows[] = {
+    {TForm8::Tool::Select, u"انتخاب", u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S"},
+    {TForm8::Tool::Joint, u"گره", u"گذاشتن گره روی شبکه (J)", "J"},
+    {TForm8::Tool::Member, u"عضو", u"کشیدن عضو از گرهی به گره دیگر (M)", "M"},
+    {TForm8::Tool::Roller, u"غلتکی", u"تکیه‌گاه غلتکی؛ کلیک دوباره جهتش را می‌گرداند (R)", "R"},
+    {TForm8::Tool::Pin, u"مفصلی", u"تکیه‌گاه مفصلی (P)", "P"},
+    {TForm8::Tool::Fixed, u"گیردار", u"تکیه‌گاه گیردار، فقط در قاب (F)", "F"},
+    {TForm8::Tool::Hinge, u"مفصل", u"مفصل میانی، فقط در قاب (H)", "H"},
+    {TForm8::Tool::Delete, u"حذف", u"حذف گره یا عضو (D)", "D"},
+};
+
+struct Example {
+    const char16_t *name;
+    const char *resource;
+};
+const Example examples[] = {
+    {u"خرپای نمونه پنجره پایداری", ":/examples/worked-truss.frames"},
+    {u"تیر ساده", ":/examples/simple-beam.frames"},
+    {u"قاب سه مفصلی", ":/examples/three-hinged-portal.frames"},
+    {u"خرپایی که شمارش آن معین است ولی تا می‌شود", ":/examples/folding-truss.frames"},
+};
+
+QString text(const char16_t *persian)
+{
+    return QString::fromUtf16(persian);
+}
+
+QString number(std::int64_t n)
+{
+    return QString::number(n);
+}
+
+// A box in the window's language and reading order, with Persian buttons.
+QMessageBox::StandardButton ask(QWidget *owner, const QString &question,
+                                QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(QMessageBox::Question, owner->windowTitle(), question, buttons, owner);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setTextFormat(Qt::PlainText);
+    const std::pair<QMessageBox::StandardButton, const char16_t *> names[] = {
+        {QMessageBox::Save, u"ذخیره"},
+        {QMessageBox::Discard, u"ذخیره نکن"},
+        {QMessageBox::Cancel, u"انصراف"},
+        {QMessageBox::Yes, u"بله"},
+        {QMessageBox::No, u"خیر"}};
+    for (const auto &[which, name] : names) {
+        if (QAbstractButton *button = box.button(which))
+            button->setText(text(name));
+    }
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void tell(QWidget *owner, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, owner->windowTitle(), message, QMessageBox::Ok, owner);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(text(u"باشد"));
+    box.exec();
+}
+
+// A mechanism's joint displacements as numbers to draw, the largest a quarter of the longest
+// member (or of a grid unit).
+std::vector<std::pair<double, double>> displacements(const Sketch &sketch,
+                                                     const EquilibriumMatrix &equilibrium,
+                                                     const std::vector<mpz_class> &mechanism)
+{
+    mpz_class largest = 0;
+    for (std::size_t row : equilibrium.jointRow) {
+        for (std::size_t k = 0; k < 2; ++k)
+            largest = std::max<mpz_class>(largest, abs(mechanism[row + k]));
+    }
+    double longest = 1;
+    for (const Member &m : sketch.members) {
+        const Joint &a = sketch.joints[m.a], &b = sketch.joints[m.b];
+        longest = std::max(longest, std::hypot(double(b.x - a.x), double(b.y - a.y)));
+    }
+    std::vector<std::pair<double, double>> out;
+    for (std::size_t row : equilibrium.jointRow) {
+        if (largest == 0) {
+            out.emplace_back(0, 0);
+            continue;
+        }
+        const double x = mpq_class(mechanism[row], largest).get_d();
+        const double y = mpq_class(mechanism[row + 1], largest).get_d();
+        out.emplace_back(x * longest / 4, y * longest / 4);
+    }
+    return out;
+}
+
+} // namespace
+
+// One edit of the drawing, undone by putting back the sketch it replaced.
+class SketchEdit : public QUndoCommand {
+public:
+    SketchEdit(TForm8 *form, const QString &what, Sketch before, Sketch after)
+        : QUndoCommand(what), form_(form), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    void undo() override { form_->setSketch(before_); }
+    void redo() override { form_->setSketch(after_); }
+
+private:
+    TForm8 *form_;
+    Sketch before_, after_;
+};
+
+std::span<const Control<TForm8>> TForm8::layoutTable()
+{
+    return controls;
+}
+
+TForm8::TForm8() : Window(Role::Sketch, thisWindow)
+{
+    Form8 = this;
+    setMinimumSize(scaled(QSize(panelWidth + 320, panelHeight + toolBarHeight + 16)));
+    buildLayout<TForm8>(*this, controls);
+    for (auto [field, label] : {std::pair(MaskEdit1, Label1), {MaskEdit2, Label2},
+                                {MaskEdit3, Label3}, {MaskEdit4, Label4}, {MaskEdit5, Label5},
+                                {MaskEdit6, Label6}, {MaskEdit7, Label7}, {MaskEdit8, Label9},
+                                {MaskEdit9, Label10}})
+        nameAfterLabel(field, label);
+    MaskEdit8->setAccessibleName(QStringLiteral("طول گره x"));
+    MaskEdit9->setAccessibleName(QStringLiteral("عرض گره y"));
+    Label8->setAccessibleName(QStringLiteral("نتیجه تحلیل"));
+
+    View = new SketchView(this);
+    View->setObjectName(QStringLiteral("View"));
+    View->setAccessibleName(QStringLiteral("صفحه رسم"));
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+
+    const auto addAction = [this](const QString &name, const QString &tip, QKeySequence keys,
+                                  void (TForm8::*handler)()) {
+        QAction *a = ToolBar->addAction(name);
+        a->setToolTip(tip);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connectGuarded(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    addAction(text(u"جدید"), text(u"طرح تازه (Ctrl+N)"), QKeySequence::New, &TForm8::NewClick);
+    addAction(text(u"باز کردن"), text(u"باز کردن طرح (Ctrl+O)"), QKeySequence::Open,
+              &TForm8::OpenClick);
+    QAction *save = ToolBar->addAction(text(u"ذخیره"));
+    save->setToolTip(text(u"ذخیره طرح (Ctrl+S)"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] { SaveClick(); });
+    QAction *saveAs = ToolBar->addAction(text(u"ذخیره با نام"));
+    saveAs->setToolTip(text(u"ذخیره طرح با نامی دیگر (Ctrl+Shift+S)"));
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    connect(saveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
+    addAction(text(u"خروجی تصویر"), text(u"ذخیره رسم و تحلیل به صورت PNG یا SVG (Ctrl+E)"),
+              QKeySequence(Qt::CTRL | Qt::Key_E), &TForm8::ExportClick);
+    auto *exampleButton = new QToolButton(ToolBar);
+    exampleButton->setText(text(u"نمونه‌ها"));
+    exampleButton->setToolTip(text(u"باز کردن یک طرح نمونه"));
+    exampleButton->setPopupMode(QToolButton::InstantPopup);
+    auto *exampleMenu = new QMenu(exampleButton);
+    for (const Example &example : examples) {
+        const QString resource = QString::fromLatin1(example.resource);
+        exampleMenu->addAction(text(example.name), this, [this, resource] { open(resource); });
+    }
+    exampleButton->setMenu(exampleMenu);
+    ToolBar->addWidget(exampleButton);
+    ToolBar->addSeparator();
+
+    QAction *undo = Undo.createUndoAction(this, text(u"برگرداندن"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = Undo.createRedoAction(this, text(u"انجام دوباره"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    for (QAction *a : {undo, redo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        ToolBar->addAction(a);
+    }
+    undo->setToolTip(text(u"برگرداندن آخرین ویرایش (Ctrl+Z)"));
+    redo->setToolTip(text(u"انجام دوباره (Ctrl+Shift+Z)"));
+    ToolBar->addSeparator();
+    QAction *zoomIn = ToolBar->addAction(text(u"بزرگ‌نمایی"), View, &SketchView::zoomIn);
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomIn->setToolTip(text(u"بزرگ‌نمایی (Ctrl++)"));
+    QAction *zoomOut = ToolBar->addAction(text(u"کوچک‌نمایی"), View, &SketchView::zoomOut);
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    zoomOut->setToolTip(text(u"کوچک‌نمایی (Ctrl+−)"));
+    QAction *fit = ToolBar->addAction(text(u"نمایش همه"), View, &SketchView::fitAll);
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    fit->setToolTip(text(u"نمایش همه سازه (Ctrl+0)"));
+    ToolBar->addSeparator();
+
+    tools_ = new QActionGroup(this);
+    for (const ToolRow &row : toolRows) {
+        QAction *a = ToolBar->addAction(text(row.name));
+        a->setToolTip(text(row.tip));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setData(int(row.tool));
+        tools_->addAction(a);
+        const Tool tool = row.tool;
+        connect(a, &QAction::triggered, this, [this, tool] { chooseTool(tool); });
+    }
+    ToolBar->addSeparator();
+    Kind = new QComboBox(ToolBar);
+    Kind->addItems({text(u"خرپا"), text(u"قاب")});
+    Kind->setToolTip(text(u"نوع سازه: خرپا (گره‌های مفصلی) یا قاب (گره‌های صلب)"));
+    Kind->setAccessibleName(text(u"نوع سازه"));
+    ToolBar->addWidget(Kind);
+    connectGuarded(Kind, &QComboBox::activated, this, &TForm8::KindChange);
+    showStates_ = ToolBar->addAction(text(u"نمایش سازوکار و خودتنش"));
+    showStates_->setCheckable(true);
+    showStates_->setChecked(true);
+    showStates_->setToolTip(
+        text(u"رسم سازوکار با خط‌چین و نشان دادن اعضای دارای خودتنش (محاسبه دقیق)"));
+    connect(showStates_, &QAction::toggled, this, [this] { showStatesIfAsked(); });
+
+    connect(View, &SketchView::pressed, this,
+            [this](Joint point, std::optional<std::size_t> joint,
+                   std::optional<std::size_t> member) {
+                guarded([&] { pressedAt(point, joint, member); });
+            });
+    connect(View, &SketchView::dragged, this, [this](std::size_t joint, Joint to) {
+        guarded([&] { draggedTo(joint, to); });
+    });
+    connectGuarded(Button1, &Button::clicked, this, &TForm8::Button1Click);
+    connectGuarded(Button2, &Button::clicked, this, &TForm8::Button2Click);
+    connectGuarded(Button3, &Button::clicked, this, &TForm8::Button3Click);
+    connectGuarded(Button4, &Button::clicked, this, &TForm8::Button4Click);
+    chooseTool(Tool::Joint);
+    setSketch(Sketch{});
+    View->fitAll();
+}
+
+QAction *TForm8::action(Tool tool) const
+{
+    for (QAction *a : tools_->actions()) {
+        if (a->data().toInt() == int(tool))
+            return a;
+    }
+    return nullptr;
+}
+
+void TForm8::resizeEvent(QResizeEvent *event)
+{
+    Window::resizeEvent(event);
+    const int margin = scaled(8), bar = scaled(toolBarHeight);
+    ToolBar->setGeometry(0, 0, width(), bar);
+    Panel1->move(width() - Panel1->width() - margin, bar + margin);
+    View->setGeometry(margin, bar + margin, std::max(0, Panel1->x() - 2 * margin),
+                      std::max(0, height() - bar - 2 * margin));
+}
+
+void TForm8::setSketch(const Sketch &sketch)
+{
+    sketch_ = sketch;
+    analysis_ = analyse(sketch_);
+    const SketchCounts &n = analysis_.counts;
+    const bool empty = sketch_.joints.empty(), frame = sketch_.kind == StructureKind::Frame;
+    MaskEdit1->setText(number(n.j));
+    MaskEdit2->setText(number(n.m));
+    MaskEdit3->setText(number(n.r));
+    MaskEdit4->setText(frame ? number(n.c) : QString());
+    MaskEdit5->setText(empty ? QString() : qtext(CountText(n.degree)));
+    MaskEdit6->setText(empty ? QString() : number(analysis_.selfStress));
+    MaskEdit7->setText(empty ? QString() : number(analysis_.mechanisms));
+    for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
+        c->setVisible(frame);
+    Label8->setText(qtext(verdictOf(analysis_)));
+    Kind->setCurrentIndex(frame ? 1 : 0);
+    for (Tool only : {Tool::Fixed, Tool::Hinge})
+        action(only)->setEnabled(frame);
+    if (!frame && (tool_ == Tool::Fixed || tool_ == Tool::Hinge))
+        chooseTool(Tool::Pin);
+    if (memberFrom_ && *memberFrom_ >= sketch_.joints.size())
+        memberFrom_.reset();
+    mechanism_ = 0;
+    Button2->setEnabled(analysis_.mechanisms > 1);
+    Button3->setEnabled(!empty);
+    View->show(sketch_);
+    View->showChosen(memberFrom_);
+    showStatesIfAsked();
+}
+
+void TForm8::showStatesIfAsked()
+{
+    const bool wanted = showStates_->isChecked() && !sketch_.joints.empty() &&
+                        (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
+    if (!wanted) {
+        View->showMechanism(std::nullopt);
+        View->showStressed(std::nullopt);
+        return;
+    }
+    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch_);
+    const Bases bases = basesOf(equilibrium);
+    View->showStressed(analysis_.selfStress > 0
+                           ? std::optional(stressedBy(sketch_, equilibrium, bases))
+                           : std::nullopt);
+    if (bases.mechanisms.empty()) {
+        View->showMechanism(std::nullopt);
+        return;
+    }
+    mechanism_ %= bases.mechanisms.size();
+    View->showMechanism(displacements(sketch_, equilibrium, bases.mechanisms[mechanism_]));
+}
+
+void TForm8::edit(const QString &what, const Sketch &after)
+{
+    if (after == sketch_)
+        return;
+    Undo.push(new SketchEdit(this, what, sketch_, after));
+}
+
+void TForm8::chooseTool(Tool tool)
+{
+    tool_ = tool;
+    memberFrom_.reset();
+    View->showChosen(std::nullopt);
+    if (QAction *a = action(tool))
+        a->setChecked(true);
+}
+
+void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
+                       std::optional<std::size_t> member)
+{
+    switch (tool_) {
+    case Tool::Select:
+        return; // a drag moves the joint
+    case Tool::Joint:
+        if (!joint && !edit::jointAt(sketch_, point))
+            edit(text(u"گره"), edit::addJoint(sketch_, point));
+        return;
+    case Tool::Member:
+        if (!joint) {
+            memberFrom_.reset();
+        } else if (!memberFrom_ || *memberFrom_ == *joint) {
+            memberFrom_ = memberFrom_ ? std::nullopt : joint;
+        } else {
+            const std::size_t a = *memberFrom_;
+            memberFrom_.reset();
+            const bool exists =
+                std::any_of(sketch_.members.begin(), sketch_.members.end(), [&](const Member &m) {
+                    return std::minmax(m.a, m.b) == std::minmax(a, *joint);
+                });
+            if (!exists) {
+                edit(text(u"عضو"), edit::addMember(sketch_, a, *joint));
+                return;
+            }
+        }
+        View->showChosen(memberFrom_);
+        return;
+    case Tool::Roller:
+    case Tool::Pin:
+    case Tool::Fixed: {
+        if (!joint)
+            return;
+        const SupportType type = tool_ == Tool::Roller ? SupportType::Roller
+                                 : tool_ == Tool::Pin  ? SupportType::Pin
+                                                       : SupportType::Fixed;
+        const std::optional<std::size_t> had = edit::supportAt(sketch_, *joint);
+        if (had && sketch_.supports[*had].type == type) {
+            if (type == SupportType::Roller)
+                edit(text(u"چرخاندن غلتک"), edit::setSupport(sketch_, edit::turned(sketch_.supports[*had])));
+            else
+                edit(text(u"حذف تکیه‌گاه"), edit::removeSupport(sketch_, *joint));
+            return;
+        }
+        edit(text(u"تکیه‌گاه"), edit::setSupport(sketch_, {*joint, type}));
+        return;
+    }
+    case Tool::Hinge:
+        if (joint)
+            edit(text(u"مفصل"), edit::toggleHinge(sketch_, *joint));
+        return;
+    case Tool::Delete:
+        if (joint)
+            edit(text(u"حذف گره"), edit::removeJoint(sketch_, *joint));
+        else if (member)
+            edit(text(u"حذف عضو"), edit::removeMember(sketch_, *member));
+        return;
+    }
+}
+
+void TForm8::draggedTo(std::size_t joint, Joint to)
+{
+    if (tool_ == Tool::Select && !edit::jointAt(sketch_, to))
+        edit(text(u"جابه‌جایی گره"), edit::moveJoint(sketch_, joint, to));
+}
+
+void TForm8::Button1Click()
+{
+    // Typed coordinates read as the calculators read their counts.
+    const QString x = MaskEdit8->text(), y = MaskEdit9->text();
+    const Joint at{ReadCount64(view(x)), ReadCount64(view(y))};
+    const auto limit = sketchLimits::coordinate;
+    if (std::abs(at.x) > limit || std::abs(at.y) > limit) {
+        tell(this, text(u"مختصات گره باید عددی صحیح از ‎-1000000‎ تا 1000000 باشد."));
+        return;
+    }
+    if (edit::jointAt(sketch_, at)) {
+        tell(this, text(u"در این نقطه گرهی هست."));
+        return;
+    }
+    edit(text(u"گره"), edit::addJoint(sketch_, at));
+}
+
+void TForm8::Button2Click()
+{
+    ++mechanism_;
+    showStatesIfAsked();
+}
+
+void TForm8::Button3Click()
+{
+    const SketchCounts &n = analysis_.counts;
+    if (sketch_.kind == StructureKind::Truss)
+        openWindowWithCounts(Role::PlaneTruss, this, {number(n.r), number(n.m), number(n.j)});
+    else
+        openWindowWithCounts(Role::PlaneFrame, this,
+                             {number(n.r), number(n.m), number(n.j), number(n.c)});
+}
+
+void TForm8::Button4Click()
+{
+    returnToMainMenu(this);
+}
+
+void TForm8::KindChange()
+{
+    const StructureKind kind = Kind->currentIndex() == 1 ? StructureKind::Frame : StructureKind::Truss;
+    if (kind == sketch_.kind)
+        return;
+    const edit::KindChange change = edit::kindChange(sketch_, kind);
+    if (change.fixedToPin || change.hingesRemoved) {
+        const QString question =
+            text(u"در خرپا همه گره‌ها مفصلی‌اند: ") + number(std::int64_t(change.fixedToPin)) +
+            text(u" تکیه‌گاه گیردار مفصلی می‌شود و ") + number(std::int64_t(change.hingesRemoved)) +
+            text(u" مفصل برداشته می‌شود. ادامه می‌دهید؟");
+        if (ask(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+            Kind->setCurrentIndex(sketch_.kind == StructureKind::Frame ? 1 : 0);
+            return;
+        }
+    }
+    edit(kind == StructureKind::Truss ? text(u"تبدیل به خرپا") : text(u"تبدیل به قاب"),
+         edit::setKind(sketch_, kind));
+}
+
+bool TForm8::keepOrSaveChanges()
+{
+    if (Undo.isClean())
+        return true;
+    switch (ask(this, text(u"تغییرات این طرح ذخیره نشده است. ذخیره شود؟"),
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return SaveClick();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TForm8::mayEndProgram()
+{
+    return keepOrSaveChanges();
+}
+
+bool TForm8::open(const QString &path)
+{
+    if (!keepOrSaveChanges())
+        return false;
+    Sketch opened;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw SketchError(file.errorString().toStdString());
+        if (file.size() > qint64(sketchLimits::fileBytes))
+            throw SketchError("larger than 64 MiB");
+        opened = readSketch(file.readAll().toStdString());
+    } catch (const SketchError &error) {
+        tell(this, text(u"این طرح خوانده نشد:\n") + path + u'\n' + QString::fromUtf8(error.what()));
+        return false;
+    }
+    // A file of the program's own examples is a starting point, not a file to save over.
+    path_ = path.startsWith(u':') ? QString() : path;
+    Undo.clear();
+    setSketch(opened);
+    View->fitAll();
+    return true;
+}
+
+void TForm8::NewClick()
+{
+    if (!keepOrSaveChanges())
+        return;
+    path_.clear();
+    Undo.clear();
+    setSketch(Sketch{});
+    View->fitAll();
+}
+
+void TForm8::OpenClick()
+{
+    const QString path = QFileDialog::getOpenFileName(this, text(u"باز کردن طرح"), path_,
+                                                      text(u"طرح سازه (*.frames)"));
+    if (!path.isEmpty())
+        open(path);
+}
+
+bool TForm8::SaveClick()
+{
+    return path_.isEmpty() ? SaveAsClick() : saveTo(path_);
+}
+
+bool TForm8::SaveAsClick()
+{
+    QString path = QFileDialog::getSaveFileName(this, text(u"ذخیره طرح"), path_,
+                                                text(u"طرح سازه (*.frames)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".frames");
+    return saveTo(path);
+}
+
+bool TForm8::saveTo(const QString &path)
+{
+    // All or nothing: the old file stays as it was until the new one is complete.
+    QSaveFile file(path);
+    const std::string bytes = writeSketch(sketch_);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+        tell(this, text(u"طرح ذخیره نشد:\n") + path + u'\n' + file.errorString());
+        return false;
+    }
+    path_ = path;
+    Undo.setClean();
+    return true;
+}
+
+void TForm8::ExportClick()
+{
+    QString chosen;
+    QString path = QFileDialog::getSaveFileName(this, text(u"خروجی تصویر"), QString(),
+                                                QStringLiteral("PNG (*.png);;SVG (*.svg)"),
+                                                &chosen);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += chosen.startsWith(u'S') ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const QStringList lines = {
+        QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
+            .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
+                 sketch_.kind == StructureKind::Frame ? QStringLiteral("   c = ") + MaskEdit4->text()
+                                                      : QString(),
+                 MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
+        Label8->text()};
+    const QRectF area = View->drawnArea();
+    const double unit = std::clamp(800.0 / std::max(area.width(), area.height()), 4.0, 80.0);
+    const QSize drawing(int(area.width() * unit), int(area.height() * unit));
+    const int textHeight = 24 * int(lines.size()) + 16;
+    const QSize size(std::max(drawing.width(), 640), drawing.height() + textHeight);
+    const auto paint = [&](QPainter &painter) {
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        View->render(&painter, QRectF(QPointF((size.width() - drawing.width()) / 2.0, 0), drawing));
+        painter.setPen(Qt::black);
+        QFont font = painter.font();
+        font.setPixelSize(14);
+        painter.setFont(font);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            painter.drawText(QRect(8, drawing.height() + 8 + 24 * int(i), size.width() - 16, 24),
+                             Qt::AlignRight | Qt::AlignVCenter, lines[i]);
+    };
+    bool written = false;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(windowTitle());
+        QPainter painter;
+        if (painter.begin(&svg)) {
+            paint(painter);
+            written = painter.end();
+        }
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        painter.end();
+        written = image.save(path);
+    }
+    if (!written)
+        tell(this, text(u"تصویر ذخیره نشد:\n") + path);
+}
+
+} // namespace frames

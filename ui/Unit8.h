@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Layout.h"
+#include "SketchView.h"
+#include "Window.h"
+#include "analysis.h"
+
+#include <QUndoStack>
+
+class QActionGroup;
+class QComboBox;
+class QToolBar;
+
+namespace frames {
+
+// Draw a plane structure and see its counts, its degree and whether it really stands: the
+// exact analysis gives the states of self-stress s and the mechanisms k, and draws them.
+class TForm8 : public Window {
+    Q_OBJECT
+public:
+    enum class Tool { Select, Joint, Member, Roller, Pin, Fixed, Hinge, Delete };
+
+    TForm8();
+    static std::span<const Control<TForm8>> layoutTable();
+
+    Panel *Panel1 = nullptr;
+    Label *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr,
+          *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
+    MaskEdit *MaskEdit1 = nullptr; // j
+    MaskEdit *MaskEdit2 = nullptr; // m
+    MaskEdit *MaskEdit3 = nullptr; // r
+    MaskEdit *MaskEdit4 = nullptr; // c
+    MaskEdit *MaskEdit5 = nullptr; // n, the counting rule
+    MaskEdit *MaskEdit6 = nullptr; // s, from the exact analysis
+    MaskEdit *MaskEdit7 = nullptr; // k, from the exact analysis
+    Label *Label8 = nullptr;       // the verdict
+    Button *Button2 = nullptr;     // the next mechanism
+    Button *Button3 = nullptr;     // hand the counts to the calculator
+    Label *Label9 = nullptr, *Label10 = nullptr;
+    MaskEdit *MaskEdit8 = nullptr; // x of a joint to place
+    MaskEdit *MaskEdit9 = nullptr; // y
+    Button *Button1 = nullptr;     // place the joint
+    Button *Button4 = nullptr;     // return
+
+    SketchView *View = nullptr;
+    QToolBar *ToolBar = nullptr;
+    QComboBox *Kind = nullptr;
+    QUndoStack Undo;
+
+    const Sketch &sketch() const { return sketch_; }
+    const Analysis &analysis() const { return analysis_; }
+    QAction *action(Tool tool) const;
+    QString fileName() const { return path_; }
+
+    // Opens the sketch file in place of the drawing, after asking about unsaved changes; a file
+    // that cannot be read is said so in a message box and the drawing stays.
+    bool open(const QString &path);
+    bool mayEndProgram() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class SketchEdit;
+    void setSketch(const Sketch &sketch);
+    void edit(const QString &what, const Sketch &after);
+    void chooseTool(Tool tool);
+    void pressedAt(Joint point, std::optional<std::size_t> joint,
+                   std::optional<std::size_t> member);
+    void draggedTo(std::size_t joint, Joint to);
+    void showStatesIfAsked();
+    bool keepOrSaveChanges();
+    bool saveTo(const QString &path);
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void KindChange();
+    void NewClick();
+    void OpenClick();
+    bool SaveClick();
+    bool SaveAsClick();
+    void ExportClick();
+
+    Sketch sketch_;
+    Analysis analysis_;
+    Tool tool_ = Tool::Joint;
+    std::optional<std::size_t> memberFrom_;
+    std::size_t mechanism_ = 0;
+    QString path_;
+    QActionGroup *tools_ = nullptr;
+    QAction *showStates_ = nullptr;
+};
+
+// Null until the sketch window is first opened, and again once it is gone.
+extern QPointer<TForm8> Form8;
+
+} // namespace frames

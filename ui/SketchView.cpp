@@ -117,10 +117,9 @@ void SketchView::redraw()
     }
     for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
         const Support &s = sketch_.supports[i];
-        const bool stressed =
-            stressed_ && i < stressed_->supports.size() && stressed_->supports[i];
-        auto *item = scene_.addPath(supportPath(s), cosmetic(stressed ? stressedColour : Qt::black,
-                                                             stressed ? 3 : 1.5));
+        const bool stressed = stressed_ && i < stressed_->supports.size() && stressed_->supports[i];
+        auto *item = scene_.addPath(
+            supportPath(s), cosmetic(stressed ? stressedColour : Qt::black, stressed ? 3 : 1.5));
         item->setPos(scenePoint(joints[s.joint]));
         item->setRotation(supportAngle(s));
     }
@@ -148,12 +147,14 @@ void SketchView::redraw()
     }
     for (std::size_t at : sketch_.hinges) {
         const QPointF centre = scenePoint(joints[at]);
-        scene_.addEllipse(QRectF(centre - QPointF(0.2, 0.2), QSizeF(0.4, 0.4)),
-                          cosmetic(Qt::black, 2), QBrush(Qt::white))
+        scene_
+            .addEllipse(QRectF(centre - QPointF(0.2, 0.2), QSizeF(0.4, 0.4)),
+                        cosmetic(Qt::black, 2), QBrush(Qt::white))
             ->setZValue(-1); // a ring around the joint
     }
     // Room to draw beyond what is there, and to pan over it.
-    setSceneRect(scene_.itemsBoundingRect().united(QRectF(-10, -10, 20, 20)).adjusted(-20, -20, 20, 20));
+    setSceneRect(
+        scene_.itemsBoundingRect().united(QRectF(-10, -10, 20, 20)).adjusted(-20, -20, 20, 20));
 }
 
 QRectF SketchView::drawnArea() const
@@ -233,7 +234,8 @@ std::optional<std::size_t> SketchView::memberNear(QPoint at) const
         const QPointF b = placeOf(sketch_.joints[sketch_.members[i].b]);
         const QPointF ab = b - a, ap = QPointF(at) - a;
         const double length2 = QPointF::dotProduct(ab, ab);
-        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(ap, ab) / length2, 0.0, 1.0) : 0;
+        const double t =
+            length2 > 0 ? std::clamp(QPointF::dotProduct(ap, ab) / length2, 0.0, 1.0) : 0;
         const QPointF d = QPointF(at) - (a + t * ab);
         const double distance = std::hypot(d.x(), d.y());
         if (distance <= bestDistance) {

@@ -30,36 +30,37 @@ QPointer<TForm8> Form8;
 namespace {
 
 const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 560}};
-constexpr int panelWidth = 236, panelHeight = 488, toolBarHeight = 30;
+constexpr int toolBarHeight = 30, minimumDrawing = 320;
 
 constexpr RowExtras rightToLeft{.rightToLeft = true};
 constexpr RowExtras result{.readOnly = true};
 constexpr RowExtras verdict{.rightToLeft = true, .wraps = true};
 
-// The drawing takes the rest of the window; the panel keeps its place at the right.
+// The panel as placed in a window of the designed size; as the window grows, the panel keeps
+// its place at the right, below the tool bar, and the drawing takes the rest.
 // clang-format off
 const Control<TForm8> controls[] = {
-    {"Panel1", &TForm8::Panel1, {0, 0, panelWidth, panelHeight}, 0, u""},
-    {"Label1", &TForm8::Label1, {100, 11, 128, 13}, noTabStop, u"j    تعداد گره ها", &TForm8::Panel1, rightToLeft},
+    {"Panel1", &TForm8::Panel1, {656, 38, 236, 488}, 0, u""},
+    {"Label1", &TForm8::Label1, {158, 11, 70, 13}, noTabStop, u"j    تعداد گره ها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit1", &TForm8::MaskEdit1, {8, 8, 80, 21}, 0, u"", &TForm8::Panel1, result},
-    {"Label2", &TForm8::Label2, {100, 39, 128, 13}, noTabStop, u"m   تعداد اعضا", &TForm8::Panel1, rightToLeft},
+    {"Label2", &TForm8::Label2, {163, 39, 65, 13}, noTabStop, u"m   تعداد اعضا", &TForm8::Panel1, rightToLeft},
     {"MaskEdit2", &TForm8::MaskEdit2, {8, 36, 80, 21}, 1, u"", &TForm8::Panel1, result},
-    {"Label3", &TForm8::Label3, {100, 67, 128, 13}, noTabStop, u"r  عکس العمل های تکیه گاهی", &TForm8::Panel1, rightToLeft},
+    {"Label3", &TForm8::Label3, {85, 67, 143, 13}, noTabStop, u"r  عکس العمل های تکیه گاهی", &TForm8::Panel1, rightToLeft},
     {"MaskEdit3", &TForm8::MaskEdit3, {8, 64, 80, 21}, 2, u"", &TForm8::Panel1, result},
-    {"Label4", &TForm8::Label4, {100, 95, 128, 13}, noTabStop, u"c    تعداد معادلات شرط", &TForm8::Panel1, rightToLeft},
+    {"Label4", &TForm8::Label4, {123, 95, 105, 13}, noTabStop, u"c    تعداد معادلات شرط", &TForm8::Panel1, rightToLeft},
     {"MaskEdit4", &TForm8::MaskEdit4, {8, 92, 80, 21}, 3, u"", &TForm8::Panel1, result},
-    {"Label5", &TForm8::Label5, {100, 123, 128, 13}, noTabStop, u"n   درجه نامعینی", &TForm8::Panel1, rightToLeft},
+    {"Label5", &TForm8::Label5, {151, 123, 77, 13}, noTabStop, u"n   درجه نامعینی", &TForm8::Panel1, rightToLeft},
     {"MaskEdit5", &TForm8::MaskEdit5, {8, 120, 80, 21}, 4, u"", &TForm8::Panel1, result},
-    {"Label6", &TForm8::Label6, {100, 151, 128, 13}, noTabStop, u"s   حالت های خودتنش", &TForm8::Panel1, rightToLeft},
+    {"Label6", &TForm8::Label6, {127, 151, 101, 13}, noTabStop, u"s   حالت های خودتنش", &TForm8::Panel1, rightToLeft},
     {"MaskEdit6", &TForm8::MaskEdit6, {8, 148, 80, 21}, 5, u"", &TForm8::Panel1, result},
-    {"Label7", &TForm8::Label7, {100, 179, 128, 13}, noTabStop, u"k   سازوکارها", &TForm8::Panel1, rightToLeft},
+    {"Label7", &TForm8::Label7, {166, 179, 62, 13}, noTabStop, u"k   سازوکارها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit7", &TForm8::MaskEdit7, {8, 176, 80, 21}, 6, u"", &TForm8::Panel1, result},
     {"Label8", &TForm8::Label8, {8, 206, 220, 84}, noTabStop, u"", &TForm8::Panel1, verdict},
     {"Button2", &TForm8::Button2, {8, 294, 220, 25}, 7, u"سازوکار بعدی", &TForm8::Panel1},
     {"Button3", &TForm8::Button3, {8, 324, 220, 25}, 8, u"انتقال به ماشین حساب", &TForm8::Panel1},
-    {"Label9", &TForm8::Label9, {216, 363, 12, 13}, noTabStop, u"x", &TForm8::Panel1, rightToLeft},
+    {"Label9", &TForm8::Label9, {223, 363, 5, 13}, noTabStop, u"x", &TForm8::Panel1, rightToLeft},
     {"MaskEdit8", &TForm8::MaskEdit8, {8, 360, 200, 21}, 9, u"", &TForm8::Panel1},
-    {"Label10", &TForm8::Label10, {216, 391, 12, 13}, noTabStop, u"y", &TForm8::Panel1, rightToLeft},
+    {"Label10", &TForm8::Label10, {223, 391, 5, 13}, noTabStop, u"y", &TForm8::Panel1, rightToLeft},
     {"MaskEdit9", &TForm8::MaskEdit9, {8, 388, 200, 21}, 10, u"", &TForm8::Panel1},
     {"Button1", &TForm8::Button1, {8, 416, 220, 25}, 11, u"افزودن گره", &TForm8::Panel1},
     {"Button4", &TForm8::Button4, {8, 454, 220, 25}, 12, u"برگشت", &TForm8::Panel1},
@@ -72,12 +73,16 @@ struct ToolRow {
     const char *key;
 };
 const ToolRow toolRows[] = {
-    {TForm8::Tool::Select, u"انتخاب", u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S"},
+    {TForm8::Tool::Select, u"انتخاب",
+     u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S"},
     {TForm8::Tool::Joint, u"گره", u"گذاشتن گره روی شبکه (J)", "J"},
     {TForm8::Tool::Member, u"عضو", u"کشیدن عضو از گرهی به گره دیگر (M)", "M"},
-    {TForm8::Tool::Roller, u"غلتکی", u"تکیه‌گاه غلتکی؛ کلیک دوباره جهتش را می‌گرداند (R)", "R"},
+    {TForm8::Tool::Roller, u"غلتکی",
+     u"تکیه‌گاه غلتکی؛ کلیک دوباره جهتش را می‌گرداند (R)",
+     "R"},
     {TForm8::Tool::Pin, u"مفصلی", u"تکیه‌گاه مفصلی (P)", "P"},
-    {TForm8::Tool::Fixed, u"گیردار", u"تکیه‌گاه گیردار، فقط در قاب (F)", "F"},
+    {TForm8::Tool::Fixed, u"گیردار", u"تکیه‌گاه گیردار، فقط در قاب (F)",
+     "F"},
     {TForm8::Tool::Hinge, u"مفصل", u"مفصل میانی، فقط در قاب (H)", "H"},
     {TForm8::Tool::Delete, u"حذف", u"حذف گره یا عضو (D)", "D"},
 };
@@ -90,7 +95,8 @@ const Example examples[] = {
     {u"خرپای نمونه پنجره پایداری", ":/examples/worked-truss.frames"},
     {u"تیر ساده", ":/examples/simple-beam.frames"},
     {u"قاب سه مفصلی", ":/examples/three-hinged-portal.frames"},
-    {u"خرپایی که شمارش آن معین است ولی تا می‌شود", ":/examples/folding-truss.frames"},
+    {u"خرپایی که شمارش آن معین است ولی تا می‌شود",
+     ":/examples/folding-truss.frames"},
 };
 
 QString text(const char16_t *persian)
@@ -186,16 +192,22 @@ std::span<const Control<TForm8>> TForm8::layoutTable()
 TForm8::TForm8() : Window(Role::Sketch, thisWindow)
 {
     Form8 = this;
-    setMinimumSize(scaled(QSize(panelWidth + 320, panelHeight + toolBarHeight + 16)));
+    setLayoutDirection(Qt::RightToLeft);
     buildLayout<TForm8>(*this, controls);
-    for (auto [field, label] : {std::pair(MaskEdit1, Label1), {MaskEdit2, Label2},
-                                {MaskEdit3, Label3}, {MaskEdit4, Label4}, {MaskEdit5, Label5},
-                                {MaskEdit6, Label6}, {MaskEdit7, Label7}, {MaskEdit8, Label9},
+    setMinimumSize(Panel1->width() + scaled(minimumDrawing),
+                   Panel1->height() + scaled(toolBarHeight + 16));
+    for (auto [field, label] : {std::pair(MaskEdit1, Label1),
+                                {MaskEdit2, Label2},
+                                {MaskEdit3, Label3},
+                                {MaskEdit4, Label4},
+                                {MaskEdit5, Label5},
+                                {MaskEdit6, Label6},
+                                {MaskEdit7, Label7},
+                                {MaskEdit8, Label9},
                                 {MaskEdit9, Label10}})
         nameAfterLabel(field, label);
     MaskEdit8->setAccessibleName(QStringLiteral("طول گره x"));
     MaskEdit9->setAccessibleName(QStringLiteral("عرض گره y"));
-    Label8->setAccessibleName(QStringLiteral("نتیجه تحلیل"));
 
     View = new SketchView(this);
     View->setObjectName(QStringLiteral("View"));
@@ -203,39 +215,34 @@ TForm8::TForm8() : Window(Role::Sketch, thisWindow)
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
 
-    const auto addAction = [this](const QString &name, const QString &tip, QKeySequence keys,
-                                  void (TForm8::*handler)()) {
-        QAction *a = ToolBar->addAction(name);
-        a->setToolTip(tip);
+    // The file's commands in one menu, so that the drawing tools keep the tool bar's room.
+    auto *fileButton = new QToolButton(ToolBar);
+    fileButton->setText(text(u"پرونده"));
+    fileButton->setToolTip(text(
+        u"طرح تازه، باز کردن، ذخیره، خروجی تصویر و نمونه‌ها"));
+    fileButton->setPopupMode(QToolButton::InstantPopup);
+    auto *fileMenu = new QMenu(fileButton);
+    const auto fileAction = [this, fileMenu](const char16_t *name, QKeySequence keys,
+                                             void (TForm8::*handler)()) {
+        QAction *a = fileMenu->addAction(text(name));
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a); // its shortcut works while the menu is closed
         connectGuarded(a, &QAction::triggered, this, handler);
-        return a;
     };
-    addAction(text(u"جدید"), text(u"طرح تازه (Ctrl+N)"), QKeySequence::New, &TForm8::NewClick);
-    addAction(text(u"باز کردن"), text(u"باز کردن طرح (Ctrl+O)"), QKeySequence::Open,
-              &TForm8::OpenClick);
-    QAction *save = ToolBar->addAction(text(u"ذخیره"));
-    save->setToolTip(text(u"ذخیره طرح (Ctrl+S)"));
-    save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, [this] { SaveClick(); });
-    QAction *saveAs = ToolBar->addAction(text(u"ذخیره با نام"));
-    saveAs->setToolTip(text(u"ذخیره طرح با نامی دیگر (Ctrl+Shift+S)"));
-    saveAs->setShortcut(QKeySequence::SaveAs);
-    connect(saveAs, &QAction::triggered, this, [this] { SaveAsClick(); });
-    addAction(text(u"خروجی تصویر"), text(u"ذخیره رسم و تحلیل به صورت PNG یا SVG (Ctrl+E)"),
-              QKeySequence(Qt::CTRL | Qt::Key_E), &TForm8::ExportClick);
-    auto *exampleButton = new QToolButton(ToolBar);
-    exampleButton->setText(text(u"نمونه‌ها"));
-    exampleButton->setToolTip(text(u"باز کردن یک طرح نمونه"));
-    exampleButton->setPopupMode(QToolButton::InstantPopup);
-    auto *exampleMenu = new QMenu(exampleButton);
+    fileAction(u"جدید", QKeySequence::New, &TForm8::NewClick);
+    fileAction(u"باز کردن…", QKeySequence::Open, &TForm8::OpenClick);
+    fileAction(u"ذخیره", QKeySequence::Save, &TForm8::SaveOnly);
+    fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsOnly);
+    fileAction(u"خروجی تصویر PNG یا SVG…", QKeySequence(Qt::CTRL | Qt::Key_E),
+               &TForm8::ExportClick);
+    QMenu *exampleMenu = fileMenu->addMenu(text(u"نمونه‌ها"));
     for (const Example &example : examples) {
         const QString resource = QString::fromLatin1(example.resource);
         exampleMenu->addAction(text(example.name), this, [this, resource] { open(resource); });
     }
-    exampleButton->setMenu(exampleMenu);
-    ToolBar->addWidget(exampleButton);
+    fileButton->setMenu(fileMenu);
+    ToolBar->addWidget(fileButton);
     ToolBar->addSeparator();
 
     QAction *undo = Undo.createUndoAction(this, text(u"برگرداندن"));
@@ -249,13 +256,13 @@ TForm8::TForm8() : Window(Role::Sketch, thisWindow)
     undo->setToolTip(text(u"برگرداندن آخرین ویرایش (Ctrl+Z)"));
     redo->setToolTip(text(u"انجام دوباره (Ctrl+Shift+Z)"));
     ToolBar->addSeparator();
-    QAction *zoomIn = ToolBar->addAction(text(u"بزرگ‌نمایی"), View, &SketchView::zoomIn);
+    QAction *zoomIn = ToolBar->addAction(text(u"بزرگ‌تر"), View, &SketchView::zoomIn);
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     zoomIn->setToolTip(text(u"بزرگ‌نمایی (Ctrl++)"));
-    QAction *zoomOut = ToolBar->addAction(text(u"کوچک‌نمایی"), View, &SketchView::zoomOut);
+    QAction *zoomOut = ToolBar->addAction(text(u"کوچک‌تر"), View, &SketchView::zoomOut);
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     zoomOut->setToolTip(text(u"کوچک‌نمایی (Ctrl+−)"));
-    QAction *fit = ToolBar->addAction(text(u"نمایش همه"), View, &SketchView::fitAll);
+    QAction *fit = ToolBar->addAction(text(u"همه"), View, &SketchView::fitAll);
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     fit->setToolTip(text(u"نمایش همه سازه (Ctrl+0)"));
     ToolBar->addSeparator();
@@ -275,25 +282,25 @@ TForm8::TForm8() : Window(Role::Sketch, thisWindow)
     ToolBar->addSeparator();
     Kind = new QComboBox(ToolBar);
     Kind->addItems({text(u"خرپا"), text(u"قاب")});
-    Kind->setToolTip(text(u"نوع سازه: خرپا (گره‌های مفصلی) یا قاب (گره‌های صلب)"));
+    Kind->setToolTip(text(
+        u"نوع سازه: خرپا (گره‌های مفصلی) یا قاب (گره‌های صلب)"));
     Kind->setAccessibleName(text(u"نوع سازه"));
     ToolBar->addWidget(Kind);
     connectGuarded(Kind, &QComboBox::activated, this, &TForm8::KindChange);
-    showStates_ = ToolBar->addAction(text(u"نمایش سازوکار و خودتنش"));
+    showStates_ = ToolBar->addAction(text(u"حالت‌ها"));
     showStates_->setCheckable(true);
     showStates_->setChecked(true);
-    showStates_->setToolTip(
-        text(u"رسم سازوکار با خط‌چین و نشان دادن اعضای دارای خودتنش (محاسبه دقیق)"));
+    showStates_->setToolTip(text(
+        u"رسم سازوکار با خط‌چین و نشان دادن اعضا و تکیه‌گاه‌های دارای خودتنش"));
     connect(showStates_, &QAction::toggled, this, [this] { showStatesIfAsked(); });
 
-    connect(View, &SketchView::pressed, this,
-            [this](Joint point, std::optional<std::size_t> joint,
-                   std::optional<std::size_t> member) {
-                guarded([&] { pressedAt(point, joint, member); });
-            });
-    connect(View, &SketchView::dragged, this, [this](std::size_t joint, Joint to) {
-        guarded([&] { draggedTo(joint, to); });
-    });
+    connect(
+        View, &SketchView::pressed, this,
+        [this](Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member) {
+            guarded([&] { pressedAt(point, joint, member); });
+        });
+    connect(View, &SketchView::dragged, this,
+            [this](std::size_t joint, Joint to) { guarded([&] { draggedTo(joint, to); }); });
     connectGuarded(Button1, &Button::clicked, this, &TForm8::Button1Click);
     connectGuarded(Button2, &Button::clicked, this, &TForm8::Button2Click);
     connectGuarded(Button3, &Button::clicked, this, &TForm8::Button3Click);
@@ -336,7 +343,7 @@ void TForm8::setSketch(const Sketch &sketch)
     MaskEdit6->setText(empty ? QString() : number(analysis_.selfStress));
     MaskEdit7->setText(empty ? QString() : number(analysis_.mechanisms));
     for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
-        c->setVisible(frame);
+        c->setEnabled(frame); // a truss has no condition equations
     Label8->setText(qtext(verdictOf(analysis_)));
     Kind->setCurrentIndex(frame ? 1 : 0);
     for (Tool only : {Tool::Fixed, Tool::Hinge})
@@ -431,7 +438,8 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
         const std::optional<std::size_t> had = edit::supportAt(sketch_, *joint);
         if (had && sketch_.supports[*had].type == type) {
             if (type == SupportType::Roller)
-                edit(text(u"چرخاندن غلتک"), edit::setSupport(sketch_, edit::turned(sketch_.supports[*had])));
+                edit(text(u"چرخاندن غلتک"),
+                     edit::setSupport(sketch_, edit::turned(sketch_.supports[*had])));
             else
                 edit(text(u"حذف تکیه‌گاه"), edit::removeSupport(sketch_, *joint));
             return;
@@ -465,7 +473,10 @@ void TForm8::Button1Click()
     const Joint at{ReadCount64(view(x)), ReadCount64(view(y))};
     const auto limit = sketchLimits::coordinate;
     if (std::abs(at.x) > limit || std::abs(at.y) > limit) {
-        tell(this, text(u"مختصات گره باید عددی صحیح از ‎-1000000‎ تا 1000000 باشد."));
+        tell(
+            this,
+            text(
+                u"مختصات گره باید عددی صحیح از ‎-1000000‎ تا 1000000 باشد."));
         return;
     }
     if (edit::jointAt(sketch_, at)) {
@@ -498,14 +509,17 @@ void TForm8::Button4Click()
 
 void TForm8::KindChange()
 {
-    const StructureKind kind = Kind->currentIndex() == 1 ? StructureKind::Frame : StructureKind::Truss;
+    const StructureKind kind =
+        Kind->currentIndex() == 1 ? StructureKind::Frame : StructureKind::Truss;
     if (kind == sketch_.kind)
         return;
     const edit::KindChange change = edit::kindChange(sketch_, kind);
     if (change.fixedToPin || change.hingesRemoved) {
         const QString question =
-            text(u"در خرپا همه گره‌ها مفصلی‌اند: ") + number(std::int64_t(change.fixedToPin)) +
-            text(u" تکیه‌گاه گیردار مفصلی می‌شود و ") + number(std::int64_t(change.hingesRemoved)) +
+            text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
+            number(std::int64_t(change.fixedToPin)) +
+            text(u" تکیه‌گاه گیردار مفصلی می‌شود و ") +
+            number(std::int64_t(change.hingesRemoved)) +
             text(u" مفصل برداشته می‌شود. ادامه می‌دهید؟");
         if (ask(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             Kind->setCurrentIndex(sketch_.kind == StructureKind::Frame ? 1 : 0);
@@ -578,6 +592,16 @@ void TForm8::OpenClick()
         open(path);
 }
 
+void TForm8::SaveOnly()
+{
+    SaveClick();
+}
+
+void TForm8::SaveAsOnly()
+{
+    SaveAsClick();
+}
+
 bool TForm8::SaveClick()
 {
     return path_.isEmpty() ? SaveAsClick() : saveTo(path_);
@@ -585,8 +609,8 @@ bool TForm8::SaveClick()
 
 bool TForm8::SaveAsClick()
 {
-    QString path = QFileDialog::getSaveFileName(this, text(u"ذخیره طرح"), path_,
-                                                text(u"طرح سازه (*.frames)"));
+    QString path =
+        QFileDialog::getSaveFileName(this, text(u"ذخیره طرح"), path_, text(u"طرح سازه (*.frames)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -612,9 +636,8 @@ bool TForm8::saveTo(const QString &path)
 void TForm8::ExportClick()
 {
     QString chosen;
-    QString path = QFileDialog::getSaveFileName(this, text(u"خروجی تصویر"), QString(),
-                                                QStringLiteral("PNG (*.png);;SVG (*.svg)"),
-                                                &chosen);
+    QString path = QFileDialog::getSaveFileName(
+        this, text(u"خروجی تصویر"), QString(), QStringLiteral("PNG (*.png);;SVG (*.svg)"), &chosen);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -622,8 +645,9 @@ void TForm8::ExportClick()
     const QStringList lines = {
         QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
             .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
-                 sketch_.kind == StructureKind::Frame ? QStringLiteral("   c = ") + MaskEdit4->text()
-                                                      : QString(),
+                 sketch_.kind == StructureKind::Frame
+                     ? QStringLiteral("   c = ") + MaskEdit4->text()
+                     : QString(),
                  MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
         Label8->text()};
     const QRectF area = View->drawnArea();

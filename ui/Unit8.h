@@ -79,7 +79,9 @@ private:
     void KindChange();
     void NewClick();
     void OpenClick();
-    bool SaveClick();
+    void SaveOnly();
+    void SaveAsOnly();
+    bool SaveClick(); // false when nothing was saved
     bool SaveAsClick();
     void ExportClick();
 

@@ -22,9 +22,9 @@ enum class Role {
 };
 
 // Every role, in the order its window is created.
-inline constexpr std::array allRoles{Role::MainMenu,   Role::PlaneFrame, Role::SpaceFrame,
-                                     Role::Contact,    Role::PlaneTruss, Role::SpaceTruss,
-                                     Role::Stability,  Role::Sketch};
+inline constexpr std::array allRoles{Role::MainMenu,  Role::PlaneFrame, Role::SpaceFrame,
+                                     Role::Contact,   Role::PlaneTruss, Role::SpaceTruss,
+                                     Role::Stability, Role::Sketch};
 
 struct WindowTraits {
     const char16_t *title;

@@ -83,7 +83,7 @@ def extents(accessible):
     return (e.x, e.y, e.width, e.height)
 
 
-def check_window(frame, unit, link_labels=False):
+def check_window(frame, unit, link_labels=False, rows_only=False):
     rows = layout(unit)
     origin = extents(frame)[:2]
     placed = {None: origin}
@@ -93,9 +93,12 @@ def check_window(frame, unit, link_labels=False):
 
     def walk(accessible, parent):
         rows_here = children_of.get(parent, [])
-        check(f"{unit} children of {parent or 'the window'}", accessible.childCount,
-              len(rows_here))
-        for row, child in zip(rows_here, accessible):
+        children = list(accessible)
+        if rows_only and parent is None:
+            # The sketch window's tool bar and drawing are not rows of its table.
+            children = [child for child in children if child.getRoleName() == "panel"]
+        check(f"{unit} children of {parent or 'the window'}", len(children), len(rows_here))
+        for row, child in zip(rows_here, children):
             kind = re.match(r"[A-Za-z]+?(?=\d)", row["name"]).group(0)
             role = "link" if link_labels and kind == "Label" else ROLES[kind]
             where = f"{unit}.{row['name']}"
@@ -201,12 +204,13 @@ def main():
                    ("ارتباط با سازنده", "ارتباط با سازنده", "Unit4"),
                    ("محاسبه درجه نامعینی خرپا 2 بعدی", "محاسبه درجه نامعینی خرپا 2 بعدی", "Unit5"),
                    ("محاسبه درجه نامعینی خرپا 3 بعدی", "محاسبه درجه نامعینی خرپا 3 بعدی", "Unit6"),
-                   ("بررسي پایداری بیرونی و درونی سازه", "محاسبه پایداری بیرونی و درونی", "Unit7")]
+                   ("بررسي پایداری بیرونی و درونی سازه", "محاسبه پایداری بیرونی و درونی", "Unit7"),
+                   ("رسم و تحلیل سازه", "رسم و تحلیل سازه", "Unit8")]
         for caption, title, unit in windows:
             press(menu, caption)
             frame = poll(title, lambda: window(app, title))
             poll(f"{title} laid out", lambda: extents(frame)[2] > 100)
-            check_window(frame, unit, link_labels=unit == "Unit4")
+            check_window(frame, unit, link_labels=unit == "Unit4", rows_only=unit == "Unit8")
             if unit == "Unit2":
                 fields = find(frame, "text")
                 check("field names", [f.name for f in fields],
@@ -231,6 +235,17 @@ def main():
                 fields[5].queryComponent().grabFocus()
                 poll("the external verdict through the tree",
                      lambda: text_of(fields[5]) == "سازه ناپایدار بیرونی است .", 5)
+            if unit == "Unit8":
+                fields = {field.name: field for field in find(frame, "text")}
+                set_text(fields["طول گره x"], "2")
+                set_text(fields["عرض گره y"], "-1")
+                press(frame, "افزودن گره")
+                poll("a joint placed through the tree",
+                     lambda: text_of(fields["تعداد گره ها j"]) == "1", 5)
+                for name in ("تعداد گره ها j", "تعداد اعضا m", "عکس العمل های تکیه گاهی r",
+                             "تعداد معادلات شرط c", "درجه نامعینی n", "حالت های خودتنش s",
+                             "سازوکارها k"):
+                    check(f"the sketch's field {name}", name in fields, True)
             press(frame, "برگشت")
             poll("back at the menu", lambda: window(app, "برنامه محاسبه درجه نامعینی قاب"))
     except RuntimeError as error:

@@ -8,6 +8,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
+#include "Unit8.h"
 
 #include <QFontInfo>
 
@@ -78,7 +79,8 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
         } else {
             QCOMPARE(control->geometry(), QRect(g.left, g.top, g.width, g.height));
         }
-        QCOMPARE(textOf(control), qtext(row.text));
+        if (!row.extras.readOnly) // a result field shows what was computed
+            QCOMPARE(textOf(control), qtext(row.text));
         const bool stop = qobject_cast<Button *>(control) || qobject_cast<MaskEdit *>(control);
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), stop);
         QVERIFY(!qobject_cast<Button *>(control) ||
@@ -94,10 +96,16 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
             continue;
         QVERIFY2(byOrder.emplace(std::pair(control->parentWidget(), row.tabOrder), control).second,
                  row.name);
-        if (control->focusPolicy() & Qt::TabFocus)
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(window))
             stops << control;
     }
-    const QList<QWidget *> cycle = tabCycle(window);
+    // Controls that are no table's rows (the sketch window's tool bar and drawing) have tab
+    // stops of their own.
+    QSet<QWidget *> rows;
+    for (const Control<Form> &row : table)
+        rows << controlOf(row);
+    QList<QWidget *> cycle = tabCycle(window);
+    cycle.removeIf([&rows](QWidget *w) { return !rows.contains(w); });
     QCOMPARE(QSet<QWidget *>(cycle.begin(), cycle.end()),
              QSet<QWidget *>(stops.begin(), stops.end()));
     QCOMPARE(cycle.size(), stops.size());
@@ -150,6 +158,8 @@ private slots:
         checkLayout<TrussWindow>(Form5, Form5, TForm5::layoutTable());
         checkLayout<TrussWindow>(Form6, Form6, TForm6::layoutTable());
         checkLayout<TForm7>(Form7, Form7, TForm7::layoutTable());
+        openWindow(Role::Sketch); // made on first use
+        checkLayout<TForm8>(Form8, Form8, TForm8::layoutTable());
     }
 
     void textsKeepTheirLetterVariantsAndBlanks()

@@ -1,0 +1,302 @@
+// The sketch window: drawing with the tools by real mouse and key input, undo, the panel, the
+// kind, files, and handing the counts to the calculators.
+#include "Harness.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit5.h"
+#include "Unit8.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGraphicsLineItem>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace frames;
+
+class SketchWindowTest : public test::WindowTest {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        startProgram();
+        clickOn(Form1->Button8);
+        QVERIFY(Form8);
+        waitActive(Form8);
+    }
+    void cleanup()
+    {
+        if (Form8)
+            Form8->Undo.setClean(); // nothing to ask about at the end
+        endProgram();
+    }
+
+    void opensFromTheMainMenuEmptyAndReturns()
+    {
+        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm8")});
+        QCOMPARE(Form8->windowTitle(), QS("رسم و تحلیل سازه"));
+        QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
+        QCOMPARE(Form8->MaskEdit5->text(), QString());
+        QCOMPARE(Form8->Label8->text(), QString());
+        clickOn(Form8->Button4);
+        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm1")});
+        QVERIFY(!Form8->close()); // its close control returns to the menu too
+    }
+
+    // The newcomer's case: a triangle on three parallel rollers counts determinate and folds.
+    void theTriangleOnThreeRollersCountsZeroAndMoves()
+    {
+        drawTriangle();
+        tool(TForm8::Tool::Roller);
+        for (Joint at : triangle)
+            clickAt(at);
+        QCOMPARE(panel(), (QStringList{"3", "3", "3", "0", "1", "1"}));
+        QCOMPARE(
+            Form8->Label8->text(),
+            QS("سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی "
+               "چیدمان اعضا و تکیه‌گاه‌ها اجازهٔ حرکت می‌دهد."));
+        QVERIFY2(dashedLines() == 3, "the mechanism drawn dashed, one line a member");
+        // A pin in place of one roller holds it: stable, and the count says it too.
+        tool(TForm8::Tool::Pin);
+        clickAt(triangle[0]);
+        QCOMPARE(panel(), (QStringList{"3", "3", "4", "1", "1", "0"}));
+        QCOMPARE(dashedLines(), 0);
+    }
+
+    void everyEditIsOneUndoStep()
+    {
+        drawTriangle(); // 3 joints and 3 members: 6 edits
+        QCOMPARE(Form8->Undo.count(), 6);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form8->MaskEdit2->text(), QS("2"));
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Form8->MaskEdit2->text(), QS("3"));
+        // A drag is one step however far it goes.
+        tool(TForm8::Tool::Select);
+        const QPoint from = Form8->View->placeOf(triangle[2]), to = Form8->View->placeOf({2, 5});
+        QTest::mousePress(Form8->View->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Form8->View->viewport(), (from + to) / 2);
+        QTest::mouseRelease(Form8->View->viewport(), Qt::LeftButton, {}, to);
+        QCOMPARE(Form8->sketch().joints[2], (Joint{2, 5}));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form8->sketch().joints[2], triangle[2]);
+    }
+
+    void jointsCanBePlacedByTypingTheirCoordinates()
+    {
+        Form8->MaskEdit8->setFocus(Qt::TabFocusReason);
+        type(Form8->MaskEdit8, QS("-3"));
+        key(Qt::Key_Tab);
+        type(Form8->MaskEdit9, QS("$10"));
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form8->Button1);
+        key(Qt::Key_Return);
+        QCOMPARE(Form8->sketch().joints, (std::vector<Joint>{{-3, 16}}));
+        QCOMPARE(Form8->MaskEdit1->text(), QS("1"));
+        type(Form8->MaskEdit8, QS("x"));
+        key(Qt::Key_Return);
+        QCOMPARE(failures, QStringList{QS("''-3x'' is not a valid integer value.")});
+    }
+
+    void deletingAJointTakesItsMembers()
+    {
+        drawTriangle();
+        tool(TForm8::Tool::Delete);
+        clickAt(triangle[0]);
+        QCOMPARE(Form8->MaskEdit1->text(), QS("2"));
+        QCOMPARE(Form8->MaskEdit2->text(), QS("1"));
+        const QPoint middle =
+            (Form8->View->placeOf(triangle[1]) + Form8->View->placeOf(triangle[2])) / 2;
+        QTest::mouseClick(Form8->View->viewport(), Qt::LeftButton, {}, middle);
+        QCOMPARE(Form8->MaskEdit2->text(), QS("0"));
+    }
+
+    void aFrameSwitchedToATrussSaysWhatChangesInOneStep()
+    {
+        QVERIFY(Form8->open(QS(":/examples/three-hinged-portal.frames")));
+        QCOMPARE(panel(), (QStringList{"5", "4", "4", "0", "0", "0"}));
+        QCOMPARE(Form8->MaskEdit4->text(), QS("1"));
+        QString asked;
+        answerNextBox(QMessageBox::Yes, &asked);
+        Form8->Kind->setFocus();
+        key(Qt::Key_Up); // from frame to truss
+        QCOMPARE(
+            asked,
+            QS("در خرپا همه گره‌ها مفصلی‌اند: 0 تکیه‌گاه گیردار مفصلی می‌شود و 1 مفصل "
+               "برداشته می‌شود. ادامه می‌دهید؟"));
+        QCOMPARE(Form8->sketch().kind, StructureKind::Truss);
+        QVERIFY(Form8->sketch().hinges.empty());
+        QVERIFY(!Form8->MaskEdit4->isEnabled());
+        Form8->Undo.undo();
+        QCOMPARE(Form8->sketch().hinges, (std::vector<std::size_t>{2}));
+        QCOMPARE(Form8->Kind->currentIndex(), 1);
+    }
+
+    void theCountsGoToTheTrussWindowAsIfTyped()
+    {
+        drawTriangle();
+        tool(TForm8::Tool::Roller);
+        for (Joint at : triangle)
+            clickAt(at);
+        clickOn(Form8->Button3);
+        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm5")});
+        QCOMPARE((QStringList{Form5->MaskEdit1->text(), Form5->MaskEdit2->text(),
+                              Form5->MaskEdit3->text(), Form5->MaskEdit4->text()}),
+                 (QStringList{"3", "3", "3", "0"}));
+        waitActive(Form5);
+        clickOn(Form5->Button1);
+        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm1")});
+    }
+
+    void theCountsGoToTheFrameWindowAsIfTyped()
+    {
+        QVERIFY(Form8->open(QS(":/examples/three-hinged-portal.frames")));
+        clickOn(Form8->Button3);
+        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm2")});
+        QCOMPARE((QStringList{Form2->MaskEdit1->text(), Form2->MaskEdit2->text(),
+                              Form2->MaskEdit3->text(), Form2->MaskEdit4->text(),
+                              Form2->MaskEdit5->text()}),
+                 (QStringList{"4", "4", "5", "1", "0"}));
+        QCOMPARE(failures, QStringList());
+    }
+
+    void savedAndOpenedAgainItIsTheSameSketch()
+    {
+        drawTriangle();
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("triangle"));
+        answerNextFileDialog(path);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Form8->Undo.isClean());
+        QCOMPARE(Form8->fileName(), path + QS(".frames"));
+        const Sketch drawn = Form8->sketch();
+        QCOMPARE(readSketchFile((path + QS(".frames")).toStdString()), drawn);
+        Form8->activateWindow(); // the offscreen platform does not, once the dialog is gone
+        waitActive(Form8);
+        Form8->MaskEdit8->setFocus();
+        key(Qt::Key_N, Qt::ControlModifier); // saved: no question
+
+        QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
+        QVERIFY(Form8->open(path + QS(".frames")));
+        QCOMPARE(Form8->sketch(), drawn);
+    }
+
+    void aSketchThatCannotBeReadIsSaidSoAndTheDrawingStays()
+    {
+        drawTriangle();
+        Form8->Undo.setClean();
+        QTemporaryDir scratch;
+        QFile bad(scratch.filePath(QS("bad.frames")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(R"({"format": "frames-sketch", "version": 1, "kind": "arch"})");
+        bad.close();
+        QString told;
+        answerNextBox(QMessageBox::Ok, &told);
+        QVERIFY(!Form8->open(bad.fileName()));
+        QCOMPARE(told, QS("این طرح خوانده نشد:\n") + bad.fileName() +
+                           QS("\nunknown kind \"arch\" (a truss or a frame)"));
+        QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
+    }
+
+    void unsavedChangesAreAskedAboutBeforeTheProgramEnds()
+    {
+        drawTriangle();
+        clickOn(Form8->Button4);
+        waitActive(Form1);
+        QString asked;
+        answerNextBox(QMessageBox::Cancel, &asked);
+        clickOn(Form1->Button4); // exit
+        QCOMPARE(asked, QS("تغییرات این طرح ذخیره نشده است. ذخیره شود؟"));
+        QVERIFY(Form1->isVisible());
+        asked.clear();
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(0, Form1, [this, &asked] {
+            answerNextBox(QMessageBox::Discard, &asked);
+            QTest::mouseClick(Form1->Button4, Qt::LeftButton);
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!asked.isEmpty());
+    }
+
+    void panelFieldsAreNamedAsInTheCalculators()
+    {
+        QCOMPARE(Form8->MaskEdit1->accessibleName(), QS("تعداد گره ها j"));
+        QCOMPARE(Form8->MaskEdit6->accessibleName(), QS("حالت های خودتنش s"));
+        QCOMPARE(Form8->MaskEdit7->accessibleName(), QS("سازوکارها k"));
+        QVERIFY(Form8->MaskEdit5->isReadOnly());
+    }
+
+private:
+    const std::vector<Joint> triangle{{0, 0}, {4, 0}, {2, 3}};
+
+    static void tool(TForm8::Tool which) { Form8->action(which)->trigger(); }
+
+    static void clickAt(Joint at)
+    {
+        QTest::mouseClick(Form8->View->viewport(), Qt::LeftButton, {}, Form8->View->placeOf(at));
+    }
+
+    void drawTriangle()
+    {
+        tool(TForm8::Tool::Joint);
+        for (Joint at : triangle)
+            clickAt(at);
+        tool(TForm8::Tool::Member);
+        for (auto [a, b] : {std::pair(0, 1), {1, 2}, {2, 0}}) {
+            clickAt(triangle[std::size_t(a)]);
+            clickAt(triangle[std::size_t(b)]);
+        }
+    }
+
+    // j, m, r, n, s, k as the panel shows them.
+    static QStringList panel()
+    {
+        return {Form8->MaskEdit1->text(), Form8->MaskEdit2->text(), Form8->MaskEdit3->text(),
+                Form8->MaskEdit5->text(), Form8->MaskEdit6->text(), Form8->MaskEdit7->text()};
+    }
+
+    static int dashedLines()
+    {
+        int dashed = 0;
+        for (QGraphicsItem *item : Form8->View->scene()->items()) {
+            if (auto *line = qgraphicsitem_cast<QGraphicsLineItem *>(item))
+                dashed += line->pen().style() == Qt::DashLine;
+        }
+        return dashed;
+    }
+
+    // Presses `button` in the next message box and keeps its text.
+    void answerNextBox(QMessageBox::StandardButton button, QString *text)
+    {
+        QTimer::singleShot(0, this, [button, text] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            *text = box->text();
+            box->button(button)->click();
+        });
+    }
+
+    // Chooses `path` in the next file dialog, or cancels it for an empty path.
+    void answerNextFileDialog(const QString &path)
+    {
+        QTimer::singleShot(0, this, [path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+    }
+};
+
+FRAMES_TEST_MAIN(SketchWindowTest)
+#include "Unit8_test.moc"

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace frames {
@@ -212,6 +213,10 @@ Joint SketchView::gridPoint(QPoint at) const
 
 std::optional<std::size_t> SketchView::jointNear(QPoint at) const
 {
+    // A press anywhere in a joint's grid cell takes the joint, however far the view is zoomed.
+    if (const auto onGrid = std::find(sketch_.joints.begin(), sketch_.joints.end(), gridPoint(at));
+        onGrid != sketch_.joints.end())
+        return std::size_t(onGrid - sketch_.joints.begin());
     std::optional<std::size_t> best;
     double bestDistance = nearPixels;
     for (std::size_t j = 0; j < sketch_.joints.size(); ++j) {
@@ -277,6 +282,13 @@ void SketchView::mousePressEvent(QMouseEvent *event)
     const std::optional<std::size_t> joint = jointNear(at);
     dragging_ = joint;
     emit pressed(gridPoint(at), joint, joint ? std::nullopt : memberNear(at));
+}
+
+void SketchView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Two quick clicks on one joint (ending a member there, then starting the next) are two
+    // presses, not a double click.
+    mousePressEvent(event);
 }
 
 void SketchView::mouseMoveEvent(QMouseEvent *event)

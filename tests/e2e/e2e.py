@@ -27,6 +27,7 @@ TITLES = {
     "plane truss": "محاسبه درجه نامعینی خرپا 2 بعدی",
     "space truss": "محاسبه درجه نامعینی خرپا 3 بعدی",
     "stability": "محاسبه پایداری بیرونی و درونی",
+    "sketch": "رسم و تحلیل سازه",
     "error box": os.path.basename(PROGRAM).split(".")[0][:1] + os.path.basename(PROGRAM).split(".")[0][1:].lower(),
 }
 EXTERNALLY_DETERMINATE = "سازه معین بیرونی است ."
@@ -141,9 +142,13 @@ def screenshot(name, window):
 
 
 class Program:
+    def __init__(self, *args, first="menu"):
+        self.args = args
+        self.first = first
+
     def __enter__(self):
-        self.process = start([PROGRAM], env=env)
-        wait_shown("menu")
+        self.process = start([PROGRAM, *self.args], env=env)
+        wait_shown(self.first)
         return self
 
     def __exit__(self, *exc):
@@ -291,6 +296,65 @@ def case_windows_keep_their_place(program):
     expect("the menu where it was, again", place(wait_shown("menu")), menu_place)
 
 
+def client_area(window):
+    """Left, top, width and height of the window's client area on the screen (xwininfo's
+    absolute corner: xdotool's position is off by the window manager's decoration)."""
+    info = dict(line.strip().split(": ", 1) for line in run("xwininfo", "-id", window).stdout
+                .splitlines() if ": " in line)
+    return tuple(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                        "Width", "Height"))
+
+
+def case_draw_the_folding_triangle_save_reopen_and_hand_over(program):
+    key("Left", "Return")  # Button1 to Button8, wrapping
+    window = wait_shown("sketch")
+    left, top, width, height = client_area(window)
+    # The drawing fills the window left of the 236-pixel panel, below the 30-pixel tool bar,
+    # at 40 pixels a grid unit: a triangle 4 units wide and 3 high about its middle.
+    cx, cy = left + 8 + (width - 236 - 24) // 2, top + 38 + (height - 46) // 2
+    corners = [(cx - 80, cy + 60), (cx + 80, cy + 60), (cx, cy - 60)]
+
+    def click_at(x, y):
+        xdotool("mousemove", str(x), str(y))
+        xdotool("click", "1")
+
+    for corner in corners:  # the joint tool is the first chosen
+        click_at(*corner)
+    key("m")
+    for a, b in ((0, 1), (1, 2), (2, 0)):
+        click_at(*corners[a])
+        click_at(*corners[b])
+    key("r")
+    for corner in corners:
+        click_at(*corner)
+    # The panel, read field by field: j, m, r, then n, s, k (c takes no part in a truss).
+    click_at(left + width - 236 - 8 + 8 + 40, top + 38 + 8 + 10)
+    counts = [focused_text()]
+    for _ in range(5):
+        key("Tab")
+        counts.append(focused_text())
+    expect("j, m, r, n, s, k", counts, ["3", "3", "3", "0", "1", "1"])
+    screenshot("sketch of the folding triangle", window)
+    saved = os.path.join(env["HOME"], "triangle.frames")
+    key("ctrl+s")
+    dialog = poll("the save dialog", lambda: xdotool("getactivewindow").stdout.strip() != window
+                  and xdotool("getactivewindow").stdout.strip())
+    type_text(saved)
+    key("Return")
+    poll("the sketch saved", lambda: os.path.exists(saved))
+    del dialog
+    end(program.process)
+    poll("the first program gone", lambda: not visible_window("sketch"), True)
+    with Program(saved, first="sketch"):
+        window = wait_shown("sketch")
+        left, top, width, height = client_area(window)
+        click_at(left + width - 236 - 8 + 8 + 110, top + 38 + 324 + 12)  # Button3, hand over
+        truss = wait_shown("plane truss")
+        key("Tab", "Tab", "Tab")  # to n
+        expect("n of the handed counts", focused_text(), "0")
+        screenshot("plane truss from the sketch", truss)
+
+
 def case_close_controls(program):
     key("Return")
     wait_shown("plane frame")
@@ -316,7 +380,8 @@ def case_exit_button(program):
 
 CASES = [case_enter_at_start_and_the_typical_request, case_error_box, case_truss_tab_entry,
          case_stability_tab_through_both_verdicts, case_link_reaches_the_desktop_opener,
-         case_screenshots_of_the_rest, case_windows_keep_their_place, case_close_controls,
+         case_screenshots_of_the_rest, case_windows_keep_their_place,
+         case_draw_the_folding_triangle_save_reopen_and_hand_over, case_close_controls,
          case_exit_button]
 
 

@@ -36,6 +36,10 @@ echo "== installed tree"
 DESTDIR="$scratch/stage" cmake --install "$build" --prefix /usr >/dev/null
 desktop-file-validate "$scratch"/stage/usr/share/applications/*.desktop
 appstreamcli validate-tree --no-net "$scratch/stage"
+python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
+    "$scratch/stage/usr/share/mime/packages/org.example.frames.xml" || fail "no sketch file type"
+grep -q '^MimeType=application/x-frames-sketch;$' "$scratch"/stage/usr/share/applications/*.desktop ||
+    fail "the desktop entry does not name the sketch file type"
 for size in 16x16 24x24 32x32 48x48 256x256 scalable; do
     ls "$scratch"/stage/usr/share/icons/hicolor/$size/apps/org.example.frames.* >/dev/null ||
         fail "no $size icon"

@@ -1,6 +1,7 @@
 #include "elimination.h"
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <random>
 #include <thread>
@@ -152,9 +153,13 @@ u64 randomPrime()
 {
     static std::mt19937_64 generator{std::random_device{}()};
     std::uniform_int_distribution<u64> pick(u64(1) << 61, (u64(1) << 62) - 1);
+    static constexpr std::array<u64, 24> small{3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
+                                               43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
     for (;;) {
         const u64 candidate = pick(generator) | 1;
-        if (isPrime(candidate))
+        // Most candidates have a small factor: a division each is cheaper than a Miller-Rabin.
+        if (std::none_of(small.begin(), small.end(), [&](u64 q) { return candidate % q == 0; }) &&
+            isPrime(candidate))
             return candidate;
     }
 }

@@ -1,9 +1,8 @@
 #include "SketchView.h"
 
-#include <QGraphicsEllipseItem>
-#include <QGraphicsLineItem>
-#include <QGraphicsPathItem>
+#include <QGraphicsItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -70,6 +69,7 @@ double supportAngle(const Support &support)
 
 SketchView::SketchView(QWidget *parent) : QGraphicsView(parent)
 {
+    scene_.setItemIndexMethod(QGraphicsScene::NoIndex); // presses are found from the sketch
     setScene(&scene_);
     setRenderHint(QPainter::Antialiasing);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
@@ -80,87 +80,117 @@ SketchView::SketchView(QWidget *parent) : QGraphicsView(parent)
     setMouseTracking(true);
 }
 
-void SketchView::show(const Sketch &sketch)
+void SketchView::show(const Sketch &sketch, Overlay overlay)
 {
     sketch_ = sketch;
-    if (chosen_ && *chosen_ >= sketch_.joints.size())
-        chosen_.reset();
+    overlay_ = std::move(overlay);
     redraw();
 }
 
-void SketchView::showMechanism(std::optional<std::vector<std::pair<double, double>>> displacement)
-{
-    mechanism_ = std::move(displacement);
-    redraw();
-}
+namespace {
 
-void SketchView::showStressed(std::optional<Stressed> stressed)
-{
-    stressed_ = std::move(stressed);
-    redraw();
-}
+// The whole drawing as one item that paints straight from the sketch: a sketch of hundreds of
+// joints is redrawn within a frame, where an item for each element (or a path of them, which Qt
+// strokes whole to find its outline) would not be.
+class Drawing : public QGraphicsItem {
+public:
+    Drawing(const Sketch &sketch, const SketchView::Overlay &overlay)
+        : sketch_(sketch), overlay_(overlay)
+    {
+        QRectF bounds;
+        for (const Joint &joint : sketch_.joints)
+            bounds |= QRectF(scenePoint(joint), QSizeF(0, 0));
+        if (overlay_.mechanism) {
+            for (std::size_t j = 0; j < sketch_.joints.size(); ++j)
+                bounds |= QRectF(displaced(j), QSizeF(0, 0));
+        }
+        bounds_ = bounds.adjusted(-0.6, -0.6, 0.6, 0.6); // room for symbols
+    }
 
-void SketchView::showChosen(std::optional<std::size_t> joint)
-{
-    chosen_ = joint;
-    redraw();
-}
+    QRectF boundingRect() const override { return bounds_; }
+    bool showsMechanism() const { return overlay_.mechanism.has_value(); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const auto &joints = sketch_.joints;
+        const Stressed *stressed = overlay_.stressed ? &*overlay_.stressed : nullptr;
+        QList<QLineF> plain, carrying;
+        for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
+            const Member &m = sketch_.members[i];
+            (stressed && stressed->members[i] ? carrying : plain)
+                << QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b]));
+        }
+        painter->setPen(cosmetic(memberColour, 4));
+        painter->drawLines(plain);
+        painter->setPen(cosmetic(stressedColour, 6));
+        painter->drawLines(carrying);
+        painter->setBrush(Qt::NoBrush);
+        for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
+            const Support &s = sketch_.supports[i];
+            const bool carries = stressed && stressed->supports[i];
+            painter->setPen(carries ? cosmetic(stressedColour, 3) : cosmetic(Qt::black, 1.5));
+            painter->save();
+            painter->translate(scenePoint(joints[s.joint]));
+            painter->rotate(supportAngle(s));
+            painter->drawPath(supportPath(s));
+            painter->restore();
+        }
+        if (overlay_.mechanism && overlay_.mechanism->size() == joints.size()) {
+            QList<QLineF> shape;
+            for (const Member &m : sketch_.members)
+                shape << QLineF(displaced(m.a), displaced(m.b));
+            painter->setPen(cosmetic(mechanismColour, 2, Qt::DashLine));
+            painter->drawLines(shape);
+            for (std::size_t j = 0; j < joints.size(); ++j)
+                painter->drawEllipse(displaced(j), 0.06, 0.06);
+        }
+        painter->setPen(cosmetic(Qt::black, 2));
+        painter->setBrush(Qt::white);
+        for (std::size_t at : sketch_.hinges)
+            painter->drawEllipse(scenePoint(joints[at]), 0.2, 0.2);
+        painter->setPen(cosmetic(QColor(0xa0, 0, 0), 1.5));
+        painter->setBrush(jointColour);
+        for (const Joint &joint : joints)
+            painter->drawEllipse(scenePoint(joint), jointRadius, jointRadius);
+        if (overlay_.chosen && *overlay_.chosen < joints.size()) {
+            painter->setPen(cosmetic(Qt::black, 3));
+            painter->setBrush(Qt::yellow);
+            painter->drawEllipse(scenePoint(joints[*overlay_.chosen]), jointRadius, jointRadius);
+        }
+    }
+
+private:
+    QPointF displaced(std::size_t j) const
+    {
+        const auto [dx, dy] = (*overlay_.mechanism)[j];
+        return scenePoint(sketch_.joints[j]) + QPointF(dx, -dy);
+    }
+
+    const Sketch &sketch_;
+    const SketchView::Overlay &overlay_;
+    QRectF bounds_;
+};
+
+} // namespace
 
 void SketchView::redraw()
 {
     scene_.clear();
-    const auto &joints = sketch_.joints;
-    for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
-        const Member &m = sketch_.members[i];
-        const bool stressed = stressed_ && i < stressed_->members.size() && stressed_->members[i];
-        scene_.addLine(QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b])),
-                       cosmetic(stressed ? stressedColour : memberColour, stressed ? 6 : 4));
-    }
-    for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
-        const Support &s = sketch_.supports[i];
-        const bool stressed = stressed_ && i < stressed_->supports.size() && stressed_->supports[i];
-        auto *item = scene_.addPath(
-            supportPath(s), cosmetic(stressed ? stressedColour : Qt::black, stressed ? 3 : 1.5));
-        item->setPos(scenePoint(joints[s.joint]));
-        item->setRotation(supportAngle(s));
-    }
-    if (mechanism_ && mechanism_->size() == joints.size()) {
-        const auto displaced = [&](std::size_t j) {
-            const auto [dx, dy] = (*mechanism_)[j];
-            return scenePoint(joints[j]) + QPointF(dx, -dy);
-        };
-        for (const Member &m : sketch_.members)
-            scene_.addLine(QLineF(displaced(m.a), displaced(m.b)),
-                           cosmetic(mechanismColour, 2, Qt::DashLine));
-        for (std::size_t j = 0; j < joints.size(); ++j) {
-            const QPointF at = displaced(j);
-            scene_.addEllipse(QRectF(at - QPointF(0.06, 0.06), QSizeF(0.12, 0.12)),
-                              cosmetic(mechanismColour, 1.5, Qt::DashLine));
-        }
-    }
-    for (std::size_t j = 0; j < joints.size(); ++j) {
-        const QPointF at = scenePoint(joints[j]);
-        const bool chosen = chosen_ && *chosen_ == j;
-        scene_.addEllipse(QRectF(at - QPointF(jointRadius, jointRadius),
-                                 QSizeF(2 * jointRadius, 2 * jointRadius)),
-                          cosmetic(chosen ? Qt::black : QColor(0xa0, 0, 0), chosen ? 3 : 1.5),
-                          QBrush(chosen ? Qt::yellow : jointColour));
-    }
-    for (std::size_t at : sketch_.hinges) {
-        const QPointF centre = scenePoint(joints[at]);
-        scene_
-            .addEllipse(QRectF(centre - QPointF(0.2, 0.2), QSizeF(0.4, 0.4)),
-                        cosmetic(Qt::black, 2), QBrush(Qt::white))
-            ->setZValue(-1); // a ring around the joint
-    }
+    drawing_ = new Drawing(sketch_, overlay_);
+    scene_.addItem(drawing_);
     // Room to draw beyond what is there, and to pan over it.
     setSceneRect(
-        scene_.itemsBoundingRect().united(QRectF(-10, -10, 20, 20)).adjusted(-20, -20, 20, 20));
+        drawing_->boundingRect().united(QRectF(-10, -10, 20, 20)).adjusted(-20, -20, 20, 20));
+}
+
+bool SketchView::showsMechanism() const
+{
+    return drawing_ && static_cast<const Drawing *>(drawing_)->showsMechanism();
 }
 
 QRectF SketchView::drawnArea() const
 {
-    return scene_.itemsBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    return drawing_ ? drawing_->boundingRect() : QRectF(-1, -1, 2, 2);
 }
 
 void SketchView::render(QPainter *painter, const QRectF &target)

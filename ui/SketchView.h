@@ -18,12 +18,17 @@ class SketchView : public QGraphicsView {
 public:
     explicit SketchView(QWidget *parent);
 
-    void show(const Sketch &sketch);
-    // A mechanism to draw: each joint's displacement (x, y), scaled to be seen; none to hide.
-    void showMechanism(std::optional<std::vector<std::pair<double, double>>> displacement);
-    void showStressed(std::optional<Stressed> stressed);
-    // The joint a member being drawn starts from, drawn as chosen.
-    void showChosen(std::optional<std::size_t> joint);
+    // What to draw: the sketch; a mechanism, as each joint's displacement (x, y) scaled to be
+    // seen; the members and supports that carry self-stress; the joint a member being drawn
+    // starts from. Each call draws anew.
+    struct Overlay {
+        std::optional<std::vector<std::pair<double, double>>> mechanism;
+        std::optional<Stressed> stressed;
+        std::optional<std::size_t> chosen;
+    };
+    void show(const Sketch &sketch, Overlay overlay);
+
+    bool showsMechanism() const;
 
     void zoomIn();
     void zoomOut();
@@ -58,9 +63,8 @@ private:
 
     QGraphicsScene scene_;
     Sketch sketch_;
-    std::optional<std::vector<std::pair<double, double>>> mechanism_;
-    std::optional<Stressed> stressed_;
-    std::optional<std::size_t> chosen_;
+    Overlay overlay_;
+    QGraphicsItem *drawing_ = nullptr; // owned by the scene
     std::optional<std::size_t> dragging_;
     QPoint panFrom_;
     bool panning_ = false;

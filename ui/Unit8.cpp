@@ -19,6 +19,7 @@
 #include <QSvgGenerator>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -191,6 +192,7 @@ std::span<const Control<TForm8>> TForm8::layoutTable()
 
 TForm8::TForm8() : Window(Role::Sketch, thisWindow)
 {
+    statesPool_.setMaxThreadCount(1);
     Form8 = this;
     setLayoutDirection(Qt::RightToLeft);
     buildLayout<TForm8>(*this, controls);
@@ -293,6 +295,7 @@ TForm8::TForm8() : Window(Role::Sketch, thisWindow)
     showStates_->setToolTip(text(
         u"رسم سازوکار با خط‌چین و نشان دادن اعضا و تکیه‌گاه‌های دارای خودتنش"));
     connect(showStates_, &QAction::toggled, this, [this] { showStatesIfAsked(); });
+    connect(&statesWork_, &QFutureWatcher<States>::finished, this, &TForm8::statesWorkedOut);
 
     connect(
         View, &SketchView::pressed, this,
@@ -355,31 +358,62 @@ void TForm8::setSketch(const Sketch &sketch)
     mechanism_ = 0;
     Button2->setEnabled(analysis_.mechanisms > 1);
     Button3->setEnabled(!empty);
-    View->show(sketch_);
-    View->showChosen(memberFrom_);
     showStatesIfAsked();
 }
 
 void TForm8::showStatesIfAsked()
 {
+    states_ = {};
+    mechanisms_.clear();
+    drawView(); // the edit is seen at once; its states follow once worked out
     const bool wanted = showStates_->isChecked() && !sketch_.joints.empty() &&
                         (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
-    if (!wanted) {
-        View->showMechanism(std::nullopt);
-        View->showStressed(std::nullopt);
+    const std::uint64_t generation = ++*latestStates_;
+    if (!wanted)
         return;
-    }
-    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch_);
-    const Bases bases = basesOf(equilibrium);
-    View->showStressed(analysis_.selfStress > 0
-                           ? std::optional(stressedBy(sketch_, equilibrium, bases))
-                           : std::nullopt);
-    if (bases.mechanisms.empty()) {
-        View->showMechanism(std::nullopt);
+    // Exact bases take big integers, too long for a large sketch to wait on within an edit:
+    // they are worked out aside, one sketch at a time, skipped when a later edit came first,
+    // and shown if the drawing is still the one they belong to.
+    statesWork_.setFuture(
+        QtConcurrent::run(&statesPool_, [sketch = sketch_, generation, latest = latestStates_] {
+            if (*latest != generation)
+                return States{};
+            const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+            const Bases bases = basesOf(equilibrium);
+            States states{sketch, std::nullopt, {}};
+            if (!bases.selfStress.empty())
+                states.stressed = stressedBy(sketch, equilibrium, bases);
+            for (const auto &mechanism : bases.mechanisms)
+                states.mechanisms.push_back(displacements(sketch, equilibrium, mechanism));
+            return states;
+        }));
+}
+
+void TForm8::statesWorkedOut()
+{
+    if (!statesWork_.future().isResultReadyAt(0))
         return;
-    }
-    mechanism_ %= bases.mechanisms.size();
-    View->showMechanism(displacements(sketch_, equilibrium, bases.mechanisms[mechanism_]));
+    const States states = statesWork_.result();
+    if (!(states.sketch == sketch_) || !showStates_->isChecked())
+        return; // the drawing has changed since
+    states_.stressed = states.stressed;
+    mechanisms_ = states.mechanisms;
+    showMechanism();
+}
+
+void TForm8::showMechanism()
+{
+    states_.mechanism.reset();
+    if (!mechanisms_.empty())
+        states_.mechanism = mechanisms_[mechanism_ % mechanisms_.size()];
+    drawView();
+}
+
+void TForm8::drawView()
+{
+    SketchView::Overlay overlay = states_;
+    overlay.chosen = memberFrom_;
+    View->show(sketch_, std::move(overlay));
 }
 
 void TForm8::edit(const QString &what, const Sketch &after)
@@ -393,9 +427,9 @@ void TForm8::chooseTool(Tool tool)
 {
     tool_ = tool;
     memberFrom_.reset();
-    View->showChosen(std::nullopt);
     if (QAction *a = action(tool))
         a->setChecked(true);
+    drawView();
 }
 
 void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
@@ -425,7 +459,7 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
                 return;
             }
         }
-        View->showChosen(memberFrom_);
+        drawView();
         return;
     case Tool::Roller:
     case Tool::Pin:
@@ -489,7 +523,7 @@ void TForm8::Button1Click()
 void TForm8::Button2Click()
 {
     ++mechanism_;
-    showStatesIfAsked();
+    showMechanism();
 }
 
 void TForm8::Button3Click()

@@ -5,7 +5,12 @@
 #include "Window.h"
 #include "analysis.h"
 
+#include <QFutureWatcher>
+#include <QThreadPool>
 #include <QUndoStack>
+
+#include <atomic>
+#include <memory>
 
 class QActionGroup;
 class QComboBox;
@@ -68,7 +73,10 @@ private:
     void pressedAt(Joint point, std::optional<std::size_t> joint,
                    std::optional<std::size_t> member);
     void draggedTo(std::size_t joint, Joint to);
-    void showStatesIfAsked();
+    void showStatesIfAsked(); // the exact states, worked out when they are to be shown
+    void statesWorkedOut();
+    void showMechanism(); // the one chosen of those worked out
+    void drawView();
     bool keepOrSaveChanges();
     bool saveTo(const QString &path);
 
@@ -90,6 +98,17 @@ private:
     Tool tool_ = Tool::Joint;
     std::optional<std::size_t> memberFrom_;
     std::size_t mechanism_ = 0;
+    SketchView::Overlay states_; // the states shown; the chosen joint is drawn apart
+    struct States {
+        Sketch sketch; // the one they belong to
+        std::optional<Stressed> stressed;
+        std::vector<std::vector<std::pair<double, double>>> mechanisms;
+    };
+    std::vector<std::vector<std::pair<double, double>>> mechanisms_;
+    QThreadPool statesPool_;
+    std::shared_ptr<std::atomic<std::uint64_t>> latestStates_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
+    QFutureWatcher<States> statesWork_;
     QString path_;
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;

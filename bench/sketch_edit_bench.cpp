@@ -1,0 +1,102 @@
+// What one edit of a 500-joint sketch costs in the sketch window: the joint tool's click through
+// the undo command, the counts and the exact analysis, to the drawing repainted; once with the
+// self-stress and mechanism states drawn (their exact bases on every edit) and once without.
+// Run it by hand:
+//   QT_QPA_PLATFORM=offscreen build/bench/sketch_edit_bench
+#include "Guard.h"
+#include "Project1.h"
+#include "Unit1.h"
+#include "Unit8.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace frames;
+
+namespace {
+
+// A 25 × 20 lattice truss (500 joints) with one diagonal a cell, on a pin and a roller.
+Sketch lattice()
+{
+    Sketch sketch;
+    const std::size_t w = 25, h = 20;
+    for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::size_t at = y * w + x;
+            sketch.joints.push_back({std::int64_t(x), std::int64_t(y)});
+            if (x + 1 < w)
+                sketch.members.push_back({at, at + 1});
+            if (y + 1 < h)
+                sketch.members.push_back({at, at + w});
+            if (x + 1 < w && y + 1 < h)
+                sketch.members.push_back({at, at + w + 1});
+        }
+    }
+    sketch.supports = {{0, SupportType::Pin}, {w - 1, SupportType::Roller, 0, 1}};
+    return sketch;
+}
+
+} // namespace
+
+class SketchEditBench : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::mouseClick(Form1->Button8, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form8));
+        QTemporaryDir scratch;
+        QFile file(scratch.filePath(QStringLiteral("lattice.frames")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(writeSketch(lattice())));
+        file.close();
+        QVERIFY(Form8->open(file.fileName()));
+        Form8->action(TForm8::Tool::Joint)->trigger();
+    }
+    void cleanup()
+    {
+        Form8->Undo.setClean();
+        program.reset();
+    }
+
+    void oneEdit_data()
+    {
+        QTest::addColumn<bool>("states");
+        QTest::newRow("counts and rank") << false;
+        QTest::newRow("with the exact states drawn") << true;
+    }
+
+    void oneEdit()
+    {
+        QFETCH(bool, states);
+        for (QAction *a : Form8->ToolBar->actions()) {
+            if (a->isCheckable() && a->data().isNull())
+                a->setChecked(states);
+        }
+        const QPoint free = Form8->View->placeOf({-2, -2});
+        QBENCHMARK
+        {
+            QTest::mouseClick(Form8->View->viewport(), Qt::LeftButton, {}, free); // a joint
+            Form8->View->viewport()->repaint();
+            Form8->Undo.undo();
+            Form8->View->viewport()->repaint();
+        }
+        QCOMPARE(Form8->MaskEdit1->text(), QStringLiteral("500"));
+    }
+
+private:
+    std::unique_ptr<Program> program;
+};
+
+int main(int argc, char *argv[])
+{
+    Application application(argc, argv);
+    SketchEditBench bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "sketch_edit_bench.moc"

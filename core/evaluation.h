@@ -2,28 +2,34 @@
 
 #include "rules.h"
 
+#include <string>
 #include <string_view>
 
 // Each rule applied to the texts of the fields that feed it. The fields are converted in the
 // rule's fixed order; the first text that does not convert throws and nothing is computed.
+// Given `working`, each also writes there how its result came about (see working.h).
 namespace frames {
 
 struct FrameTexts {
     std::u16string_view r, m, j, c;
 };
 using FrameRule = Degree (*)(Count64 r, Count64 m, Count64 j, Count64 c);
-Degree Evaluate(FrameRule rule, const FrameTexts &texts); // converts m, r, j, c
+Degree Evaluate(FrameRule rule, const FrameTexts &texts,
+                std::u16string *working = nullptr); // converts m, r, j, c
 
 struct TrussTexts {
     std::u16string_view Ra, ma, j;
 };
 using TrussRule = Degree (*)(Count64 Ra, Count64 ma, Count64 j);
-Degree Evaluate(TrussRule rule, const TrussTexts &texts); // converts Ra, ma, j
+Degree Evaluate(TrussRule rule, const TrussTexts &texts,
+                std::u16string *working = nullptr); // converts Ra, ma, j
 
 struct StabilityTexts {
     std::u16string_view Ra{}, ma{}, j{}, r{}, Rc{};
 };
-std::u16string_view EvaluateExternalVerdict(const StabilityTexts &texts); // r, Rc, Ra
-std::u16string_view EvaluateInternalVerdict(const StabilityTexts &texts); // r, Rc, j, ma
+std::u16string_view EvaluateExternalVerdict(const StabilityTexts &texts,
+                                            std::u16string *working = nullptr); // r, Rc, Ra
+std::u16string_view EvaluateInternalVerdict(const StabilityTexts &texts,
+                                            std::u16string *working = nullptr); // r, Rc, j, ma
 
 } // namespace frames

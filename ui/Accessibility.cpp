@@ -54,6 +54,12 @@ void markAsLink(Label *label)
     label->setProperty(linkProperty, true);
 }
 
+void explain(QWidget *control, const QString &text)
+{
+    control->setToolTip(text);
+    control->setAccessibleDescription(text);
+}
+
 QString pictureText(const QString &resource)
 {
     QFile file(resource);

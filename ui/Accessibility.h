@@ -17,6 +17,9 @@ void nameAfterLabel(MaskEdit *field, Label *label);
 // Marks a label as a link, before assistive technology first looks at it.
 void markAsLink(Label *label);
 
+// Shown when the control is hovered, and told to a screen reader as its description.
+void explain(QWidget *control, const QString &text);
+
 // The text a picture shows, from its text source among the resources (comment lines dropped).
 QString pictureText(const QString &resource);
 

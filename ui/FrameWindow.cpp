@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Guard.h"
 #include "Texts.h"
+#include "working.h"
 
 namespace frames {
 
@@ -16,6 +17,7 @@ FrameWindow::FrameWindow(Role role, const WindowTraits &traits,
     nameAfterLabel(MaskEdit3, Label3);
     nameAfterLabel(MaskEdit4, Label4);
     nameAfterLabel(MaskEdit5, Label5);
+    explain(MaskEdit5, how());
     connectGuarded(MaskEdit4, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit4Change);
     connectGuarded(MaskEdit5, &MaskEdit::textChanged, this, &FrameWindow::MaskEdit5Change);
     connectGuarded(Button4, &Button::clicked, this, &FrameWindow::Button4Click);
@@ -43,14 +45,23 @@ void FrameWindow::Button2Click()
 {
     for (MaskEdit *field : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5})
         field->clear();
+    explain(MaskEdit5, how());
+}
+
+QString FrameWindow::how() const
+{
+    return qtext(working::frameDegreeHow(rule_ == FrameDegree3D ? 6 : 3));
 }
 
 void FrameWindow::recompute()
 {
     const QString r = MaskEdit1->text(), m = MaskEdit2->text(), j = MaskEdit3->text(),
                   c = MaskEdit4->text();
-    const Degree n = Evaluate(rule_, {.r = view(r), .m = view(m), .j = view(j), .c = view(c)});
+    std::u16string working;
+    const Degree n =
+        Evaluate(rule_, {.r = view(r), .m = view(m), .j = view(j), .c = view(c)}, &working);
     MaskEdit5->setText(qtext(CountText(n)));
+    explain(MaskEdit5, qtext(working));
 }
 
 void FrameWindow::enterCounts(const QStringList &texts)

@@ -35,6 +35,7 @@ private:
     void Button4Click();
     void Button2Click();
     void recompute();
+    QString how() const; // how n is computed, until it is
 
     FrameRule rule_;
 };

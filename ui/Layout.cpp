@@ -45,6 +45,8 @@ void configure(MaskEdit *field, const QString &text, const RowExtras &extras)
 {
     field->setText(text);
     field->setReadOnly(extras.readOnly);
+    if (extras.tip)
+        explain(field, QString::fromUtf16(extras.tip));
     if (extras.rightToLeft)
         field->setLayoutDirection(Qt::RightToLeft);
     if (extras.fontColour != Colour::Inherited) {

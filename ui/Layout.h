@@ -28,6 +28,7 @@ struct RowExtras {
     bool readOnly = false; // a field that shows a result and takes no typing
     Colour fontColour = Colour::Inherited;
     const char *picture = nullptr; // resource path of a JPEG
+    const char16_t *tip = nullptr; // what a count field asks for, shown when hovered
     Picture::Fit fit = Picture::Fit::Stretch;
 };
 

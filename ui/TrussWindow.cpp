@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Guard.h"
 #include "Texts.h"
+#include "working.h"
 
 namespace frames {
 
@@ -15,6 +16,7 @@ TrussWindow::TrussWindow(Role role, const WindowTraits &traits,
     nameAfterLabel(MaskEdit2, Label2);
     nameAfterLabel(MaskEdit3, Label3);
     nameAfterLabel(MaskEdit4, Label5);
+    explain(MaskEdit4, how());
     connectGuarded(MaskEdit4, &MaskEdit::entered, this, &TrussWindow::MaskEdit4Enter);
     connectGuarded(Button1, &Button::clicked, this, &TrussWindow::Button1Click);
     connectGuarded(Button2, &Button::clicked, this, &TrussWindow::Button2Click);
@@ -23,8 +25,10 @@ TrussWindow::TrussWindow(Role role, const WindowTraits &traits,
 void TrussWindow::MaskEdit4Enter()
 {
     const QString Ra = MaskEdit1->text(), ma = MaskEdit2->text(), j = MaskEdit3->text();
-    const Degree n = Evaluate(rule_, {.Ra = view(Ra), .ma = view(ma), .j = view(j)});
+    std::u16string working;
+    const Degree n = Evaluate(rule_, {.Ra = view(Ra), .ma = view(ma), .j = view(j)}, &working);
     MaskEdit4->setText(qtext(CountText(n)));
+    explain(MaskEdit4, qtext(working));
 }
 
 void TrussWindow::Button1Click()
@@ -36,6 +40,12 @@ void TrussWindow::Button2Click()
 {
     for (MaskEdit *field : {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4})
         field->clear();
+    explain(MaskEdit4, how());
+}
+
+QString TrussWindow::how() const
+{
+    return qtext(working::trussDegreeHow(rule_ == TrussDegree3D ? 3 : 2));
 }
 
 void TrussWindow::enterCounts(const QStringList &texts)

@@ -30,6 +30,7 @@ private:
     void MaskEdit4Enter();
     void Button1Click();
     void Button2Click();
+    QString how() const; // how n is computed, until it is
 
     TrussRule rule_;
 };

@@ -4,6 +4,7 @@
 #include "Guard.h"
 #include "Texts.h"
 #include "sketch_edit.h"
+#include "working.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -345,6 +346,19 @@ void TForm8::setSketch(const Sketch &sketch)
     MaskEdit5->setText(empty ? QString() : qtext(CountText(n.degree)));
     MaskEdit6->setText(empty ? QString() : number(analysis_.selfStress));
     MaskEdit7->setText(empty ? QString() : number(analysis_.mechanisms));
+    if (empty) {
+        for (MaskEdit *result : {MaskEdit5, MaskEdit6, MaskEdit7})
+            explain(
+                result,
+                text(
+                    u"با هر ویرایش رسم، از شمارش‌ها و از رتبه ماتریس تعادل سازه "
+                    u"حساب می‌شود."));
+    } else {
+        explain(MaskEdit5, qtext(frame ? working::frameDegree(3, n.r, n.m, n.j, n.c)
+                                       : working::sketchTrussDegree(n.r, n.m, n.j)));
+        explain(MaskEdit6, qtext(working::selfStress(frame, n.m, n.r, analysis_.rank)));
+        explain(MaskEdit7, qtext(working::mechanisms(frame, n.j, n.c, analysis_.rank)));
+    }
     for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
         c->setEnabled(frame); // a truss has no condition equations
     Label8->setText(qtext(verdictOf(analysis_)));

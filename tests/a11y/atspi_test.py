@@ -219,6 +219,8 @@ def main():
                 for field, text in zip(fields, ("6", "3", "4", "0")):
                     set_text(field, text)
                 poll("the result through the tree", lambda: text_of(fields[4]) == "3", 5)
+                poll("the result's working through the tree", lambda: fields[4].description ==
+                     "درجه نامعینی:\nn = 3m + r − 3j − c = 3×3 + 6 − 3×4 − 0 = 3", 5)
                 poll("the result announced",
                      lambda: ("درجه نامعینی n", "object:text-changed:insert", "3")
                      in events.pump(), 5)

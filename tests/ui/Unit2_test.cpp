@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace frames;
 
@@ -188,6 +190,43 @@ private slots:
                                 Form2->MaskEdit4, Form2->MaskEdit5})
             QCOMPARE(field->text(), QString());
         QCOMPARE(failures, QStringList());
+    }
+
+    void theResultShowsItsWorkingWhenHovered()
+    {
+        const QString how = QS(
+            "درجه نامعینی با نوشتن c حساب می‌شود:\nn = 3m + r − 3j − c");
+        QCOMPARE(Form2->MaskEdit5->toolTip(), how);
+        QCOMPARE(Form2->MaskEdit5->accessibleDescription(), how);
+        fill(QS("6"), QS("3"), QS("4"), QS("0"));
+        const QString worked = QS("درجه نامعینی:\nn = 3m + r − 3j − c = 3×3 + 6 − 3×4 − 0 = 3");
+        QCOMPARE(Form2->MaskEdit5->accessibleDescription(), worked);
+        // Hovered, the field shows it.
+        const QPoint at(5, 5);
+        QHelpEvent hover(QEvent::ToolTip, at, Form2->MaskEdit5->mapToGlobal(at));
+        QApplication::sendEvent(Form2->MaskEdit5, &hover);
+        QTRY_COMPARE(QToolTip::text(), worked);
+        QToolTip::hideText();
+        // Another c with the same result is another computation: the working follows it.
+        for (auto [field, count] :
+             {std::pair(Form2->MaskEdit1, QS("63")), {Form2->MaskEdit4, QS("57")}}) {
+            clickOn(field);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(field, count); // c = 57 last: n is 3 again
+        }
+        QCOMPARE(Form2->MaskEdit5->text(), QS("3"));
+        QCOMPARE(Form2->MaskEdit5->toolTip(),
+                 QS("درجه نامعینی:\nn = 3m + r − 3j − c = 3×3 + 63 − 3×4 − 57 = 3"));
+        clickOn(Form2->Button2);
+        QCOMPARE(Form2->MaskEdit5->toolTip(), how);
+    }
+
+    void countFieldsSayWhatToCount()
+    {
+        QCOMPARE(
+            Form2->MaskEdit1->toolTip(),
+            QS("عکس العمل‌های تکیه‌گاهی: هر تکیه‌گاه غلتکی 1، مفصلی 2 و گیردار 3"));
+        QVERIFY(!Form2->MaskEdit4->toolTip().isEmpty());
     }
 
     void aLongPasteIsHeldInFull()

@@ -94,6 +94,18 @@ private slots:
         QCOMPARE(Form5->MaskEdit4->text(), QStringLiteral("1"));
     }
 
+    void theResultShowsItsWorkingOnceEntered()
+    {
+        QCOMPARE(
+            Form5->MaskEdit4->toolTip(),
+            QS("درجه نامعینی وقتی حساب می‌شود که مکان‌نما وارد این خانه شود:\nn = Ra + ma − 2j"));
+        fill(QS("3"), QS("2"), QS("3"));
+        clickOn(Form5->MaskEdit4);
+        QCOMPARE(Form5->MaskEdit4->accessibleDescription(),
+                 QS("درجه نامعینی:\nn = Ra + ma − 2j = 3 + 2 − 2×3 = -1"));
+        QCOMPARE(Form5->MaskEdit4->toolTip(), Form5->MaskEdit4->accessibleDescription());
+    }
+
     void staleUntilEnteredAgain()
     {
         fill(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("3"));

@@ -160,6 +160,24 @@ private slots:
             QCOMPARE(field->palette().color(QPalette::Text), colour);
     }
 
+    void verdictsShowTheComparisonThatDecidedThem()
+    {
+        QCOMPARE(
+            Form7->MaskEdit6->toolTip(),
+            QS("پایداری بیرونی وقتی بررسی می‌شود که مکان‌نما وارد این خانه شود: Ra با r + Rc "
+               "مقایسه می‌شود."));
+        Form7->MaskEdit1->setFocus(Qt::MouseFocusReason);
+        key(Qt::Key_Backspace);
+        type(Form7->MaskEdit1, QS("5"));
+        clickOn(Form7->MaskEdit6);
+        QCOMPARE(Form7->MaskEdit6->accessibleDescription(),
+                 QS("مقایسه Ra با r + Rc:\nRa = 5، r + Rc = 3 + 3 = 6\nRa < r + Rc"));
+        clickOn(Form7->MaskEdit7);
+        QCOMPARE(Form7->MaskEdit7->toolTip(),
+                 QS("مقایسه ma با 2j − (r + Rc):\nma = 22، 2j − (r + Rc) = 2×14 − (3 + 3) = 22\n"
+                    "ma = 2j − (r + Rc)"));
+    }
+
     void thePictureIsTheExampleStretchedIntoThePanel()
     {
         QImageReader reader(Form7->Image1->path());

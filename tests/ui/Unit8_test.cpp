@@ -54,6 +54,13 @@ private slots:
         for (Joint at : triangle)
             clickAt(at);
         QCOMPARE(panel(), (QStringList{"3", "3", "3", "0", "1", "1"}));
+        QCOMPARE(Form8->MaskEdit5->toolTip(),
+                 QS("درجه نامعینی:\nn = m + r − 2j = 3 + 3 − 2×3 = 0"));
+        QCOMPARE(
+            Form8->MaskEdit6->accessibleDescription(),
+            QS("حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (m + r) − rank = (3 + 3) − 5 = 1"));
+        QCOMPARE(Form8->MaskEdit7->toolTip(),
+                 QS("سازوکارها، از رتبه ماتریس تعادل:\nk = 2j − rank = 2×3 − 5 = 1"));
         QCOMPARE(
             Form8->Label8->text(),
             QS("سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی "

@@ -1,0 +1,117 @@
+#include "working.h"
+
+#include "rules.h"
+
+namespace frames::working {
+namespace {
+
+const std::u16string minus = u" \u2212 ";
+
+std::u16string text(Degree n)
+{
+    return CountText(n);
+}
+
+// A count as a term of a sum: in parentheses when negative.
+std::u16string term(Degree n)
+{
+    return n < 0 ? u"(" + text(n) + u")" : text(n);
+}
+
+std::u16string times(int factor, Degree n)
+{
+    return text(factor) + u"\u00D7" + term(n);
+}
+
+std::u16string symbol(int factor, const char16_t *name)
+{
+    return text(factor) + name;
+}
+
+std::u16string comparison(Degree left, Degree right)
+{
+    return left < right ? u" < " : left == right ? u" = " : u" > ";
+}
+
+} // namespace
+
+std::u16string frameDegree(int factor, Count64 r, Count64 m, Count64 j, Count64 c)
+{
+    const Degree n = factor == 6 ? FrameDegree3D(r, m, j, c) : FrameDegree2D(r, m, j, c);
+    return u"درجه نامعینی:\nn = " + symbol(factor, u"m") + u" + r" + minus + symbol(factor, u"j") +
+           minus + u"c = " + times(factor, m) + u" + " + term(r) + minus + times(factor, j) +
+           minus + term(c) + u" = " + text(n);
+}
+
+std::u16string trussDegree(int factor, Count64 Ra, Count64 ma, Count64 j)
+{
+    const Degree n = factor == 3 ? TrussDegree3D(Ra, ma, j) : TrussDegree2D(Ra, ma, j);
+    return u"درجه نامعینی:\nn = Ra + ma" + minus + symbol(factor, u"j") + u" = " + term(Ra) +
+           u" + " + term(ma) + minus + times(factor, j) + u" = " + text(n);
+}
+
+std::u16string sketchTrussDegree(Count64 r, Count64 m, Count64 j)
+{
+    return u"درجه نامعینی:\nn = m + r" + minus + u"2j = " + term(m) + u" + " + term(r) + minus +
+           times(2, j) + u" = " + text(TrussDegree2D(r, m, j));
+}
+
+std::u16string externalVerdict(Count32 Ra, Count32 r, Count32 Rc)
+{
+    const Degree equations = Degree(r) + Rc;
+    return u"مقایسه Ra با r + Rc:\nRa = " + text(Ra) + u"، r + Rc = " + term(r) + u" + " +
+           term(Rc) + u" = " + text(equations) + u"\nRa" + comparison(Ra, equations) + u"r + Rc";
+}
+
+std::u16string internalVerdict(Count32 ma, Count32 j, Count32 r, Count32 Rc)
+{
+    const Degree needed = 2 * Degree(j) - (Degree(r) + Rc);
+    return u"مقایسه ma با 2j" + minus + u"(r + Rc):\nma = " + text(ma) + u"، 2j" + minus +
+           u"(r + Rc) = " + times(2, j) + minus + u"(" + term(r) + u" + " + term(Rc) + u") = " +
+           text(needed) + u"\nma" + comparison(ma, needed) + u"2j" + minus + u"(r + Rc)";
+}
+
+std::u16string selfStress(bool frame, std::int64_t m, std::int64_t r, std::int64_t rank)
+{
+    const std::int64_t unknowns = (frame ? 3 : 1) * m + r;
+    const std::u16string members = frame ? u"3m" : u"m";
+    const std::u16string count = frame ? times(3, m) : text(m);
+    return u"حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (" +
+           members + u" + r)" + minus + u"rank = (" + count + u" + " + text(r) + u")" + minus +
+           text(rank) + u" = " + text(unknowns - rank);
+}
+
+std::u16string mechanisms(bool frame, std::int64_t j, std::int64_t c, std::int64_t rank)
+{
+    if (!frame)
+        return u"سازوکارها، از رتبه ماتریس تعادل:\nk = 2j" + minus + u"rank = " + times(2, j) +
+               minus + text(rank) + u" = " + text(2 * j - rank);
+    return u"سازوکارها، از رتبه ماتریس تعادل:\nk = (3j + c)" + minus + u"rank = (" + times(3, j) +
+           u" + " + text(c) + u")" + minus + text(rank) + u" = " + text(3 * j + c - rank);
+}
+
+std::u16string frameDegreeHow(int factor)
+{
+    return u"درجه نامعینی با نوشتن c حساب می‌شود:\nn = " +
+           symbol(factor, u"m") + u" + r" + minus + symbol(factor, u"j") + minus + u"c";
+}
+
+std::u16string trussDegreeHow(int factor)
+{
+    return u"درجه نامعینی وقتی حساب می‌شود که مکان‌نما وارد این خانه شود:\nn = Ra + ma" +
+           minus + symbol(factor, u"j");
+}
+
+std::u16string externalVerdictHow()
+{
+    return u"پایداری بیرونی وقتی بررسی می‌شود که مکان‌نما وارد این خانه شود: Ra با r + Rc "
+           u"مقایسه می‌شود.";
+}
+
+std::u16string internalVerdictHow()
+{
+    return u"پایداری درونی وقتی بررسی می‌شود که مکان‌نما وارد این خانه شود: ma با 2j" +
+           minus + u"(r + Rc) مقایسه می‌شود.";
+}
+
+} // namespace frames::working

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's pictures from their sources in this folder:
 //   artwork svg SOURCE.svg OUT.jpg            a drawing, at the SVG's own size, as JPEG
 //   artwork text SOURCE.txt OUT.jpg W H        right-aligned Persian prose on a light ground

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Analysis benchmark: the whole `frames --analyze` process against two peers on one matrix.
 
 Usage (from the project folder, after `scripts/setup.sh --for bench build`):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a sketch's equilibrium matrix for the analysis benchmark's peers: a first line
 // "rows columns entries", then one "row column value" line an entry, all zero-based.
 #include "analysis.h"

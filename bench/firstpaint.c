@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /*
  * firstpaint: starts one X11 program and measures how fast it gets on screen and what it then
  * costs in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt program can do to show one Persian label: the floor frames is measured against.
 #include <QApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one user action costs: a keystroke in the plane frame's c through to the written result,
 // and one focus entry into the stability window's verdict field. Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis benchmark's peer: LinBox's sparse elimination modulo a prime on a matrix written
 // by equilibrium_export. Prints the rank.
 #include <givaro/modular.h>

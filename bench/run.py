@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up and memory benchmark of frames against the floor program.
 
 Usage (from the project folder, after a build):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one edit of a 500-joint sketch costs in the sketch window: the joint tool's click through
 // the undo command, the counts and the exact analysis, to the drawing repainted; once with the
 // self-stress and mechanism states drawn (their exact bases on every edit) and once without.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages frames needs (quiet when they are all there), then configures and
 # builds into a build folder.
 #   scripts/setup.sh [--for run|test|ci|bench] [BUILD_DIR [CMAKE_ARGS...]]

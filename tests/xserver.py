@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Starts a private Xvfb for a test.
 
 Tests run side by side, and two Xvfb servers that look for the first free display at the same

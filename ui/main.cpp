@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 #include "Guard.h"
 #include "Project1.h"
@@ -7,6 +8,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(FRAMES_VERSION));
+    // The desktop matches the windows to their entry by it (Wayland's app_id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(FRAMES_APP_ID));
     if (const std::optional<int> status = frames::answerWithoutDisplay(argc, argv))
         return *status;
     // Large transient buffers of start-up (the window icon sent to the display, among others)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks frames through the accessibility tree (AT-SPI), as a screen reader sees it.
 
 Run inside its own D-Bus session (dbus-run-session). Starts Xvfb, the accessibility bus and the

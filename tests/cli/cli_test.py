@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The command line without a display: --analyze on the example sketches and on refused files,
 --json, --help, --version, and the one-line message where no display can be opened.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of frames on a real X display with real input.
 
 Starts its own Xvfb, the openbox window manager and the program, drives the program only from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks ReadCount64, ReadCount32 and CountText against a reference model of the count syntax
 // written separately from the core: any disagreement aborts the run with the input.
 #include "CountModel.h"

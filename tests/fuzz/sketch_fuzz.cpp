@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds any bytes to the sketch reader: it must refuse with a reason or give a valid sketch,
 // which writes and reads back the same, and whose analysis keeps s - k equal to the count.
 #include "analysis.h"

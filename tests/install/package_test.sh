@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs frames as a user would get it and checks it on the desktop:
 #   the installed tree (desktop entry, AppStream metainfo) validates; the Debian package builds
 #   and lintian finds no error or warning; the package installs with apt-get, its program shows
@@ -64,6 +65,11 @@ XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=xcb /usr/bin/frames >/dev/null 2>&1 &
 pids+=($!)
 wait_for 15 xdotool search --onlyvisible --name "^$menu_title\$" ||
     fail "the installed program showed no main menu"
+# The desktop matches the window to its entry by WM_CLASS's class and StartupWMClass.
+window=$(xdotool search --onlyvisible --name "^$menu_title\$" | head -n 1)
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+grep -qx "StartupWMClass=$class" /usr/share/applications/org.example.frames.desktop ||
+    fail "WM_CLASS class '$class' is not the entry's StartupWMClass"
 kill "${pids[-1]}"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq frames >/dev/null
 installed=false
@@ -81,6 +87,8 @@ XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=frames-test QT_QPA_PLATFORM=wayland WAY
 pids+=($!)
 wait_for 15 grep -q "xdg_toplevel@[0-9]*\.set_title(\"$menu_title\")" "$scratch/frames.log" ||
     fail "no main menu window on Wayland"
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org.example.frames")' "$scratch/frames.log" ||
+    fail "the window's app_id is not the desktop entry's name"
 sleep 1 # let the first frame reach the compositor before the screenshot
 mkdir -p "$build/screenshots"
 (cd "$build/screenshots" && rm -f wayland-screenshot-*.png &&

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A reference model of the count syntax, written apart from the core, for the fuzz target and

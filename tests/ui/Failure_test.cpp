@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box: its caption and text rules, the real box, and how failures leave handlers.
 #include "Harness.h"
 #include "Unit1.h"

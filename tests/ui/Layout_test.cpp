@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window is built as its layout table says: names, kinds, geometry, texts, tab order.
 #include "Harness.h"
 #include "Look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window fits its font: run as it is, and again with Wine's fonts hidden and a bare font
 // configuration (see tests/ui/without-tahoma.sh), where the program picks its own fallback.
 #include "Harness.h"

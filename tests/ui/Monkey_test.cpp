@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random real input across all seven windows from fixed seeds, checked after every event
 // against an oracle of the test's own: the count model and the rules written out here.
 #include "CountModel.h"

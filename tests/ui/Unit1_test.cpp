@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the main menu, navigation between the windows and the end of the program.
 #include "Harness.h"
 #include "Unit1.h"

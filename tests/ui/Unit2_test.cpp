@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plane and space frame windows: the degree recomputed as c or n changes.
 #include "Harness.h"
 #include "Unit1.h"

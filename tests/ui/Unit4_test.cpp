@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact window: its pictures, and the two links' look and addresses.
 #include "Harness.h"
 #include "Unit1.h"

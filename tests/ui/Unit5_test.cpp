@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plane and space truss windows: the degree computed when the focus enters the result.
 #include "Harness.h"
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stability window: verdicts on the worked example and on the user's counts.
 #include "Harness.h"
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sketch window: drawing with the tools by real mouse and key input, undo, the panel, the
 // kind, files, and handing the counts to the calculators.
 #include "Harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window shown in place of another follows it onto its screen (two screens side by side).
 #include "Harness.h"
 #include "Unit1.h"

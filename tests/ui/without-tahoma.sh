@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program with Wine's fonts hidden (an empty folder mounted over theirs, in a mount
 # namespace of its own) and a bare font configuration that lists every system font with none of
 # the usual preferences, so that its first match would be a math face. Needs root for the mount;

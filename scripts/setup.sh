@@ -20,7 +20,7 @@ run_packages=(
     nlohmann-json3-dev libgmp-dev fonts-wine fonts-noto-core
 )
 test_packages=(
-    libgtest-dev libx11-dev valgrind clang-format
+    libgtest-dev libx11-dev valgrind clang-format qt6-translations-l10n
     xvfb openbox xdotool x11-utils xclip imagemagick python3
     dbus at-spi2-core python3-pyatspi
 )

@@ -33,6 +33,8 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    // Qt's menu of the field (undo, cut, copy, paste…), read right to left as Persian is.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 // A static text that sizes itself to its text, after every change of font too. A right-to-left

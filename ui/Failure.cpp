@@ -4,6 +4,7 @@
 #include "Texts.h"
 #include "conversions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
@@ -124,7 +125,8 @@ void showErrorBox(const QString &caption, const QString &text)
     const QPointer<QWidget> focused = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, caption, errorBoxShownText(text), QMessageBox::Ok,
                     active);
-    box.setTextFormat(Qt::PlainText); // a field's text is never markup
+    box.setTextFormat(Qt::PlainText);                           // a field's text is never markup
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // as the copied text has it
     box.setLayoutDirection(Qt::LeftToRight);
     QShortcut copy(QKeySequence::Copy, &box);
     QObject::connect(&copy, &QShortcut::activated, &box, [&] {

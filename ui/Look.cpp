@@ -6,11 +6,14 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIconEngine>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QRawFont>
 #include <QResource>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <algorithm>
@@ -50,6 +53,16 @@ void installWindowFont()
     // blanks in a label visibly wider.
     font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
+}
+
+void installQtTranslations()
+{
+    static QTranslator persian; // lives as long as the program
+    if (persian.load(QLocale(QLocale::Persian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&persian);
+    // The catalogue would make the whole program right-to-left: the windows' own settings hold.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 int windowFontLineHeight()

@@ -11,6 +11,10 @@ namespace frames {
 // Sans Arabic for Persian), else the font database's own fallback.
 void installWindowFont();
 
+// Qt's own texts (the fields' context menu, the file dialogs) in Persian where Debian's
+// catalogue is installed, while every window keeps the reading order its layout gives it.
+void installQtTranslations();
+
 // The window font's line height as Windows measures it (ascent plus descent from the font's
 // OS/2 table), in pixels: 13 for Tahoma at 11 pixels.
 int windowFontLineHeight();

@@ -19,6 +19,7 @@ namespace frames {
 Program::Program()
 {
     installWindowFont();
+    installQtTranslations();
     installAccessibility();
     QApplication::setWindowIcon(applicationIcon());
     Form1 = new TForm1;

@@ -6,8 +6,10 @@
 #include "Unit3.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolTip>
 
 using namespace frames;
@@ -228,6 +230,26 @@ private slots:
             Form2->MaskEdit1->toolTip(),
             QS("عکس العمل‌های تکیه‌گاهی: هر تکیه‌گاه غلتکی 1، مفصلی 2 و گیردار 3"));
         QVERIFY(!Form2->MaskEdit4->toolTip().isEmpty());
+    }
+
+    void qtsOwnTextsArePersianAndTheLayoutStays()
+    {
+        const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
+        if (copy == QS("&Copy"))
+            QSKIP("Qt's Persian catalogue (qt6-translations-l10n) is not installed");
+        QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(Form2->MaskEdit1->layoutDirection(), Qt::LeftToRight);
+        QContextMenuEvent ask(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              Form2->MaskEdit1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(Form2->MaskEdit1, &ask);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QCOMPARE(menu->layoutDirection(), Qt::RightToLeft);
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << action->text().section(u'\t', 0, 0); // without its shortcut
+        QVERIFY2(texts.contains(copy), qPrintable(texts.join(u'|')));
+        menu->close();
     }
 
     void aLongPasteIsHeldInFull()

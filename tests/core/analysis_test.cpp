@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -105,13 +107,7 @@ TEST_P(TextbookTest, CountsAndExactAnalysis)
     EXPECT_EQ(std::int64_t(bases.mechanisms.size()), t.k);
 }
 
-INSTANTIATE_TEST_SUITE_P(Structures, TextbookTest, testing::ValuesIn(textbook),
-                         [](const auto &info) {
-                             std::string name;
-                             for (const char *c = info.param.name; *c && *c != ':'; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Structures, TextbookTest, testing::ValuesIn(textbook), test::byRowName);
 
 TEST(SelfStressTest, MarksTheRedundantPanelAndNotTheRest)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sketch.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -122,12 +124,7 @@ TEST_P(RefusalTest, SaysWhy)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sketches, RefusalTest, testing::ValuesIn(refusals), [](const auto &info) {
-    std::string name;
-    for (const char *c = info.param.name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Sketches, RefusalTest, testing::ValuesIn(refusals), test::byRowName);
 
 TEST(SketchFileTest, TooManyJointsOrMembersAreRefusedBeforeReadingThem)
 {

@@ -2,6 +2,8 @@
 #include "evaluation.h"
 #include "working.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -25,7 +27,7 @@ std::u16string frame2D(std::u16string_view r, std::u16string_view m, std::u16str
 const WorkingCase cases[] = {
     {"the plane frame's worked request", frame2D(u"6", u"3", u"4", u"0"),
      u"درجه نامعینی:\nn = 3m + r − 3j − c = 3×3 + 6 − 3×4 − 0 = 3"},
-    {"counts as converted: hexadecimal, blanks, negative", frame2D(u"  -2", u"$10", u"x4", u"1"),
+    {"counts as converted, hexadecimal, blanks, negative", frame2D(u"  -2", u"$10", u"x4", u"1"),
      u"درجه نامعینی:\nn = 3m + r − 3j − c = 3×16 + (-2) − 3×4 − 1 = 33"},
     {"exact past 64 bits", frame2D(u"0", u"9223372036854775807", u"-9223372036854775808", u"0"),
      u"درجه نامعینی:\nn = 3m + r − 3j − c = 3×9223372036854775807 + 0 − 3×(-9223372036854775808) "
@@ -36,13 +38,13 @@ const WorkingCase cases[] = {
      u"درجه نامعینی:\nn = Ra + ma − 2j = 3 + 2 − 2×3 = -1"},
     {"space truss", working::trussDegree(3, 6, 7, 4),
      u"درجه نامعینی:\nn = Ra + ma − 3j = 6 + 7 − 3×4 = 1"},
-    {"external: the example", working::externalVerdict(6, 3, 3),
+    {"external, the example", working::externalVerdict(6, 3, 3),
      u"مقایسه Ra با r + Rc:\nRa = 6، r + Rc = 3 + 3 = 6\nRa = r + Rc"},
-    {"external: too few reactions", working::externalVerdict(5, 3, 3),
+    {"external, too few reactions", working::externalVerdict(5, 3, 3),
      u"مقایسه Ra با r + Rc:\nRa = 5، r + Rc = 3 + 3 = 6\nRa < r + Rc"},
-    {"internal: the example", working::internalVerdict(22, 14, 3, 3),
+    {"internal, the example", working::internalVerdict(22, 14, 3, 3),
      u"مقایسه ma با 2j − (r + Rc):\nma = 22، 2j − (r + Rc) = 2×14 − (3 + 3) = 22\nma = 2j − (r + Rc)"},
-    {"internal: one member more", working::internalVerdict(23, 14, 3, 3),
+    {"internal, one member more", working::internalVerdict(23, 14, 3, 3),
      u"مقایسه ma با 2j − (r + Rc):\nma = 23، 2j − (r + Rc) = 2×14 − (3 + 3) = 22\nma > 2j − (r + Rc)"},
     {"sketch truss", working::sketchTrussDegree(3, 3, 3),
      u"درجه نامعینی:\nn = m + r − 2j = 3 + 3 − 2×3 = 0"},
@@ -63,12 +65,7 @@ TEST_P(WorkingTest, ShowsTheRuleTheCountsAndTheOutcome)
     EXPECT_EQ(GetParam().working, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, WorkingTest, testing::ValuesIn(cases), [](const auto &info) {
-    std::string name;
-    for (const char *c = info.param.name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Results, WorkingTest, testing::ValuesIn(cases), test::byRowName);
 
 TEST(WorkingTest, AFailedConversionWritesNoWorking)
 {

@@ -25,7 +25,8 @@ test_packages=(
     dbus at-spi2-core python3-pyatspi
 )
 ci_packages=(
-    clang libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev weston qt6-wayland
+    clang libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev debhelper weston
+    qt6-wayland
 )
 bench_packages=(
     python3-numpy libopenblas0-pthread liblinbox-dev libntl-dev libiml-dev libflint-dev

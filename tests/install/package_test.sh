@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs frames as a user would get it and checks it on the desktop:
 #   the installed tree (desktop entry, AppStream metainfo) validates; the Debian package builds
-#   and lintian finds no error or warning; the package installs with apt-get, its program shows
+#   from debian/ with dpkg-buildpackage (its tests run, but the display tests) and lintian finds
+#   no error or warning; the package installs with apt-get, its program shows
 #   the main menu on X11, and the package is removed again; the program shows its main menu
 #   under a headless Wayland compositor too.
 # Usage: tests/install/package_test.sh BUILD_DIR   (root, or sudo for apt-get)
 set -euo pipefail
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 menu_title="برنامه محاسبه درجه نامعینی قاب"
 scratch=$(mktemp -d)
 pids=()
@@ -46,10 +48,14 @@ for size in 16x16 24x24 32x32 48x48 256x256 scalable; do
         fail "no $size icon"
 done
 
-echo "== Debian package"
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/frames_*_amd64.deb)
-lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || lintian_failed=true
+echo "== Debian package, built from its source as a Debian reviewer would"
+mkdir -p "$scratch/source/frames"
+git -C "$here/../.." ls-files -z | (cd "$here/../.." && xargs -0 cp --parents -t "$scratch/source/frames")
+(cd "$scratch/source/frames" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b \
+    >"$scratch/dpkg-buildpackage.log" 2>&1) || { tail -n 40 "$scratch/dpkg-buildpackage.log"; fail "dpkg-buildpackage"; }
+deb=$(ls "$scratch"/source/frames_*_amd64.deb)
+lintian --fail-on error,warning "$scratch"/source/frames_*_amd64.changes >"$scratch/lintian.log" 2>&1 ||
+    lintian_failed=true
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ -z "${lintian_failed:-}" ] || fail "lintian"
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-wine' || fail "the package does not depend on fonts-wine"

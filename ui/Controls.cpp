@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Controls.h"
 
+#include "Artwork.h"
 #include "FocusOrder.h"
 
 #include <QFocusEvent>
@@ -152,25 +153,32 @@ void Panel::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-void Picture::setPicture(const QString &path, Fit fit)
+void Picture::setPicture(const QString &path, Fit fit, QSize size)
 {
     path_ = path;
     fit_ = fit;
+    size_ = size;
     image_ = QImage();
     update();
 }
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    if (image_.isNull() && !path_.isEmpty())
-        image_.load(path_);
+    const qreal ratio = devicePixelRatioF();
+    if (!path_.isEmpty() && (image_.isNull() || image_.devicePixelRatio() != ratio ||
+                             (fit_ == Fit::Stretch && image_.deviceIndependentSize() != size())))
+        image_ = path_.endsWith(QStringLiteral(".svg"))
+                     ? drawing(path_, pictureSize(), ratio, palette())
+                     : prose(path_, pictureSize(), ratio, palette());
     QPainter painter(this);
-    if (fit_ == Fit::Stretch) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(rect(), image_);
-    } else {
-        painter.drawImage(QPoint(0, 0), image_);
-    }
+    painter.drawImage(QPoint(0, 0), image_);
+}
+
+void Picture::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        image_ = QImage();
 }
 
 } // namespace frames

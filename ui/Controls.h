@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QWidget>
 
 namespace frames {
@@ -81,24 +82,31 @@ private:
     QString caption_;
 };
 
-// A JPEG picture, either stretched to the control without smoothing or shown unscaled from its
-// top-left corner and cut to the control. It is decoded when first painted.
+// A picture drawn from its source when first painted, at the screen's pixel ratio: an SVG
+// drawing stretched to the control, or Persian prose of its own size shown unscaled from its
+// top-left corner and cut to the control. It is drawn anew when the palette or the ratio
+// changes.
 class Picture : public QWidget {
     Q_OBJECT
 public:
     enum class Fit { Stretch, Unscaled };
 
     using QWidget::QWidget;
-    void setPicture(const QString &path, Fit fit);
+    void setPicture(const QString &source, Fit fit, QSize size = {});
     QString path() const { return path_; }
     Fit fit() const { return fit_; }
+    // The picture as drawn now, in logical pixels: the control's size when stretched.
+    QSize pictureSize() const { return fit_ == Fit::Stretch ? size() : size_; }
+    QImage image() const { return image_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString path_;
     Fit fit_ = Fit::Stretch;
+    QSize size_;
     QImage image_;
 };
 

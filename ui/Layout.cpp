@@ -52,7 +52,7 @@ void configure(MaskEdit *field, const QString &text, const RowExtras &extras)
         field->setLayoutDirection(Qt::RightToLeft);
     if (extras.fontColour != Colour::Inherited) {
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, colour(extras.fontColour));
+        palette.setColor(QPalette::Text, colour(extras.fontColour, {QPalette::Base}));
         field->setPalette(palette);
     }
 }
@@ -77,7 +77,7 @@ void configure(Panel *panel, const QString &text, const RowExtras &)
 
 void configure(Picture *picture, const QString &, const RowExtras &extras)
 {
-    picture->setPicture(QString::fromLatin1(extras.picture), extras.fit);
+    picture->setPicture(QString::fromLatin1(extras.picture), extras.fit, extras.pictureSize);
 }
 
 void LayoutBuilder::place(QWidget *control, const char *name, const Geometry &geometry,

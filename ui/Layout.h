@@ -28,7 +28,8 @@ struct RowExtras {
     bool wraps = false;    // a label whose text wraps within its width, which stays
     bool readOnly = false; // a field that shows a result and takes no typing
     Colour fontColour = Colour::Inherited;
-    const char *picture = nullptr; // resource path of a JPEG
+    const char *picture = nullptr; // resource path of its source: an SVG drawing or a text
+    QSize pictureSize = {};        // of a picture of text, shown unscaled
     const char16_t *tip = nullptr; // what a count field asks for, shown when hovered
     Picture::Fit fit = Picture::Fit::Stretch;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Look.h"
 
+#include "Artwork.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -126,7 +128,9 @@ QIcon applicationIcon()
     return QIcon(new RawIconEngine);
 }
 
-QColor colour(Colour name)
+namespace {
+
+QColor named(Colour name)
 {
     switch (name) {
     case Colour::Black:
@@ -145,6 +149,17 @@ QColor colour(Colour name)
         break;
     }
     return QApplication::palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds)
+{
+    const QPalette palette = QApplication::palette();
+    QColor shown = named(name);
+    for (QPalette::ColorRole ground : grounds)
+        shown = readable(shown, palette.color(ground), palette);
+    return shown;
 }
 
 } // namespace frames

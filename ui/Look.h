@@ -3,6 +3,9 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPalette>
+
+#include <initializer_list>
 
 namespace frames {
 
@@ -24,6 +27,8 @@ int windowFontLineHeight();
 QIcon applicationIcon();
 
 enum class Colour { Inherited, Black, MenuHighlight, Red, Lime, Fuchsia, Maroon };
-QColor colour(Colour name);
+// The named colour as shown over the grounds of the given roles of the application's palette:
+// as named on a light palette, readable on a dark one (see readable() in Artwork.h).
+QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds);
 
 } // namespace frames

@@ -15,9 +15,9 @@ namespace {
 
 const WindowTraits thisWindow{u"ارتباط با سازنده", {617, 280}};
 
-constexpr RowExtras unscaled(const char *picture)
+constexpr RowExtras unscaled(const char *picture, QSize size)
 {
-    return {.picture = picture, .fit = Picture::Fit::Unscaled};
+    return {.picture = picture, .pictureSize = size, .fit = Picture::Fit::Unscaled};
 }
 
 // Later siblings are drawn on top: Label1 over Image1, Button4 over Panel2. Panel1 reaches
@@ -26,11 +26,11 @@ constexpr RowExtras unscaled(const char *picture)
 const Control<TForm4> controls[] = {
     {"Panel1", &TForm4::Panel1, {8, 8, 609, 313}, 0, u"Panel1"},
     {"Panel3", &TForm4::Panel3, {8, 8, 593, 181}, 2, u"Panel3", &TForm4::Panel1},
-    {"Image1", &TForm4::Image1, {4, 2, 585, 175}, noTabStop, {}, &TForm4::Panel3, unscaled(":/pictures/introduction.jpg")},
+    {"Image1", &TForm4::Image1, {4, 2, 585, 175}, noTabStop, {}, &TForm4::Panel3, unscaled(":/pictures/introduction.txt", {590, 177})},
     {"Label1", &TForm4::Label1, {23, 20, 116, 13}, noTabStop, u"" FRAMES_PARTNER_HOST, &TForm4::Panel3, {.link = true}},
     {"Panel2", &TForm4::Panel2, {8, 191, 593, 74}, 0, u"", &TForm4::Panel1},
     {"Label2", &TForm4::Label2, {18, 11, 74, 13}, noTabStop, u"" FRAMES_MAKER_HOST, &TForm4::Panel2, {.link = true}},
-    {"Image2", &TForm4::Image2, {126, 4, 457, 25}, noTabStop, {}, &TForm4::Panel2, unscaled(":/pictures/credit.jpg")},
+    {"Image2", &TForm4::Image2, {126, 4, 457, 25}, noTabStop, {}, &TForm4::Panel2, unscaled(":/pictures/credit.txt", {458, 29})},
     {"Button4", &TForm4::Button4, {524, 230, 69, 25}, 1, u"برگشت", &TForm4::Panel1},
 };
 // clang-format on
@@ -42,7 +42,9 @@ void showLinkLook(Label *link, bool underMouse)
     font.setBold(true);
     font.setUnderline(underMouse);
     QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, colour(underMouse ? Colour::Red : Colour::Maroon));
+    // Over the introduction's ground or the panel's, whichever it stands on.
+    palette.setColor(QPalette::WindowText, colour(underMouse ? Colour::Red : Colour::Maroon,
+                                                  {QPalette::Window, QPalette::Base}));
     link->setPalette(palette);
     link->setFont(font);
 }

@@ -34,7 +34,7 @@ const Control<TForm7> controls[] = {
     {"MaskEdit7", &TForm7::MaskEdit7, {8, 173, 265, 21}, 7, verdict::internallyDeterminate, nullptr, rightToLeft},
     {"Button1", &TForm7::Button1, {336, 171, 95, 25}, 8, u"برگشت"},
     {"Panel1", &TForm7::Panel1, {8, 208, 425, 219}, 9, u"Panel1"},
-    {"Image1", &TForm7::Image1, {4, 4, 417, 211}, noTabStop, {}, &TForm7::Panel1, {.picture = ":/pictures/example.jpg", .fit = Picture::Fit::Stretch}},
+    {"Image1", &TForm7::Image1, {4, 4, 417, 211}, noTabStop, {}, &TForm7::Panel1, {.picture = ":/pictures/example.svg", .fit = Picture::Fit::Stretch}},
 };
 // clang-format on
 

@@ -6,7 +6,6 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -130,13 +129,13 @@ private slots:
         QFETCH(QSize, pictureSize);
         QFETCH(QSize, controlSize);
         Picture *control = Form4->findChild<Picture *>(image);
-        QImageReader reader(control->path());
-        QCOMPARE(reader.format(), QByteArray("jpeg"));
-        const QImage picture = reader.read();
-        QCOMPARE(picture.size(), pictureSize);
+        QCOMPARE(control->pictureSize(), pictureSize);
         QCOMPARE(control->size(), controlSize);
         QCOMPARE(control->fit(), Picture::Fit::Unscaled);
         const QImage shown = control->grab().toImage();
+        const QImage picture = control->image(); // drawn when first shown
+        QCOMPARE(picture.size(), pictureSize);
+        QCOMPARE(picture.pixelColor(2, 2), QColor(0xf4, 0xf4, 0xf4)); // a very light grey
         const QPoint corner(controlSize.width() - 1, controlSize.height() - 1);
         QCOMPARE(shown.pixelColor(corner), picture.pixelColor(corner));
     }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stability window: verdicts on the worked example and on the user's counts.
+#include "Artwork.h"
 #include "Harness.h"
 #include "Unit1.h"
 #include "Unit7.h"
 #include "rules.h"
-
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -181,25 +180,23 @@ private slots:
 
     void thePictureIsTheExampleStretchedIntoThePanel()
     {
-        QImageReader reader(Form7->Image1->path());
-        QCOMPARE(reader.format(), QByteArray("jpeg"));
-        const QImage picture = reader.read();
-        QCOMPARE(picture.size(), QSize(1000, 452));
-        QCOMPARE(picture.pixelColor(2, 2), QColor(Qt::white));
+        QVERIFY(Form7->Image1->path().endsWith(QS(".svg")));
         QCOMPARE(Form7->Image1->parentWidget(), Form7->Panel1);
         QCOMPARE(Form7->Image1->geometry(), QRect(4, 4, 417, 211));
         QCOMPARE(Form7->Image1->fit(), Picture::Fit::Stretch);
         // Shown, it is drawn at exactly the control's size: its corners are the picture's.
         const QImage shown = Form7->Image1->grab().toImage();
         QCOMPARE(shown.size(), QSize(417, 211));
-        QCOMPARE(shown.pixelColor(0, 0), picture.pixelColor(0, 0));
+        QCOMPARE(Form7->Image1->image().size(), QSize(417, 211));
+        QCOMPARE(shown.pixelColor(2, 2), QColor(Qt::white));
     }
 
     void balanceEquationsAreWrittenInBold()
     {
         // The green line under the truss: its strokes, measured as runs of green pixels across
         // each row, are as thick as a bold face draws them at 34 pixels (7; a regular face, 4).
-        const QImage picture = QImage(Form7->Image1->path()).convertToFormat(QImage::Format_RGB32);
+        const QImage picture =
+            drawing(Form7->Image1->path(), QSize(1000, 452), 1, QApplication::palette());
         QList<int> runs;
         for (int y = 390; y < 440; ++y) {
             int run = 0;

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows on a dark palette and at any scale: fixed colours stay readable, the pictures
+// take the palette's ground and are drawn at the screen's pixel ratio. Each window is saved to
+// FRAMES_SCREENSHOTS (when set) with FRAMES_SHOT_PREFIX before its name.
+#include "Harness.h"
+#include "Unit1.h"
+#include "Unit4.h"
+#include "Unit7.h"
+
+#include <QDir>
+#include <QMouseEvent>
+
+#include <cmath>
+
+using namespace frames;
+
+namespace {
+
+// WCAG 2's contrast ratio, for the test's own judgement.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        const double channels[] = {c.redF(), c.greenF(), c.blueF()};
+        for (int i = 0; i < 3; ++i) {
+            const double v = channels[i];
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    for (auto [role, colour] : {std::pair(QPalette::Window, QColor(0x2b, 0x2b, 0x2b)),
+                                {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
+                                {QPalette::Base, QColor(0x1e, 0x1e, 0x1e)},
+                                {QPalette::Text, QColor(0xee, 0xee, 0xee)},
+                                {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+                                {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
+                                {QPalette::Highlight, QColor(0x1d, 0x3b, 0x6e)}})
+        dark.setColor(role, colour);
+    return dark;
+}
+
+} // namespace
+
+class DesktopTest : public test::WindowTest {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QApplication::setPalette(darkPalette());
+        startProgram();
+    }
+    void cleanup()
+    {
+        endProgram();
+        QApplication::setPalette(QPalette());
+    }
+
+    void fixedColoursStayReadableOnADarkPalette()
+    {
+        clickOn(Form1->Button7);
+        waitActive(Form7);
+        const QColor field = QApplication::palette().color(QPalette::Base);
+        for (MaskEdit *count : {Form7->MaskEdit1, Form7->MaskEdit2, Form7->MaskEdit3,
+                                Form7->MaskEdit4, Form7->MaskEdit5}) {
+            const QColor text = count->palette().color(QPalette::Text);
+            QVERIFY2(contrast(text, field) >= 4.5,
+                     qPrintable(count->objectName() + u' ' + text.name()));
+        }
+        // Black becomes the palette's text colour.
+        QCOMPARE(Form7->MaskEdit1->palette().color(QPalette::Text), QColor(0xee, 0xee, 0xee));
+        Form7->Image1->grab();
+        QCOMPARE(Form7->Image1->image().pixelColor(2, 2), field); // the drawing's ground
+        save(Form7, QS("stability"));
+    }
+
+    void linksStayReadableOverTheirGrounds()
+    {
+        clickOn(Form1->Button3);
+        waitActive(Form4);
+        for (Label *link : {Form4->Label1, Form4->Label2}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), link->mapToGlobal(QPointF(3, 3)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(link, &move);
+            const QColor text = link->palette().color(QPalette::WindowText);
+            for (QPalette::ColorRole ground : {QPalette::Window, QPalette::Base})
+                QVERIFY2(contrast(text, QApplication::palette().color(ground)) >= 4.5,
+                         qPrintable(text.name()));
+        }
+        Form4->Image1->grab();
+        QCOMPARE(Form4->Image1->image().pixelColor(2, 2),
+                 QApplication::palette().color(QPalette::Base));
+        save(Form4, QS("contact"));
+    }
+
+    void picturesAreDrawnAtTheScreensPixelRatio()
+    {
+        clickOn(Form1->Button7);
+        waitActive(Form7);
+        Form7->Image1->grab();
+        const qreal ratio = Form7->Image1->devicePixelRatioF();
+        QCOMPARE(Form7->Image1->image().devicePixelRatio(), ratio);
+        QCOMPARE(Form7->Image1->image().size(), QSize(417, 211) * ratio);
+        save(Form1, QS("menu"));
+    }
+
+private:
+    static void save(QWidget *window, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QVERIFY(window->grab().save(folder + u'/' + qEnvironmentVariable("FRAMES_SHOT_PREFIX") +
+                                    name + QS(".png")));
+    }
+};
+
+FRAMES_TEST_MAIN(DesktopTest)
+#include "Desktop_test.moc"

@@ -184,11 +184,6 @@ const json &object(const json &value, const std::string &what)
     return value;
 }
 
-const char *kindName(StructureKind kind)
-{
-    return kind == StructureKind::Truss ? "truss" : "frame";
-}
-
 const char *typeName(SupportType type)
 {
     switch (type) {
@@ -216,6 +211,11 @@ void readVersion(const json &top)
 }
 
 } // namespace
+
+const char *kindName(StructureKind kind)
+{
+    return kind == StructureKind::Truss ? "truss" : "frame";
+}
 
 int reactionsOf(SupportType type)
 {

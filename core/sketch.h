@@ -84,5 +84,7 @@ struct SketchCounts {
 SketchCounts countsOf(const Sketch &sketch);
 
 int reactionsOf(SupportType type);
+// The kind as the sketch file names it: "truss" or "frame".
+const char *kindName(StructureKind kind);
 
 } // namespace frames

@@ -42,11 +42,6 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-const char *kindWord(StructureKind kind)
-{
-    return kind == StructureKind::Truss ? "truss" : "frame";
-}
-
 // One file's summary in Persian, with the symbols of the calculators.
 QString summary(const Sketch &sketch, const Analysis &a)
 {
@@ -72,7 +67,7 @@ std::string jsonLine(const QString &path, const Sketch &sketch, const Analysis &
 {
     const nlohmann::ordered_json line = {
         {"file", utf8(path)},
-        {"kind", kindWord(sketch.kind)},
+        {"kind", kindName(sketch.kind)},
         {"joints", a.counts.j},
         {"members", a.counts.m},
         {"reactions", a.counts.r},

@@ -378,8 +378,7 @@ void TForm8::setSketch(const Sketch &sketch)
 
 void TForm8::showStatesIfAsked()
 {
-    states_ = {};
-    mechanisms_.clear();
+    shown_ = {};
     drawView(); // the edit is seen at once; its states follow once worked out
     const bool wanted = showStates_->isChecked() && !sketch_.joints.empty() &&
                         (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
@@ -411,22 +410,16 @@ void TForm8::statesWorkedOut()
     const States states = statesWork_.result();
     if (!(states.sketch == sketch_) || !showStates_->isChecked())
         return; // the drawing has changed since
-    states_.stressed = states.stressed;
-    mechanisms_ = states.mechanisms;
-    showMechanism();
-}
-
-void TForm8::showMechanism()
-{
-    states_.mechanism.reset();
-    if (!mechanisms_.empty())
-        states_.mechanism = mechanisms_[mechanism_ % mechanisms_.size()];
+    shown_ = states;
     drawView();
 }
 
 void TForm8::drawView()
 {
-    SketchView::Overlay overlay = states_;
+    SketchView::Overlay overlay;
+    if (!shown_.mechanisms.empty())
+        overlay.mechanism = shown_.mechanisms[mechanism_ % shown_.mechanisms.size()];
+    overlay.stressed = shown_.stressed;
     overlay.chosen = memberFrom_;
     View->show(sketch_, std::move(overlay));
 }
@@ -538,7 +531,7 @@ void TForm8::Button1Click()
 void TForm8::Button2Click()
 {
     ++mechanism_;
-    showMechanism();
+    drawView();
 }
 
 void TForm8::Button3Click()

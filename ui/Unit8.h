@@ -76,7 +76,6 @@ private:
     void draggedTo(std::size_t joint, Joint to);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void statesWorkedOut();
-    void showMechanism(); // the one chosen of those worked out
     void drawView();
     bool keepOrSaveChanges();
     bool saveTo(const QString &path);
@@ -99,13 +98,12 @@ private:
     Tool tool_ = Tool::Joint;
     std::optional<std::size_t> memberFrom_;
     std::size_t mechanism_ = 0;
-    SketchView::Overlay states_; // the states shown; the chosen joint is drawn apart
     struct States {
         Sketch sketch; // the one they belong to
         std::optional<Stressed> stressed;
         std::vector<std::vector<std::pair<double, double>>> mechanisms;
     };
-    std::vector<std::vector<std::pair<double, double>>> mechanisms_;
+    States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
     QThreadPool statesPool_;
     std::shared_ptr<std::atomic<std::uint64_t>> latestStates_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);

@@ -120,10 +120,7 @@ private slots:
 
     void theRealBoxShowsTheFailureAndTheProgramGoesOn()
     {
-        startProgram();
-        setFailureSink(nullptr); // the real, modal box
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        waitActive(Form2);
+        openThePlaneFrameWithTheRealBox();
         clickOn(Form2->MaskEdit4);
 
         struct Seen {
@@ -134,10 +131,7 @@ private slots:
             QStringList buttons;
             QWidget *owner = nullptr;
         } seen;
-        QTimer::singleShot(0, this, [&seen] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        onNextBox([&seen](QMessageBox *box, const QString &copied) {
             seen.box = true;
             seen.title = box->windowTitle();
             seen.text = box->text();
@@ -146,10 +140,7 @@ private slots:
             seen.owner = box->parentWidget();
             for (QAbstractButton *button : box->buttons())
                 seen.buttons << button->text();
-            // Through the window, as a real key press, so that the box's shortcut sees it.
-            QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-            seen.copied = QGuiApplication::clipboard()->text();
-            QTest::keyClick(box, Qt::Key_Return);
+            seen.copied = copied;
         });
         type(Form2->MaskEdit4, QStringLiteral("7"));
 
@@ -204,25 +195,17 @@ private slots:
     void aLongTextFitsTheScreenAndIsCopiedWhole()
     {
         QFETCH(QString, m);
-        startProgram();
-        setFailureSink(nullptr); // the real, modal box
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        waitActive(Form2);
+        openThePlaneFrameWithTheRealBox();
         Form2->MaskEdit2->setText(m);
         clickOn(Form2->MaskEdit4);
         QRect frame, screen;
         QString copied;
         Qt::TextFormat format = Qt::AutoText;
-        QTimer::singleShot(0, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        onNextBox([&](QMessageBox *box, const QString &copiedText) {
             frame = box->frameGeometry();
             screen = box->screen()->availableGeometry();
             format = box->textFormat();
-            QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-            copied = QGuiApplication::clipboard()->text();
-            QTest::keyClick(box, Qt::Key_Return);
+            copied = copiedText;
         });
         type(Form2->MaskEdit4, QStringLiteral("7"));
         QVERIFY(!frame.isEmpty());
@@ -232,6 +215,29 @@ private slots:
         const QString message = QS("''") + m + QS("'' is not a valid integer value.");
         QCOMPARE(copied, errorBoxClipboardText(QS("Failure_test"), message));
         endProgram();
+    }
+
+private:
+    void openThePlaneFrameWithTheRealBox()
+    {
+        startProgram();
+        setFailureSink(nullptr); // the real, modal box
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        waitActive(Form2);
+    }
+
+    // Looks at the next error box, copies its text with Ctrl+C as a user would, and closes it.
+    template <class Look> void onNextBox(Look look)
+    {
+        QTimer::singleShot(0, this, [look] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // Through the window, as a real key press, so that the box's shortcut sees it.
+            QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            look(box, QGuiApplication::clipboard()->text());
+            QTest::keyClick(box, Qt::Key_Return);
+        });
     }
 };
 

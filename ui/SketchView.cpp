@@ -4,6 +4,7 @@
 #include <QGraphicsItem>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -98,14 +99,15 @@ public:
     Drawing(const Sketch &sketch, const SketchView::Overlay &overlay)
         : sketch_(sketch), overlay_(overlay)
     {
-        QRectF bounds;
-        for (const Joint &joint : sketch_.joints)
-            bounds |= QRectF(scenePoint(joint), QSizeF(0, 0));
-        if (overlay_.mechanism) {
-            for (std::size_t j = 0; j < sketch_.joints.size(); ++j)
-                bounds |= QRectF(displaced(j), QSizeF(0, 0));
+        // Every point drawn, by its extremes (a united QRectF would drop the empty rectangles of
+        // single points).
+        QPolygonF points;
+        for (std::size_t j = 0; j < sketch_.joints.size(); ++j) {
+            points << scenePoint(sketch_.joints[j]);
+            if (overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size())
+                points << displaced(j);
         }
-        bounds_ = bounds.adjusted(-0.6, -0.6, 0.6, 0.6); // room for symbols
+        bounds_ = points.boundingRect().adjusted(-0.6, -0.6, 0.6, 0.6); // room for symbols
     }
 
     QRectF boundingRect() const override { return bounds_; }

@@ -55,6 +55,19 @@ private slots:
         for (Joint at : triangle)
             clickAt(at);
         QCOMPARE(panel(), (QStringList{"3", "3", "3", "0", "1", "1"}));
+        // Every joint is drawn where it stands (red), and the members between them.
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        for (Joint at : triangle) {
+            const QColor c = drawn.pixelColor(Form8->View->placeOf(at));
+            QVERIFY2(c.red() > 200 && c.green() < 80, qPrintable(c.name()));
+        }
+        const QColor member = drawn.pixelColor(
+            (Form8->View->placeOf(triangle[0]) + Form8->View->placeOf(triangle[1])) / 2);
+        QVERIFY2(member != drawn.pixelColor(0, 0), qPrintable(member.name()));
+        // The drawing's extent holds them all, so that a later edit repaints all it covers.
+        for (Joint at : triangle)
+            QVERIFY(Form8->View->drawnArea().contains(
+                Form8->View->mapToScene(Form8->View->placeOf(at))));
         QCOMPARE(Form8->MaskEdit5->toolTip(),
                  QS("درجه نامعینی:\nn = m + r − 2j = 3 + 3 − 2×3 = 0"));
         QCOMPARE(

@@ -64,6 +64,13 @@ private slots:
         program.reset();
     }
 
+    void repaintOnly()
+    {
+        QBENCHMARK
+        {
+            Form8->View->viewport()->repaint();
+        }
+    }
     void oneEdit_data()
     {
         QTest::addColumn<bool>("states");

@@ -6,6 +6,7 @@
 #include <future>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace frames {
 namespace {
@@ -52,6 +53,19 @@ bool isPrime(u64 n)
             return false;
     }
     return true;
+}
+
+// The inverse of a modulo p by the extended Euclidean algorithm: 64-bit divisions only, where a
+// power a^(p-2) takes some 120 128-bit ones.
+u64 inverse(u64 a, u64 p)
+{
+    std::int64_t t = 0, next = 1, r = std::int64_t(p), rest = std::int64_t(a);
+    while (rest != 0) {
+        const std::int64_t q = r / rest;
+        t = std::exchange(next, t - q * next);
+        r = std::exchange(rest, r - q * rest);
+    }
+    return u64(t < 0 ? t + std::int64_t(p) : t);
 }
 
 // Multiplication by a fixed factor modulo p with Shoup's precomputed quotient: two products
@@ -128,12 +142,12 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p)
         });
         std::swap(*shortest, here.front());
         const std::vector<u64> &pivot = here.front().values;
-        const u64 inverse = powmod(pivot[0], p - 2, p);
+        const FixedFactor byInverse(inverse(pivot[0], p), p);
         for (auto other = here.begin() + 1; other != here.end(); ++other) {
             std::vector<u64> &values = other->values;
             if (values.size() < pivot.size())
                 values.resize(pivot.size(), 0);
-            const FixedFactor factor(mulmod(values[0], inverse, p), p);
+            const FixedFactor factor(byInverse.times(values[0]), p);
             for (std::size_t i = 0; i < pivot.size(); ++i) {
                 const u64 subtract = factor.times(pivot[i]);
                 values[i] = values[i] >= subtract ? values[i] - subtract : values[i] + p - subtract;
@@ -169,7 +183,7 @@ std::size_t rank(const SparseColumns &matrix)
 {
     const u64 first = randomPrime(), second = randomPrime();
     // Large matrices take the two primes side by side.
-    if (matrix.columns.size() > 20'000 && std::thread::hardware_concurrency() > 1) {
+    if (matrix.columns.size() > 1'000 && std::thread::hardware_concurrency() > 1) {
         auto other = std::async(std::launch::async, [&] { return rankModulo(matrix, second); });
         const std::size_t one = rankModulo(matrix, first);
         return std::max(one, other.get());

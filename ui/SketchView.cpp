@@ -14,8 +14,9 @@
 namespace frames {
 namespace {
 
-constexpr double jointRadius = 0.12; // grid units
-constexpr int nearPixels = 10;       // how close a press must be to take a joint or member
+constexpr double jointRadius = 0.12;       // grid units
+constexpr int nearPixels = 10;             // how close a press must be to take a joint or member
+constexpr std::size_t smoothMembers = 300; // drawn with smooth edges up to so many members
 
 QPointF scenePoint(Joint joint)
 {
@@ -117,6 +118,9 @@ public:
     {
         const auto &joints = sketch_.joints;
         const Stressed *stressed = overlay_.stressed ? &*overlay_.stressed : nullptr;
+        // Smooth edges cost most of a repaint; a sketch of many members is drawn without them,
+        // within a frame.
+        painter->setRenderHint(QPainter::Antialiasing, sketch_.members.size() <= smoothMembers);
         QList<QLineF> plain, carrying;
         for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
             const Member &m = sketch_.members[i];
@@ -144,25 +148,51 @@ public:
                 shape << QLineF(displaced(m.a), displaced(m.b));
             painter->setPen(cosmetic(mechanismColour, 2, Qt::DashLine));
             painter->drawLines(shape);
+            QPolygonF moved;
             for (std::size_t j = 0; j < joints.size(); ++j)
-                painter->drawEllipse(displaced(j), 0.06, 0.06);
+                moved << displaced(j);
+            dots(painter, moved, 0.06, mechanismColour, mechanismColour);
         }
         painter->setPen(cosmetic(Qt::black, 2));
         painter->setBrush(Qt::white);
         for (std::size_t at : sketch_.hinges)
             painter->drawEllipse(scenePoint(joints[at]), 0.2, 0.2);
-        painter->setPen(cosmetic(QColor(0xa0, 0, 0), 1.5));
-        painter->setBrush(jointColour);
+        QPolygonF at;
         for (const Joint &joint : joints)
-            painter->drawEllipse(scenePoint(joint), jointRadius, jointRadius);
-        if (overlay_.chosen && *overlay_.chosen < joints.size()) {
-            painter->setPen(cosmetic(Qt::black, 3));
-            painter->setBrush(Qt::yellow);
-            painter->drawEllipse(scenePoint(joints[*overlay_.chosen]), jointRadius, jointRadius);
-        }
+            at << scenePoint(joint);
+        dots(painter, at, jointRadius, QColor(0xa0, 0, 0), jointColour);
+        if (overlay_.chosen && *overlay_.chosen < joints.size())
+            dots(painter, QPolygonF{scenePoint(joints[*overlay_.chosen])}, jointRadius, Qt::black,
+                 Qt::yellow);
     }
 
 private:
+    // Round dots of the given radius (grid units) with a rim: one dot drawn once at the
+    // device's scale and copied to every centre, many times cheaper than as many ellipses.
+    static void dots(QPainter *painter, const QPolygonF &centres, double radius, const QColor &rim,
+                     const QColor &fill)
+    {
+        const QTransform toPixels = painter->worldTransform();
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const double across = 2 * radius * toPixels.m11() + 3;
+        const int side = int(std::ceil(across)) + 2;
+        QImage dot(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        dot.setDevicePixelRatio(ratio);
+        dot.fill(Qt::transparent);
+        {
+            QPainter draw(&dot);
+            draw.setRenderHint(QPainter::Antialiasing);
+            draw.setPen(QPen(rim, 1.5));
+            draw.setBrush(fill);
+            draw.drawEllipse(QPointF(side / 2.0, side / 2.0), across / 2 - 0.75, across / 2 - 0.75);
+        }
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        for (const QPointF &centre : centres)
+            painter->drawImage(toPixels.map(centre) - QPointF(side / 2.0, side / 2.0), dot);
+        painter->restore();
+    }
+
     QPointF displaced(std::size_t j) const
     {
         const auto [dx, dy] = (*overlay_.mechanism)[j];
@@ -286,6 +316,7 @@ std::optional<std::size_t> SketchView::memberNear(QPoint at) const
 
 void SketchView::drawBackground(QPainter *painter, const QRectF &rect)
 {
+    painter->setRenderHint(QPainter::Antialiasing, false); // lines along the axes need none
     painter->fillRect(rect, palette().color(QPalette::Base));
     const double pixels = transform().m11();
     int step = 1;

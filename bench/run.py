@@ -32,6 +32,9 @@ def main():
     programs = {"floor": [os.path.join(build, "bench", "floor")],
                 "frames": [os.path.join(build, "frames")]}
     measure = os.path.join(build, "bench", "firstpaint")
+    # A program linked moments ago has its pages still waiting to be written back, and a mapped
+    # page that is dirty in the page cache counts as the process's private dirty memory.
+    os.sync()
 
     scratch = tempfile.mkdtemp(prefix="frames-bench-")
     read_fd, write_fd = os.pipe()

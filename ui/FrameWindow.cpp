@@ -10,9 +10,14 @@ namespace frames {
 
 FrameWindow::FrameWindow(Role role, const WindowTraits &traits,
                          std::span<const Control<FrameWindow>> layout, FrameRule rule)
-    : Window(role, traits), rule_(rule)
+    : Window(role, traits), layout_(layout), rule_(rule)
 {
-    buildLayout<FrameWindow>(*this, layout);
+    buildUnlessHeld();
+}
+
+void FrameWindow::build()
+{
+    buildLayout<FrameWindow>(*this, layout_);
     nameAfterLabel(MaskEdit1, Label1);
     nameAfterLabel(MaskEdit2, Label2);
     nameAfterLabel(MaskEdit3, Label3);

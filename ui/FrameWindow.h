@@ -31,6 +31,7 @@ protected:
                 FrameRule rule);
 
 private:
+    void build() override;
     void MaskEdit4Change();
     void MaskEdit5Change();
     void Button4Click();
@@ -38,6 +39,7 @@ private:
     void recompute();
     QString how() const; // how n is computed, until it is
 
+    std::span<const Control<FrameWindow>> layout_;
     FrameRule rule_;
 };
 

@@ -33,13 +33,15 @@ constexpr int pixelSize = 11;
 void installWindowFont()
 {
     const QString tahoma = QString::fromLatin1(family);
-    if (!QFontDatabase::hasFamily(tahoma)) {
+    bool haveTahoma = QFontDatabase::hasFamily(tahoma);
+    if (!haveTahoma) {
         for (const char *file :
              {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        haveTahoma = QFontDatabase::hasFamily(tahoma);
     }
     QFont font(tahoma);
-    if (!QFontDatabase::hasFamily(tahoma)) {
+    if (!haveTahoma) {
         // A plain sans face near Tahoma's measures, Persian letters included, rather than
         // whatever the font configuration happens to list first (a math face, at worst).
         QStringList fallback;
@@ -85,6 +87,8 @@ namespace {
 
 class RawIconEngine : public QIconEngine {
 public:
+    explicit RawIconEngine(int largest) : largest_(largest) {}
+
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
@@ -92,12 +96,13 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        int best = sizes.back();
+        int best = 0;
         for (int available : sizes) {
-            if (available >= std::max(size.width(), size.height())) {
-                best = available;
+            if (available > largest_)
                 break;
-            }
+            best = available;
+            if (available >= std::max(size.width(), size.height()))
+                break;
         }
         const QResource pixels(QStringLiteral(":/icons/frames-%1.argb").arg(best));
         const QImage image(pixels.data(), best, best, QImage::Format_ARGB32_Premultiplied);
@@ -110,22 +115,25 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> list;
-        for (int s : sizes)
-            list << QSize(s, s);
+        for (int s : sizes) {
+            if (s <= largest_)
+                list << QSize(s, s);
+        }
         return list;
     }
 
-    QIconEngine *clone() const override { return new RawIconEngine; }
+    QIconEngine *clone() const override { return new RawIconEngine(largest_); }
 
 private:
     static constexpr std::array sizes{16, 24, 32, 48, 256};
+    int largest_;
 };
 
 } // namespace
 
-QIcon applicationIcon()
+QIcon applicationIcon(int largest)
 {
-    return QIcon(new RawIconEngine);
+    return QIcon(new RawIconEngine(std::max(largest, 16)));
 }
 
 namespace {

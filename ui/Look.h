@@ -22,9 +22,10 @@ void installQtTranslations();
 // OS/2 table), in pixels: 13 for Tahoma at 11 pixels.
 int windowFontLineHeight();
 
-// The application icon at 16, 24, 32, 48 and 256 pixels. Its pixels are read straight from the
-// program's resources each time a size is asked for, so that no picture is decoded or kept.
-QIcon applicationIcon();
+// The application icon at 16, 24, 32, 48 and 256 pixels, or at those up to `largest` (16 at
+// least). Its pixels are read straight from the program's resources each time a size is asked
+// for, so that no picture is decoded or kept.
+QIcon applicationIcon(int largest = 256);
 
 enum class Colour { Inherited, Black, MenuHighlight, Red, Lime, Fuchsia, Maroon };
 // The named colour as shown over the grounds of the given roles of the application's palette:

@@ -6,7 +6,8 @@
 namespace frames {
 
 // The program's start-up: the window font and icon, then the seven windows created hidden in
-// their fixed order, Form1 first, and the main menu shown. The windows live until it is gone.
+// their fixed order, Form1 first, and the main menu shown. The hidden windows' controls and the
+// icon's large sizes come once the menu is painted. The windows live until it is gone.
 class Program {
 public:
     Program();

@@ -10,9 +10,14 @@ namespace frames {
 
 TrussWindow::TrussWindow(Role role, const WindowTraits &traits,
                          std::span<const Control<TrussWindow>> layout, TrussRule rule)
-    : Window(role, traits), rule_(rule)
+    : Window(role, traits), layout_(layout), rule_(rule)
 {
-    buildLayout<TrussWindow>(*this, layout);
+    buildUnlessHeld();
+}
+
+void TrussWindow::build()
+{
+    buildLayout<TrussWindow>(*this, layout_);
     nameAfterLabel(MaskEdit1, Label1);
     nameAfterLabel(MaskEdit2, Label2);
     nameAfterLabel(MaskEdit3, Label3);

@@ -28,11 +28,13 @@ protected:
                 TrussRule rule);
 
 private:
+    void build() override;
     void MaskEdit4Enter();
     void Button1Click();
     void Button2Click();
     QString how() const; // how n is computed, until it is
 
+    std::span<const Control<TrussWindow>> layout_;
     TrussRule rule_;
 };
 

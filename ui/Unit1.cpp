@@ -34,6 +34,11 @@ std::span<const Control<TForm1>> TForm1::layoutTable()
 
 TForm1::TForm1() : Window(Role::MainMenu, thisWindow)
 {
+    buildUnlessHeld();
+}
+
+void TForm1::build()
+{
     buildLayout<TForm1>(*this, controls);
     connectGuarded(Button1, &Button::clicked, this, &TForm1::Button1Click);
     connectGuarded(Button2, &Button::clicked, this, &TForm1::Button2Click);

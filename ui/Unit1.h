@@ -17,6 +17,7 @@ public:
            *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr;
 
 private:
+    void build() override;
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -72,6 +72,11 @@ QUrl linkAddress(const Label *link)
 
 TForm4::TForm4() : Window(Role::Contact, thisWindow)
 {
+    buildUnlessHeld();
+}
+
+void TForm4::build()
+{
     buildLayout<TForm4>(*this, controls);
     Label1->setAccessibleDescription(linkAddress(Label1).toString());
     Label2->setAccessibleDescription(linkAddress(Label2).toString());

@@ -21,6 +21,7 @@ public:
     Button *Button4 = nullptr; // return
 
 private:
+    void build() override;
     void Label1MouseMove();
     void Label1MouseLeave();
     void Label1Click();

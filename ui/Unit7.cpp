@@ -47,6 +47,11 @@ std::span<const Control<TForm7>> TForm7::layoutTable()
 
 TForm7::TForm7() : Window(Role::Stability, thisWindow)
 {
+    buildUnlessHeld();
+}
+
+void TForm7::build()
+{
     buildLayout<TForm7>(*this, controls);
     nameAfterLabel(MaskEdit1, Label1);
     nameAfterLabel(MaskEdit2, Label2);

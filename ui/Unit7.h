@@ -29,6 +29,7 @@ public:
     Picture *Image1 = nullptr; // the example structure
 
 private:
+    void build() override;
     void MaskEdit6Enter();
     void MaskEdit7Enter();
     void Button2Click();

@@ -197,6 +197,11 @@ TForm8::TForm8() : Window(Role::Sketch, thisWindow)
     statesPool_.setMaxThreadCount(1);
     Form8 = this;
     setLayoutDirection(Qt::RightToLeft);
+    buildUnlessHeld();
+}
+
+void TForm8::build()
+{
     buildLayout<TForm8>(*this, controls);
     setMinimumSize(Panel1->width() + scaled(minimumDrawing),
                    Panel1->height() + scaled(toolBarHeight + 16));

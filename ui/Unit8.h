@@ -68,6 +68,7 @@ protected:
 
 private:
     friend class SketchEdit;
+    void build() override;
     void setSketch(const Sketch &sketch);
     void edit(const QString &what, const Sketch &after);
     void chooseTool(Tool tool);

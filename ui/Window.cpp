@@ -14,6 +14,7 @@ namespace {
 
 std::array<Window *, allRoles.size()> windows{};
 std::array<Window *(*)(), allRoles.size()> makers{};
+int contentsHeld = 0;
 
 Window *&slot(Role role)
 {
@@ -71,7 +72,33 @@ Window *Window::made(Role role)
 {
     if (!slot(role) && makers[std::size_t(role)])
         makers[std::size_t(role)](); // the window puts itself in its slot
+    if (Window *window = slot(role))
+        window->prepare();
     return slot(role);
+}
+
+void Window::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    build();
+}
+
+void Window::buildUnlessHeld()
+{
+    if (contentsHeld == 0)
+        prepare();
+}
+
+Window::HeldContents::HeldContents()
+{
+    ++contentsHeld;
+}
+
+Window::HeldContents::~HeldContents()
+{
+    --contentsHeld;
 }
 
 void Window::enterCounts(const QStringList &) {}

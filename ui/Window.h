@@ -43,7 +43,7 @@ public:
 
     // The window of a role, or nullptr while it does not exist.
     static Window *of(Role role);
-    // The same, made first if it is one of those made on first use.
+    // The same, made first if it is one of those made on first use, and prepared.
     static Window *made(Role role);
 
     // Fills the window's count fields with the texts, in its own order, as typing them would,
@@ -56,13 +56,35 @@ public:
     // is shown again; a window manager would otherwise place it anew each time.
     void restorePlace();
 
+    // Builds the window's controls and connects their handlers, unless that is done. Only a
+    // window made while its contents were held back (see HeldContents) waits for this call.
+    void prepare();
+    bool isPrepared() const { return prepared_; }
+
+    // While one lives, the windows made are created without their contents, which prepare()
+    // builds later: start-up paints the main menu before it fills the hidden windows.
+    class HeldContents {
+    public:
+        HeldContents();
+        ~HeldContents();
+        HeldContents(const HeldContents &) = delete;
+        HeldContents &operator=(const HeldContents &) = delete;
+    };
+
 protected:
+    // The window's controls from its layout table and the handlers connected to them.
+    virtual void build() = 0;
+    // The last step of a window's constructor: builds the contents unless they are held back.
+    // Called from the constructor of the class whose build() it is.
+    void buildUnlessHeld();
+
     // The main menu's close control ends the program; a secondary window's returns to the menu.
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     Role role_;
+    bool prepared_ = false;
     std::optional<QPoint> place_;
 };
 

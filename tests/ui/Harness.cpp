@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace frames::test {
 
 void WindowTest::startProgram()
@@ -11,6 +13,11 @@ void WindowTest::startProgram()
     setFailureSink([this](const QString &, const QString &text) { failures << text; });
     program_ = std::make_unique<Program>();
     waitActive(Window::of(Role::MainMenu));
+    // The hidden windows are filled once the menu is painted; the tests reach into them.
+    QTRY_VERIFY(std::all_of(allRoles.begin(), allRoles.end(), [](Role role) {
+        const Window *window = Window::of(role);
+        return !window || window->isPrepared();
+    }));
 }
 
 void WindowTest::endProgram()

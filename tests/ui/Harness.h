@@ -22,7 +22,8 @@
 
 namespace frames::test {
 
-// Starts the program in init() and ends it in cleanup(); failures land in `failures`.
+// Starts the program in init(), once its windows are filled, and ends it in cleanup(); failures
+// land in `failures`.
 class WindowTest : public QObject {
     Q_OBJECT
 protected:

@@ -188,6 +188,8 @@ private slots:
             QCOMPARE(image.pixelColor(size / 2, size - size / 8).alpha(), 255);
         }
         QCOMPARE(Form7->windowIcon().cacheKey(), icon.cacheKey());
+        QCOMPARE(applicationIcon(48).availableSizes(),
+                 QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
     }
 
     void resizingMovesNothing()

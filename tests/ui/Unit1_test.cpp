@@ -12,8 +12,35 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 using namespace frames;
+
+namespace {
+
+// Calls `seen` whenever the watched object gets an event of the type.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
+} // namespace
 
 class MainMenuTest : public test::WindowTest {
     Q_OBJECT
@@ -29,6 +56,43 @@ private slots:
                                 static_cast<QWidget *>(Form4), static_cast<QWidget *>(Form5),
                                 static_cast<QWidget *>(Form6), static_cast<QWidget *>(Form7)})
             QVERIFY(window && !window->isVisible());
+    }
+
+    void theHiddenWindowsAndTheLargeIconsFollowTheMenusFirstPaint()
+    {
+        endProgram(); // a program whose event loop has not run yet
+        Program program;
+        for (Role role : allRoles) {
+            const Window *window = Window::of(role);
+            QCOMPARE(window != nullptr, role != Role::Sketch);
+            if (window)
+                QCOMPARE(window->isPrepared(), role == Role::MainMenu);
+        }
+        QCOMPARE(QApplication::windowIcon().availableSizes().constLast(), QSize(48, 48));
+
+        bool painted = false, filledBeforePaint = false;
+        const std::unique_ptr<QObject> watch(new EventWatch(Form1, QEvent::Paint, [&] {
+            if (!std::exchange(painted, true))
+                filledBeforePaint = Form7->isPrepared();
+        }));
+        QTRY_VERIFY(Form7->isPrepared());
+        QVERIFY(painted);
+        QVERIFY(!filledBeforePaint);
+        for (Role role : allRoles) {
+            if (const Window *window = Window::of(role))
+                QVERIFY(window->isPrepared());
+        }
+        QCOMPARE(Form1->windowIcon().availableSizes().constLast(), QSize(256, 256));
+    }
+
+    void aWindowAskedForBeforeTheFirstPaintIsFilledAtOnce()
+    {
+        endProgram();
+        Program program;
+        QVERIFY(!Form4->isPrepared());
+        QCOMPARE(Window::made(Role::Contact), Form4.data());
+        QVERIFY(Form4->isPrepared());
+        QVERIFY(Form4->Button4);
     }
 
     void windowsHaveTheirTitlesAndClientSizes_data()

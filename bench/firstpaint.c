@@ -3,7 +3,7 @@
  * firstpaint: starts one X11 program and measures how fast it gets on screen and what it then
  * costs in memory.
  *
- *   firstpaint [-k] [-s SETTLE_MS] -- COMMAND ARGS...
+ *   firstpaint [-k] [-a] [-s SETTLE_MS] -- COMMAND ARGS...
  *
  * Prints one line: map_ms paint_ms rss_kib pss_kib dirty_kib
  *   map_ms     exec to the first MapNotify of a top-level window whose _NET_WM_PID is the
@@ -13,9 +13,11 @@
  *   *_kib      VmRSS, Pss and Private_Dirty of the process SETTLE_MS (default 1500) after the
  *              first paint, from /proc/PID/smaps_rollup.
  * With -k the program is sent SIGTERM right after its first paint and no memory is read (for
- * counting instructions under callgrind). The program runs on $DISPLAY, which should have no
- * window manager, so that top-level windows are the root's own children. It is ended by its
- * process id only.
+ * counting instructions under callgrind). With -a the first top-level window of any process is
+ * taken, for a COMMAND that runs the program as its child (perf stat, perf record): that
+ * window's process is ended, and COMMAND is given 5 s to end by itself; the display must then
+ * be the program's alone. The program runs on $DISPLAY, which should have no window manager, so
+ * that top-level windows are the root's own children. It is ended by its process id only.
  */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
@@ -94,9 +96,10 @@ static long smaps_field(pid_t pid, const char *field)
     return value;
 }
 
-static void stop(pid_t pid)
+static void stop(pid_t pid, int signal_first)
 {
-    kill(pid, SIGTERM);
+    if (signal_first)
+        kill(pid, SIGTERM);
     for (int i = 0; i < 500; ++i) {
         if (waitpid(pid, NULL, WNOHANG) == pid)
             return;
@@ -108,17 +111,19 @@ static void stop(pid_t pid)
 
 int main(int argc, char *argv[])
 {
-    int kill_at_paint = 0, settle_ms = 1500, opt;
-    while ((opt = getopt(argc, argv, "ks:")) != -1) {
+    int kill_at_paint = 0, any_window = 0, settle_ms = 1500, opt;
+    while ((opt = getopt(argc, argv, "kas:")) != -1) {
         if (opt == 'k')
             kill_at_paint = 1;
+        else if (opt == 'a')
+            any_window = 1;
         else if (opt == 's')
             settle_ms = atoi(optarg);
         else
             return 2;
     }
     if (optind >= argc) {
-        fprintf(stderr, "usage: firstpaint [-k] [-s SETTLE_MS] -- COMMAND ARGS...\n");
+        fprintf(stderr, "usage: firstpaint [-k] [-a] [-s SETTLE_MS] -- COMMAND ARGS...\n");
         return 2;
     }
     Display *d = XOpenDisplay(NULL);
@@ -148,7 +153,7 @@ int main(int argc, char *argv[])
             XEvent e;
             XNextEvent(d, &e);
             if (e.type == MapNotify && !e.xmap.override_redirect &&
-                window_pid(d, e.xmap.window) == pid) {
+                (any_window || window_pid(d, e.xmap.window) == pid)) {
                 window = e.xmap.window;
                 map_ms = now_ms() - start;
             }
@@ -168,7 +173,12 @@ int main(int argc, char *argv[])
         pss = smaps_field(pid, "Pss");
         dirty = smaps_field(pid, "Private_Dirty");
     }
-    stop(pid);
+    // Under a wrapper, the window's own process ends first, so that the wrapper can report.
+    const long owner = window ? window_pid(d, window) : -1;
+    const int wrapped = any_window && owner > 0 && owner != pid;
+    if (wrapped)
+        kill((pid_t)owner, SIGTERM);
+    stop(pid, !wrapped);
     XCloseDisplay(d);
     if (paint_ms < 0) {
         fprintf(stderr, "firstpaint: no painted window from %s\n", argv[optind]);

@@ -30,15 +30,27 @@ constexpr int pixelSize = 11;
 
 } // namespace
 
+namespace {
+
+// Whether the font database lists the family under that name. Unlike hasFamily(), it does not
+// first ask the font configuration for the name's substitutes, which costs start-up a
+// millisecond, and a substitute is not what is asked for here.
+bool listed(const QString &name)
+{
+    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void installWindowFont()
 {
     const QString tahoma = QString::fromLatin1(family);
-    bool haveTahoma = QFontDatabase::hasFamily(tahoma);
+    bool haveTahoma = listed(tahoma);
     if (!haveTahoma) {
         for (const char *file :
              {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        haveTahoma = QFontDatabase::hasFamily(tahoma);
+        haveTahoma = listed(tahoma);
     }
     QFont font(tahoma);
     if (!haveTahoma) {
@@ -46,7 +58,7 @@ void installWindowFont()
         // whatever the font configuration happens to list first (a math face, at worst).
         QStringList fallback;
         for (const char *name : {"DejaVu Sans", "Noto Sans", "Noto Sans Arabic"}) {
-            if (QFontDatabase::hasFamily(QString::fromLatin1(name)))
+            if (listed(QString::fromLatin1(name)))
                 fallback << QString::fromLatin1(name);
         }
         if (!fallback.isEmpty())

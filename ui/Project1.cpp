@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <malloc.h>
 #include <utility>
 
 namespace frames {
@@ -28,14 +29,14 @@ namespace {
 constexpr int firstIconSize = 48;
 
 // Calls `then` once, as soon as the window's first paint has been handed to the display, or
-// after a second if the window is not painted by then (started hidden, say).
+// after three seconds if the window is not painted by then (started hidden, say).
 class AfterFirstPaint : public QObject {
 public:
     AfterFirstPaint(QWidget *window, std::function<void()> then)
         : QObject(window), then_(std::move(then))
     {
         window->installEventFilter(this);
-        QTimer::singleShot(1000, this, &AfterFirstPaint::run);
+        QTimer::singleShot(3000, this, &AfterFirstPaint::run);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -87,6 +88,8 @@ Program::Program()
             if (Window *window = Window::of(role))
                 window->prepare();
         }
+        // What start-up freed, between what it keeps, goes back to the system.
+        malloc_trim(0);
     });
     Form1->show();
 }

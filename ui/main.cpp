@@ -15,6 +15,9 @@ int main(int argc, char *argv[])
     // Large transient buffers of start-up (the window icon sent to the display, among others)
     // go back to the system when freed, instead of raising the threshold and staying dirty.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // One heap for every thread: the toolkit's helper threads allocate little, and an arena of
+    // their own would keep its pages dirty for the program's whole life.
+    mallopt(M_ARENA_MAX, 1);
     frames::catchNoDisplay();
     frames::Application application(argc, argv);
     frames::endOfStartMessages();

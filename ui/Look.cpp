@@ -28,10 +28,6 @@ namespace {
 constexpr char family[] = "Tahoma";
 constexpr int pixelSize = 11;
 
-} // namespace
-
-namespace {
-
 // Whether the font database lists the family under that name. Unlike hasFamily(), it does not
 // first ask the font configuration for the name's substitutes, which costs start-up a
 // millisecond, and a substitute is not what is asked for here.

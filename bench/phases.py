@@ -13,8 +13,9 @@ and the floor program unless others are named), and reports:
   the main thread spent off the processor (from the scheduler's switches), then the off-processor
   time by what the thread waited in (futex: another thread, such as Qt's X event reader bringing
   a reply; poll: the X socket; folio: a file's page read from disk; preempted);
-- from perf stat, the medians of processor time, page faults and context switches up to the first
-  paint (all threads);
+- from perf stat, the medians of processor time, page faults and context switches of all threads
+  from exec until the program is ended, just after its first paint (work the program starts right
+  after that paint is partly counted);
 - from one run through xtrace, the X requests, replies and bytes up to the first image.
 Each run ends right after the first paint, as bench/firstpaint sees it. The probes are removed at
 the end.
@@ -242,7 +243,8 @@ def main():
                        key=lambda w: -max(waits[label][w] for label in labels))[:8]:
         print(f"  {what:<56}" + "".join(f"{waits[label][what]:>{width}.2f}{'':7}"
                                         for label in labels))
-    print("\nperf stat to the first paint, all threads (medians)")
+    print("\nperf stat, all threads, exec until the program is ended just after its first paint "
+          "(medians)")
     for event in ("task-clock", "page-faults", "context-switches"):
         print(f"  {event:<56}" + "".join(
             f"{statistics.median(stats[label][event]):>{width}.1f}{'':7}" for label in labels))

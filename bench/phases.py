@@ -28,7 +28,8 @@ import re
 import statistics
 import subprocess
 import sys
-import tempfile
+
+import display as display_server
 
 LIB = "/usr/lib/x86_64-linux-gnu/"
 GROUP = "startup"
@@ -164,17 +165,8 @@ def main():
         "floor": os.path.join(build, "bench", "floor"), "frames": os.path.join(build, "frames")}
     programs = {label: os.path.abspath(path) for label, path in programs.items()}
     measure = os.path.join(build, "bench", "firstpaint")
-    os.sync()  # see run.py: a freshly linked program's pages would count as dirty
-
-    scratch = tempfile.mkdtemp(prefix="frames-phases-")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
-    env = dict(os.environ, DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=scratch)
+    xvfb, display, env = display_server.start("frames-phases-")
+    scratch = env["XDG_RUNTIME_DIR"]
     phases = {label: collections.defaultdict(list) for label in programs}
     waits = {label: collections.Counter() for label in programs}
     stats = {label: collections.defaultdict(list) for label in programs}
@@ -221,8 +213,7 @@ def main():
             xcounts[label] = xtrace_counts(log)
     finally:
         remove_probes()
-        xvfb.terminate()
-        xvfb.wait()
+        display_server.stop(xvfb)
 
     labels = list(programs)
     width = 12

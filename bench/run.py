@@ -18,7 +18,8 @@ import re
 import statistics
 import subprocess
 import sys
-import tempfile
+
+import display as display_server
 
 FIGURES = ["map_ms", "paint_ms", "rss_kib", "pss_kib", "dirty_kib"]
 
@@ -32,19 +33,8 @@ def main():
     programs = {"floor": [os.path.join(build, "bench", "floor")],
                 "frames": [os.path.join(build, "frames")]}
     measure = os.path.join(build, "bench", "firstpaint")
-    # A program linked moments ago has its pages still waiting to be written back, and a mapped
-    # page that is dirty in the page cache counts as the process's private dirty memory.
-    os.sync()
-
-    scratch = tempfile.mkdtemp(prefix="frames-bench-")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
-    env = dict(os.environ, DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=scratch)
+    xvfb, _, env = display_server.start("frames-bench-")
+    scratch = env["XDG_RUNTIME_DIR"]
     results = {name: {f: [] for f in FIGURES} for name in programs}
     try:
         for rep in range(args.reps + 1):  # the first round warms the caches and is dropped
@@ -63,8 +53,7 @@ def main():
             with open(log) as f:
                 instructions[name] = int(re.search(r"Collected : (\d+)", f.read()).group(1))
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        display_server.stop(xvfb)
 
     print(f"{args.reps} interleaved runs each; medians")
     print(f"{'figure':<24}{'floor':>12}{'frames':>12}{'ratio':>8}")

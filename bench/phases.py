@@ -78,8 +78,8 @@ def symbol_address(path, symbol):
 
 
 def add_probe(event, path, symbol, at_return):
-    spec = f"{GROUP}:{event}=0x{symbol_address(path, symbol):x}" + ("%return" if at_return else "")
-    subprocess.run(["perf", "probe", "-q", "-x", path, "--add", spec], check=True)
+    probe = f"{GROUP}:{event}=0x{symbol_address(path, symbol):x}" + ("%return" if at_return else "")
+    subprocess.run(["perf", "probe", "-q", "-x", path, "--add", probe], check=True)
 
 
 def remove_probes():

@@ -63,17 +63,14 @@ SPANS = [("fcload", "fontconfig reads its configuration"),
 
 
 def symbol_address(path, symbol):
-    out = subprocess.run(["nm", "-D", "--defined-only", path], capture_output=True, text=True,
-                         check=True).stdout
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) == 3 and fields[2].split("@")[0] == symbol:
-            return int(fields[0], 16)
-    out = subprocess.run(["nm", "--defined-only", path], capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) == 3 and fields[2] == symbol:
-            return int(fields[0], 16)
+    # The libraries' exported symbols, then the programs' own table (main is not exported).
+    for table in (["-D"], []):
+        out = subprocess.run(["nm", *table, "--defined-only", path], capture_output=True,
+                             text=True).stdout
+        for line in out.splitlines():
+            fields = line.split()
+            if len(fields) == 3 and fields[2].split("@")[0] == symbol:
+                return int(fields[0], 16)
     raise SystemExit(f"phases: no {symbol} in {path}")
 
 

@@ -29,8 +29,8 @@ constexpr char family[] = "Tahoma";
 constexpr int pixelSize = 11;
 
 // Whether the font database lists the family under that name. Unlike hasFamily(), it does not
-// first ask the font configuration for the name's substitutes, which costs start-up a
-// millisecond, and a substitute is not what is asked for here.
+// first ask the font configuration for the name's substitutes, two million instructions at
+// start-up, and a substitute is not what is asked for here.
 bool listed(const QString &name)
 {
     return QFontDatabase::families().contains(name, Qt::CaseInsensitive);

@@ -2,6 +2,7 @@
 // Writes a sketch's equilibrium matrix for the analysis benchmark's peers: a first line
 // "rows columns entries", then one "row column value" line an entry, all zero-based.
 #include "analysis.h"
+#include "sketch_file.h"
 
 #include <cstdio>
 

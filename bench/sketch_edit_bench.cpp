@@ -8,6 +8,7 @@
 #include "Project1.h"
 #include "Unit1.h"
 #include "Unit8.h"
+#include "sketch_file.h"
 
 #include <QAction>
 #include <QTemporaryDir>

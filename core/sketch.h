@@ -54,10 +54,16 @@ inline constexpr int nesting = 256; // arrays and objects inside one another
 inline constexpr int version = 1;   // the newest sketch version this program reads
 } // namespace sketchLimits
 
-// Why a sketch is refused, in words that follow "FILE: " (English, lower case first).
+// Why a sketch is refused, in words that follow "FILE: " (English, lower case first). Limits
+// that an edit can meet carry a code of their own, so that a window can say them in its language.
 class SketchError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Reason { Other, TooManyJoints, TooManyMembers, OutsideGrid };
+    explicit SketchError(const std::string &what, Reason reason = Reason::Other)
+        : std::runtime_error(what), reason(reason)
+    {
+    }
+    Reason reason;
 };
 
 // Throws SketchError when the sketch breaks a rule of the model: coordinates and normals within
@@ -65,15 +71,6 @@ public:
 // no pair twice, at most one support a joint, no zero normal, and in a truss no fixed support
 // and no hinge; no hinge at a fixed support; hinges at existing joints, each once.
 void validate(const Sketch &sketch);
-
-// The sketch file: UTF-8 JSON, {"format": "frames-sketch", "version": 1, "kind", "joints",
-// "members", "supports"?, "hinges"?}, unknown keys ignored. Throws SketchError with the reason
-// a text is refused (syntax errors give the line and column).
-Sketch readSketch(std::string_view bytes);
-// Reads the file at path: as readSketch, and refuses a file that cannot be read or is too large.
-Sketch readSketchFile(const std::string &path);
-// The file text of a valid sketch; readSketch gives the same sketch back.
-std::string writeSketch(const Sketch &sketch);
 
 // The counts a student takes from the drawing: joints j, members m, reaction components r, and
 // condition equations c (a hinge where n members meet frees the end moments of n - 1 of them).

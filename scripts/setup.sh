@@ -18,7 +18,7 @@ if [ "${1:-}" = --for ]; then
 fi
 run_packages=(
     cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
-    nlohmann-json3-dev libgmp-dev fonts-wine fonts-noto-core
+    nlohmann-json3-dev libsimdjson-dev libgmp-dev fonts-wine fonts-noto-core
 )
 test_packages=(
     libgtest-dev libx11-dev valgrind clang-format qt6-translations-l10n

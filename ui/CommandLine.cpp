@@ -3,6 +3,7 @@
 
 #include "Texts.h"
 #include "analysis.h"
+#include "sketch_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,8 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +49,34 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
+// The arguments that name files, as the file system's bytes: every word that is not an option,
+// and every word after "--". (No option of ours takes a value.)
+std::vector<std::string> fileArguments(int argc, char *argv[])
+{
+    std::vector<std::string> files;
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (!onlyFiles && word == "--")
+            onlyFiles = true;
+        else if (onlyFiles || !word.starts_with('-') || word == "-")
+            files.push_back(word);
+    }
+    return files;
+}
+
+// A file name as a line of text shows it: as it is, or quoted as a JSON string where it holds
+// a control character (a newline would split the line) or bytes that are not UTF-8.
+std::string shownName(const std::string &path)
+{
+    const bool plain = QString::fromUtf8(path).toUtf8().toStdString() == path &&
+                       std::none_of(path.begin(), path.end(),
+                                    [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
+    return plain ? path
+                 : nlohmann::json(path).dump(-1, ' ', false,
+                                             nlohmann::json::error_handler_t::replace);
+}
+
 // One file's summary in Persian, with the symbols of the calculators.
 QString summary(const Sketch &sketch, const Analysis &a)
 {
@@ -63,10 +98,10 @@ QString summary(const Sketch &sketch, const Analysis &a)
     return text;
 }
 
-std::string jsonLine(const QString &path, const Sketch &sketch, const Analysis &a)
+std::string jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a)
 {
     const nlohmann::ordered_json line = {
-        {"file", utf8(path)},
+        {"file", path},
         {"kind", kindName(sketch.kind)},
         {"joints", a.counts.j},
         {"members", a.counts.m},
@@ -77,27 +112,40 @@ std::string jsonLine(const QString &path, const Sketch &sketch, const Analysis &
         {"selfStress", a.selfStress},
         {"mechanisms", a.mechanisms},
     };
-    return line.dump();
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-int analyze(const QStringList &files, bool json)
+// Standard output that cannot be written is a failure: the analysis would be lost unseen.
+int outputFailed()
 {
+    std::fprintf(stderr, "frames: cannot write the results: %s\n", std::strerror(errno));
+    return 1;
+}
+
+int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
+{
+    if (!outputOpen) {
+        errno = EBADF;
+        return outputFailed();
+    }
     int status = 0;
-    for (const QString &path : files) {
+    for (const std::string &path : files) {
         try {
-            const Sketch sketch = readSketchFile(QFile::encodeName(path).toStdString());
+            const Sketch sketch = readSketchFile(path);
             const Analysis analysis = analyse(sketch);
-            const std::string out =
-                json ? jsonLine(path, sketch, analysis)
-                     : utf8(path + QStringLiteral(": ") + summary(sketch, analysis));
-            std::printf("%s\n", out.c_str());
+            const std::string out = json ? jsonLine(path, sketch, analysis)
+                                         : shownName(path) + ": " + utf8(summary(sketch, analysis));
+            if (std::printf("%s\n", out.c_str()) < 0)
+                return outputFailed();
         } catch (const SketchError &error) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s: %s\n", utf8(path).c_str(), error.what());
+            if (std::fflush(stdout) != 0)
+                return outputFailed();
+            std::fprintf(stderr, "%s: %s\n", shownName(path).c_str(), error.what());
             status = 2;
         }
     }
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return outputFailed();
     return status;
 }
 
@@ -146,6 +194,8 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[])
 {
     if (!wantsNoDisplay(argc, argv))
         return std::nullopt;
+    // Asked before anything opens a file, which would take a closed output's number.
+    const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     describe(parser);
@@ -156,10 +206,10 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[])
         std::fprintf(stderr, "frames: --analyze needs at least one FILE\n");
         return 1;
     }
-    return analyze(parser.positionalArguments(), parser.isSet(jsonOption));
+    return analyze(fileArguments(argc, argv), parser.isSet(jsonOption), outputOpen);
 }
 
-WindowArguments windowArguments()
+WindowArguments windowArguments(int argc, char *argv[])
 {
     QCommandLineParser parser;
     describe(parser);
@@ -172,7 +222,7 @@ WindowArguments windowArguments()
         std::fprintf(stderr, "frames: the window opens one sketch; several go with --analyze\n");
         std::exit(1);
     }
-    return {parser.positionalArguments()};
+    return {fileArguments(argc, argv)};
 }
 
 void catchNoDisplay()

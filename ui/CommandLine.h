@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace frames {
 
@@ -14,12 +13,12 @@ namespace frames {
 std::optional<int> answerWithoutDisplay(int argc, char *argv[]);
 
 // What starting the windows is asked for, from the application's arguments once Qt has taken
-// its own options: the sketch file to open, if any. Wrong usage prints why and exits, as Qt's
-// command-line parser does.
+// its own options out of argv: the sketch file to open, if any, its name as the file system's
+// bytes. Wrong usage prints why and exits, as Qt's command-line parser does.
 struct WindowArguments {
-    QStringList files;
+    std::vector<std::string> files;
 };
-WindowArguments windowArguments();
+WindowArguments windowArguments(int argc, char *argv[]);
 
 // Prints one line and exits with status 1 where the windowing system cannot be reached while
 // the application object starts, instead of Qt's abort; otherwise Qt's messages of that time go

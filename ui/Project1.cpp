@@ -94,10 +94,10 @@ Program::Program()
     Form1->show();
 }
 
-void Program::openSketch(const QString &path)
+void Program::openSketch(const std::string &path)
 {
     openWindow(Role::Sketch);
-    Form8->open(path);
+    Form8->openLocal(path);
 }
 
 Program::~Program()

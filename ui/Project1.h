@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace frames {
 
 // The program's start-up: the window font and icon, then the seven windows created hidden in
@@ -17,7 +19,7 @@ public:
 
     // Shows the sketch window on the sketch file in place of the main menu; one that cannot be
     // read is said so over an empty sketch.
-    void openSketch(const QString &path);
+    void openSketch(const std::string &path); // the file system's bytes
 };
 
 } // namespace frames

@@ -5,10 +5,12 @@
 #include "Guard.h"
 #include "Texts.h"
 #include "sketch_edit.h"
+#include "sketch_file.h"
 #include "working.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -17,7 +19,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QToolBar>
 #include <QToolButton>
@@ -599,22 +600,33 @@ bool TForm8::mayEndProgram()
 
 bool TForm8::open(const QString &path)
 {
+    return openLocal(path.startsWith(u':') ? path.toStdString()
+                                           : QFile::encodeName(path).toStdString());
+}
+
+bool TForm8::openLocal(const std::string &path)
+{
     if (!keepOrSaveChanges())
         return false;
+    // The program's own examples are resources; every other file is read by its bytes' name.
+    const bool example = path.starts_with(':');
     Sketch opened;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw SketchError(file.errorString().toStdString());
-        if (file.size() > qint64(sketchLimits::fileBytes))
-            throw SketchError("larger than 64 MiB");
-        opened = readSketch(file.readAll().toStdString());
+        if (example) {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                throw SketchError(file.errorString().toStdString());
+            opened = readSketch(file.readAll().toStdString());
+        } else {
+            opened = readSketchFile(path);
+        }
     } catch (const SketchError &error) {
-        tell(this, text(u"این طرح خوانده نشد:\n") + path + u'\n' + QString::fromUtf8(error.what()));
+        tell(this, text(u"این طرح خوانده نشد:\n") + QFile::decodeName(path.c_str()) + u'\n' +
+                       QString::fromUtf8(error.what()));
         return false;
     }
     // A file of the program's own examples is a starting point, not a file to save over.
-    path_ = path.startsWith(u':') ? QString() : path;
+    path_ = example ? std::string() : path;
     Undo.clear();
     setSketch(opened);
     View->fitAll();
@@ -633,7 +645,7 @@ void TForm8::NewClick()
 
 void TForm8::OpenClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, text(u"باز کردن طرح"), path_,
+    const QString path = QFileDialog::getOpenFileName(this, text(u"باز کردن طرح"), fileName(),
                                                       text(u"طرح سازه (*.frames)"));
     if (!path.isEmpty())
         open(path);
@@ -651,28 +663,27 @@ void TForm8::SaveAsOnly()
 
 bool TForm8::SaveClick()
 {
-    return path_.isEmpty() ? SaveAsClick() : saveTo(path_);
+    return path_.empty() ? SaveAsClick() : saveTo(path_);
 }
 
 bool TForm8::SaveAsClick()
 {
-    QString path =
-        QFileDialog::getSaveFileName(this, text(u"ذخیره طرح"), path_, text(u"طرح سازه (*.frames)"));
+    QString path = QFileDialog::getSaveFileName(this, text(u"ذخیره طرح"), fileName(),
+                                                text(u"طرح سازه (*.frames)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".frames");
-    return saveTo(path);
+    return saveTo(QFile::encodeName(path).toStdString());
 }
 
-bool TForm8::saveTo(const QString &path)
+bool TForm8::saveTo(const std::string &path)
 {
-    // All or nothing: the old file stays as it was until the new one is complete.
-    QSaveFile file(path);
-    const std::string bytes = writeSketch(sketch_);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-        tell(this, text(u"طرح ذخیره نشد:\n") + path + u'\n' + file.errorString());
+    try {
+        writeFileWhole(path, writeSketch(sketch_));
+    } catch (const SketchError &error) {
+        tell(this, text(u"طرح ذخیره نشد:\n") + QFile::decodeName(path.c_str()) + u'\n' +
+                       QString::fromUtf8(error.what()));
         return false;
     }
     path_ = path;
@@ -698,7 +709,11 @@ void TForm8::ExportClick()
                  MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
         Label8->text()};
     const QRectF area = View->drawnArea();
-    const double unit = std::clamp(800.0 / std::max(area.width(), area.height()), 4.0, 80.0);
+    // A grid step takes 4 to 80 pixels, less where the picture would pass its largest side.
+    constexpr double largestSide = 4096;
+    const double longest = std::max(area.width(), area.height());
+    const double unit =
+        std::min(std::clamp(800.0 / longest, 4.0, 80.0), (largestSide - 64) / longest);
     const QSize drawing(int(area.width() * unit), int(area.height() * unit));
     const int textHeight = 24 * int(lines.size()) + 16;
     const QSize size(std::max(drawing.width(), 640), drawing.height() + textHeight);
@@ -713,28 +728,30 @@ void TForm8::ExportClick()
             painter.drawText(QRect(8, drawing.height() + 8 + 24 * int(i), size.width() - 16, 24),
                              Qt::AlignRight | Qt::AlignVCenter, lines[i]);
     };
-    bool written = false;
+    // Drawn in memory first, so that the file is written whole or not at all.
+    QBuffer picture;
+    picture.open(QIODevice::WriteOnly);
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&picture);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(windowTitle());
-        QPainter painter;
-        if (painter.begin(&svg)) {
-            paint(painter);
-            written = painter.end();
-        }
+        QPainter painter(&svg);
+        paint(painter);
     } else {
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         paint(painter);
         painter.end();
-        written = image.save(path);
+        image.save(&picture, "PNG");
     }
-    if (!written)
-        tell(this, text(u"تصویر ذخیره نشد:\n") + path);
+    try {
+        writeFileWhole(QFile::encodeName(path).toStdString(), picture.data().toStdString());
+    } catch (const SketchError &error) {
+        tell(this, text(u"تصویر ذخیره نشد:\n") + path + u'\n' + QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace frames

@@ -6,6 +6,7 @@
 #include "Window.h"
 #include "analysis.h"
 
+#include <QFile>
 #include <QFutureWatcher>
 #include <QThreadPool>
 #include <QUndoStack>
@@ -56,11 +57,12 @@ public:
     const Sketch &sketch() const { return sketch_; }
     const Analysis &analysis() const { return analysis_; }
     QAction *action(Tool tool) const;
-    QString fileName() const { return path_; }
+    QString fileName() const { return QFile::decodeName(path_.c_str()); }
 
     // Opens the sketch file in place of the drawing, after asking about unsaved changes; a file
     // that cannot be read is said so in a message box and the drawing stays.
     bool open(const QString &path);
+    bool openLocal(const std::string &path); // a name in the file system's own bytes
     bool mayEndProgram() override;
 
 protected:
@@ -79,7 +81,7 @@ private:
     void statesWorkedOut();
     void drawView();
     bool keepOrSaveChanges();
-    bool saveTo(const QString &path);
+    bool saveTo(const std::string &path);
 
     void Button1Click();
     void Button2Click();
@@ -109,7 +111,7 @@ private:
     std::shared_ptr<std::atomic<std::uint64_t>> latestStates_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
     QFutureWatcher<States> statesWork_;
-    QString path_;
+    std::string path_; // the file's name as the file system has it, bytes that need not be UTF-8
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;
 };

@@ -21,9 +21,9 @@ int main(int argc, char *argv[])
     frames::catchNoDisplay();
     frames::Application application(argc, argv);
     frames::endOfStartMessages();
-    const frames::WindowArguments arguments = frames::windowArguments();
+    const frames::WindowArguments arguments = frames::windowArguments(argc, argv);
     frames::Program program;
-    if (!arguments.files.isEmpty())
+    if (!arguments.files.empty())
         program.openSketch(arguments.files.front());
     return application.exec();
 }

@@ -74,6 +74,41 @@ with tempfile.TemporaryDirectory() as scratch:
           "1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی چیدمان اعضا و تکیه‌گاه‌ها اجازهٔ "
           "حرکت می‌دهد.\n")
 
+with tempfile.TemporaryDirectory() as scratch:
+    good = os.path.join(examples, "folding-truss.frames")
+    with open(good, "rb") as f:
+        sketch = f.read()
+    # Names are the file system's bytes: one that is not UTF-8 opens, and a control character
+    # in a name is quoted so that each file stays one line.
+    odd = os.path.join(scratch.encode(), b"bad\xff\xfe.frames")
+    newline = os.path.join(scratch, "two\nlines.frames")
+    for path in (odd, newline):
+        with open(path, "wb") as f:
+            f.write(sketch)
+    result = subprocess.run([frames.encode(), b"--analyze", odd, newline.encode()], env=env,
+                            capture_output=True, timeout=60)
+    lines = result.stdout.decode().splitlines()
+    check("odd names: status", result.returncode, 0)
+    check("odd names: one line each", len(lines), 2)
+    check("odd names: quoted where needed", [line.split(": ")[0] for line in lines],
+          [json.dumps(os.path.join(scratch, "bad\ufffd\ufffd.frames"), ensure_ascii=False),
+           json.dumps(newline, ensure_ascii=False)])
+    fifo = os.path.join(scratch, "pipe.frames")
+    os.mkfifo(fifo)
+    result = run("--analyze", fifo, "/dev/zero")
+    check("not regular files: refused without waiting", (result.returncode, result.stderr),
+          (2, fifo + ": not a regular file\n/dev/zero: not a regular file\n"))
+    # Results that cannot be written are a failure, not a silent success.
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([frames, "--analyze", good], env=env, stdout=full,
+                                stderr=subprocess.PIPE, text=True, timeout=60)
+    check("standard output full", (result.returncode, result.stderr),
+          (1, "frames: cannot write the results: No space left on device\n"))
+    result = subprocess.run(["/bin/sh", "-c", 'exec >&-; exec "$0" --analyze "$1"', frames, good],
+                            env=env, stderr=subprocess.PIPE, text=True, timeout=60)
+    check("standard output closed", (result.returncode, result.stderr),
+          (1, "frames: cannot write the results: Bad file descriptor\n"))
+
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),
       (1, "frames: --analyze needs at least one FILE\n"))

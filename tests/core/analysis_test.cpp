@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis.h"
+#include "sketch_file.h"
 
 #include "TestNames.h"
 

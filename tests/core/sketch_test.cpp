@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sketch.h"
+#include "sketch_file.h"
 
 #include "TestNames.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -31,15 +35,22 @@ struct Refusal {
 
 const Refusal refusals[] = {
     {"empty", "", "the file is empty"},
-    {"not JSON", "frames", "not JSON: syntax error at line 1, column 2"},
+    {"not JSON", "frames", "not JSON: syntax error at line 1, column 1"},
     {"syntax error on a later line", "{\n  \"format\": \"frames-sketch\",\n  \"kind\" \"truss\"\n}",
-     "not JSON: syntax error at line 3, column 16"},
+     "not JSON: syntax error at line 3, column 10"},
+    {"a word after the sketch", file(twoJoints, "") + "\n x",
+     "something follows the sketch (line 2, column 2)"},
+    {"a second object after the sketch", file(twoJoints, "") + "{}",
+     "something follows the sketch (line 1, column 122)"},
     {"truncated", file(twoJoints, "").substr(0, 40), "the file ends too soon (line 1, column 41)"},
     {"invalid UTF-8", "{\"format\": \"fr\xC3\x28mes\"}", "not valid UTF-8 (line 1, column 15)"},
     {"overlong UTF-8", "{\"a\": \"\xC0\xAF\"}", "not valid UTF-8 (line 1, column 8)"},
     {"nesting deep enough to exhaust a stack", std::string(100000, '[') + std::string(100000, ']'),
      "nested too deeply (line 1, column 257)"},
-    {"number beyond a double", R"({"format": 1e400})", "a number too large to read"},
+    {"number beyond a double as the format", R"({"format": 1e400})",
+     "not a sketch: the format is 1e400, not \"frames-sketch\""},
+    {"a long value is quoted shortly", file("", "", "", "\"" + std::string(100000, 'k') + "\""),
+     "unknown kind \"" + std::string(39, 'k') + "... (a truss or a frame)"},
     {"not an object", "[1, 2]", "not a sketch: the top level is not an object"},
     {"no format", R"({"version": 1})", "not a sketch: no \"format\""},
     {"other format", R"({"format": "svg"})",
@@ -65,7 +76,11 @@ const Refusal refusals[] = {
     {"coordinate as text", file(R"({"x": "1", "y": 0})", ""), "joint 0: x is not a whole number"},
     {"coordinate out of range", file(R"({"x": 1000001, "y": 0})", ""),
      "joint 0: x is out of range (at most 1000000 either way)"},
-    {"coordinate beyond 64 bits", file(R"({"x": 18446744073709551615, "y": 0})", ""),
+    {"coordinate of 2^63", file(R"({"x": 9223372036854775808, "y": 0})", ""),
+     "joint 0: x is out of range"},
+    {"coordinate beyond 64 bits", file(R"({"x": 18446744073709551616, "y": 0})", ""),
+     "joint 0: x is out of range"},
+    {"coordinate far beyond 64 bits", file(R"({"x": -1234567890123456789012345, "y": 0})", ""),
      "joint 0: x is out of range"},
     {"two joints at one point", file(R"({"x": 1, "y": 2}, {"x": 0, "y": 0}, {"x": 1, "y": 2})", ""),
      "joints 0 and 2 are at one point"},
@@ -189,6 +204,81 @@ TEST(SketchFileTest, FilesThatCannotBeReadOrAreTooLarge)
         EXPECT_STREQ(error.what(), "larger than 64 MiB");
     }
     std::remove(path.c_str());
+}
+
+TEST(SketchFileTest, OnlyRegularFilesAreReadAndNoneWaitedOn)
+{
+    const std::string fifo = testing::TempDir() + "sketch.fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &path : {fifo, std::string("/dev/zero"), testing::TempDir()}) {
+        try {
+            readSketchFile(path);
+            ADD_FAILURE() << path;
+        } catch (const SketchError &error) {
+            EXPECT_STREQ(error.what(), "not a regular file") << path;
+        }
+    }
+    std::remove(fifo.c_str());
+}
+
+std::string contents(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(SketchFileTest, WritingAFileReplacesItWholeAndKeepsItsPermissions)
+{
+    const std::string folder = testing::TempDir() + "whole/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "bad\xff\xfe name.frames"; // not UTF-8: bytes as they are
+    writeFileWhole(path, "first");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    writeFileWhole(path, "second, longer");
+    EXPECT_EQ(contents(path), "second, longer");
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    try {
+        writeFileWhole(folder + "missing/x.frames", "x");
+        FAIL();
+    } catch (const SketchError &error) {
+        EXPECT_STREQ(error.what(), "No such file or directory");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Run by tests/full-disk.sh, which gives it a folder on a 64 KiB file system.
+TEST(FullDiskTest, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    const char *disk = std::getenv("FRAMES_FULL_DISK");
+    if (!disk)
+        GTEST_SKIP() << "needs a full file system (tests/full-disk.sh)";
+    const std::string folder = disk + std::string("/"), path = folder + "saved.frames";
+    const std::string old = std::string(3000, 'o'), replacement(40000, 'n');
+    for (const std::size_t spare : {std::size_t(0), std::size_t(8192)}) {
+        std::filesystem::remove_all(folder + "filler");
+        writeFileWhole(path, old);
+        {
+            std::ofstream filler(folder + "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), block.size()) && filler.flush())
+                ;
+        }
+        std::filesystem::resize_file(folder + "filler",
+                                     std::filesystem::file_size(folder + "filler") - spare);
+        try {
+            writeFileWhole(path, replacement);
+            ADD_FAILURE() << "written with " << spare << " bytes free";
+        } catch (const SketchError &error) {
+            EXPECT_STREQ(error.what(), "No space left on device") << spare;
+        }
+        EXPECT_EQ(contents(path), old) << spare;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << spare;
+    }
 }
 
 TEST(SketchCountsTest, HingesCountTheEndMomentsTheyFree)

@@ -2,6 +2,7 @@
 // Feeds any bytes to the sketch reader: it must refuse with a reason or give a valid sketch,
 // which writes and reads back the same, and whose analysis keeps s - k equal to the count.
 #include "analysis.h"
+#include "sketch_file.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,9 +6,11 @@
 #include "Unit2.h"
 #include "Unit5.h"
 #include "Unit8.h"
+#include "sketch_file.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -205,6 +207,23 @@ private slots:
         QCOMPARE(Form8->sketch(), drawn);
     }
 
+    void aNameThatIsNotUtf8OpensAndSavesBackToItself()
+    {
+        drawTriangle();
+        const Sketch drawn = Form8->sketch();
+        Form8->Undo.setClean();
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.path()).toStdString() + "/bad\xff\xfe.frames";
+        writeFileWhole(path, writeSketch(Sketch{}));
+        QVERIFY(Form8->openLocal(path));
+        QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
+        drawTriangle();
+        key(Qt::Key_S, Qt::ControlModifier); // no dialog: the name is known
+        QVERIFY(Form8->Undo.isClean());
+        QCOMPARE(readSketchFile(path), drawn);
+    }
+
     void aSketchThatCannotBeReadIsSaidSoAndTheDrawingStays()
     {
         drawTriangle();
@@ -220,6 +239,71 @@ private slots:
         QCOMPARE(told, QS("این طرح خوانده نشد:\n") + bad.fileName() +
                            QS("\nunknown kind \"arch\" (a truss or a frame)"));
         QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
+    }
+
+    // Where a file cannot be written, the old one stays, the box says why, and nothing counts
+    // as saved. Run with FRAMES_FULL_DISK (tests/full-disk.sh), a full file system is tried too.
+    void aFileThatCannotBeWrittenStaysAsItWasAndSaysWhy_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<int>("shortcut"); // Ctrl+S saves the sketch, Ctrl+E exports a picture
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("toldFirst");
+        const QString notSaved = QS("طرح ذخیره نشد:\n"), noPicture = QS("تصویر ذخیره نشد:\n");
+        QTest::newRow("sketch into a missing folder")
+            << false << int(Qt::Key_S) << QS(".frames") << notSaved;
+        QTest::newRow("PNG into a missing folder")
+            << false << int(Qt::Key_E) << QS(".png") << noPicture;
+        QTest::newRow("SVG into a missing folder")
+            << false << int(Qt::Key_E) << QS(".svg") << noPicture;
+        if (qEnvironmentVariableIsSet("FRAMES_FULL_DISK")) {
+            QTest::newRow("sketch on a full disk")
+                << true << int(Qt::Key_S) << QS(".frames") << notSaved;
+            QTest::newRow("PNG on a full disk")
+                << true << int(Qt::Key_E) << QS(".png") << noPicture;
+            QTest::newRow("SVG on a full disk")
+                << true << int(Qt::Key_E) << QS(".svg") << noPicture;
+        }
+    }
+    void aFileThatCannotBeWrittenStaysAsItWasAndSaysWhy()
+    {
+        QFETCH(bool, fullDisk);
+        QFETCH(int, shortcut);
+        QFETCH(QString, suffix);
+        QFETCH(QString, toldFirst);
+        QTemporaryDir scratch;
+        const QString folder = fullDisk ? qEnvironmentVariable("FRAMES_FULL_DISK") : scratch.path();
+        const QString path = folder + QS("/sketch") + suffix, filler = folder + QS("/filler");
+        drawTriangle();
+        const QByteArray before = "an earlier file\n";
+        if (fullDisk) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(before);
+            old.close();
+            fill(filler);
+        }
+        QString told;
+        // The folder goes once the name is chosen, before the file is written.
+        answerNextFileDialog(path, [&] {
+            if (!fullDisk)
+                scratch.remove();
+            answerNextBox(QMessageBox::Ok, &told);
+        });
+        key(Qt::Key(shortcut), Qt::ControlModifier);
+        QFile::remove(filler);
+        const QString reason =
+            fullDisk ? QS("No space left on device") : QS("No such file or directory");
+        QCOMPARE(told, toldFirst + path + u'\n' + reason);
+        QVERIFY(!Form8->Undo.isClean());
+        QCOMPARE(Form8->fileName(), QString());
+        if (fullDisk) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), before);
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+            old.remove();
+        }
     }
 
     void unsavedChangesAreAskedAboutBeforeTheProgramEnds()
@@ -279,6 +363,16 @@ private:
                 Form8->MaskEdit5->text(), Form8->MaskEdit6->text(), Form8->MaskEdit7->text()};
     }
 
+    // Writes to path until the file system is full.
+    static void fill(const QString &path)
+    {
+        QFile filler(path);
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) > 0)
+            ;
+    }
+
     // Presses `button` in the next message box and keeps its text.
     void answerNextBox(QMessageBox::StandardButton button, QString *text)
     {
@@ -291,10 +385,10 @@ private:
         });
     }
 
-    // Chooses `path` in the next file dialog, or cancels it for an empty path.
-    void answerNextFileDialog(const QString &path)
+    // Chooses `path` in the next file dialog, or cancels it for an empty path; then calls then.
+    void answerNextFileDialog(const QString &path, std::function<void()> then = {})
     {
-        QTimer::singleShot(0, this, [path] {
+        QTimer::singleShot(0, this, [path, then] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
@@ -302,8 +396,11 @@ private:
                 dialog->reject();
                 return;
             }
+            dialog->setOption(QFileDialog::DontConfirmOverwrite); // the replacing is chosen
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();
+            if (then)
+                then();
         });
     }
 };

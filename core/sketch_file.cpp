@@ -1,0 +1,624 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sketch_file.h"
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace frames {
+namespace {
+
+namespace od = simdjson::ondemand;
+
+std::string str(std::size_t n)
+{
+    return std::to_string(n);
+}
+
+[[noreturn]] void refuse(const std::string &reason)
+{
+    throw SketchError(reason);
+}
+
+[[noreturn]] void refuseSystem(const std::string &before = {})
+{
+    throw SketchError(before + std::strerror(errno));
+}
+
+// Line and column (both from 1, the column in characters) of a byte offset into UTF-8 text.
+std::string place(std::string_view bytes, std::size_t offset)
+{
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + str(line) + ", column " + str(column);
+}
+
+// The offset of the first byte that is not part of well-formed UTF-8, or npos.
+std::size_t invalidUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        char32_t low = 0, value = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, low = 0x80, value = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, low = 0x800, value = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, low = 0x10000, value = lead & 0x07;
+        } else {
+            return i;
+        }
+        if (i + length > bytes.size())
+            return i;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return i;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (value < low || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+// The offset where arrays and objects first nest deeper than the limit, or npos. Brackets in
+// strings do not count.
+std::size_t tooDeep(std::string_view bytes)
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > sketchLimits::nesting)
+                return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string_view trimmed(std::string_view token)
+{
+    while (!token.empty() && std::strchr(" \t\r\n", token.back()))
+        token.remove_suffix(1);
+    return token;
+}
+
+// The start of a value's text for a refusal: a scalar as written, cut short at a character's
+// boundary; a container by its kind.
+std::string brief(std::string_view token)
+{
+    constexpr std::size_t most = 40;
+    if (token.starts_with('['))
+        return "an array";
+    if (token.starts_with('{'))
+        return "an object";
+    token = trimmed(token);
+    if (token.size() <= most)
+        return std::string(token);
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(token.substr(0, cut)) + "...";
+}
+
+// The reading of one text: each step either gives its value or refuses with the reason, a
+// syntax error with its place.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes), padded_(bytes)
+    {
+        if (parser_.iterate(padded_).get(document_))
+            endsOrBroken(bytes_.size());
+    }
+
+    od::document &document() { return document_; }
+
+    template <class T> T take(simdjson::simdjson_result<T> result)
+    {
+        T value;
+        if (std::move(result).get(value))
+            broken();
+        return value;
+    }
+
+    od::json_type type(od::value &value) { return take(value.type()); }
+
+    std::string brief(od::value &value) { return frames::brief(value.raw_json_token()); }
+
+    std::int64_t wholeNumber(od::value &value, const std::string &what)
+    {
+        if (type(value) != od::json_type::number)
+            refuse(what + " is not a whole number");
+        const std::string_view token = trimmed(value.raw_json_token());
+        const bool negative = token.starts_with('-');
+        const std::string_view digits = token.substr(negative ? 1 : 0);
+        if (digits.empty() ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            refuse(what + " is not a whole number");
+        if (digits.size() > 1 && digits.front() == '0')
+            broken();
+        // Within 64 bits or not, every integer past the limits is simply out of range.
+        constexpr std::uint64_t most = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+        std::uint64_t n = 0;
+        for (char c : digits) {
+            if (n > (most - std::uint64_t(c - '0')) / 10)
+                refuse(what + " is out of range");
+            n = n * 10 + std::uint64_t(c - '0');
+        }
+        return negative ? -std::int64_t(n) : std::int64_t(n);
+    }
+
+    od::object object(od::value &value, const std::string &what)
+    {
+        if (type(value) != od::json_type::object)
+            refuse(what + " is not an object");
+        return take(value.get_object());
+    }
+
+    od::array array(od::value &value, const std::string &what)
+    {
+        if (type(value) != od::json_type::array)
+            refuse(what + " is not an array");
+        return take(value.get_array());
+    }
+
+    std::optional<std::string_view> string(od::value &value)
+    {
+        if (type(value) != od::json_type::string)
+            return std::nullopt;
+        return take(value.get_string());
+    }
+
+    // Refuses text that is not JSON at the reader's place.
+    [[noreturn]] void broken()
+    {
+        const char *at = nullptr;
+        if (document_.current_location().get(at) || at < padded_.data() ||
+            at >= padded_.data() + bytes_.size())
+            endsOrBroken(bytes_.size());
+        endsOrBroken(std::size_t(at - padded_.data()));
+    }
+
+    // Refuses anything after the sketch's closing brace (the place of a next token is known
+    // only where there is one).
+    void nothingFollows()
+    {
+        const char *at = nullptr;
+        if (document_.current_location().get(at))
+            return;
+        refuse("something follows the sketch (" + place(bytes_, std::size_t(at - padded_.data())) +
+               ")");
+    }
+
+private:
+    [[noreturn]] void endsOrBroken(std::size_t offset)
+    {
+        if (offset >= bytes_.size() || unclosed())
+            refuse("the file ends too soon (" + place(bytes_, bytes_.size()) + ")");
+        refuse("not JSON: syntax error at " + place(bytes_, offset));
+    }
+
+    // Whether an array, object or string is still open at the end of the text.
+    bool unclosed() const
+    {
+        int depth = 0;
+        bool inString = false, escaped = false;
+        for (const char c : bytes_) {
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+        }
+        return inString || depth > 0;
+    }
+
+    std::string_view bytes_;
+    simdjson::padded_string padded_;
+    od::parser parser_;
+    od::document document_;
+};
+
+std::int64_t coordinate(Reader &in, od::value &value, const std::string &what)
+{
+    const std::int64_t n = in.wholeNumber(value, what);
+    if (n < -sketchLimits::coordinate || n > sketchLimits::coordinate)
+        refuse(what + " is out of range (at most " + std::to_string(sketchLimits::coordinate) +
+               " either way)");
+    return n;
+}
+
+// A joint index as the file gives it; its existence is checked with the whole sketch.
+std::size_t jointIndex(Reader &in, od::value &value, const std::string &what)
+{
+    const std::int64_t n = in.wholeNumber(value, what);
+    if (n < 0)
+        refuse(what + " is negative");
+    return std::size_t(n);
+}
+
+// Calls read(key, value) for each key of the object, in the file's order.
+template <class Read> void eachKey(Reader &in, od::object object, Read read)
+{
+    for (auto field : object) {
+        od::field f = in.take(std::move(field));
+        const std::string_view key = in.take(f.unescaped_key());
+        od::value value = f.value();
+        read(key, value);
+    }
+}
+
+// Calls read(index, value) for each element of the array, after refusing more than `most`.
+template <class Read>
+void eachElement(Reader &in, od::array array, std::size_t most, const char *plural,
+                 SketchError::Reason reason, Read read)
+{
+    if (in.take(array.count_elements()) > most)
+        throw SketchError("more than " + str(most) + " " + plural, reason);
+    std::size_t i = 0;
+    for (auto element : array) {
+        od::value value = in.take(std::move(element));
+        read(i++, value);
+    }
+}
+
+template <class T> const T &present(const std::optional<T> &value, const std::string &missing)
+{
+    if (!value)
+        refuse(missing);
+    return *value;
+}
+
+const char *typeName(SupportType type)
+{
+    switch (type) {
+    case SupportType::Roller:
+        return "roller";
+    case SupportType::Pin:
+        return "pin";
+    case SupportType::Fixed:
+        return "fixed";
+    }
+    return "";
+}
+
+// The top level's identity: its format, version and kind, read before anything else in it;
+// and nothing may follow it.
+StructureKind readHeading(Reader &in)
+{
+    od::value top = in.take(in.document().get_value());
+    if (in.type(top) != od::json_type::object)
+        refuse("not a sketch: the top level is not an object");
+    bool format = false, version = false;
+    std::optional<StructureKind> kind;
+    eachKey(in, in.take(top.get_object()), [&](std::string_view key, od::value &value) {
+        if (key == "format" && !format) {
+            if (in.string(value) != "frames-sketch")
+                refuse("not a sketch: the format is " + in.brief(value) +
+                       ", not \"frames-sketch\"");
+            format = true;
+        } else if (key == "version" && !version) {
+            if (in.type(value) != od::json_type::number)
+                refuse("unknown sketch version " + in.brief(value));
+            std::int64_t n = 0;
+            try {
+                n = in.wholeNumber(value, "\"version\"");
+            } catch (const SketchError &) {
+                refuse("unknown sketch version " + in.brief(value));
+            }
+            if (n < 1)
+                refuse("unknown sketch version " + in.brief(value));
+            if (n > sketchLimits::version)
+                refuse("made by a newer version of frames (sketch version " + std::to_string(n) +
+                       "; this one reads version " + std::to_string(sketchLimits::version) + ")");
+            version = true;
+        } else if (key == "kind" && !kind) {
+            const std::optional<std::string_view> name = in.string(value);
+            if (name == "truss")
+                kind = StructureKind::Truss;
+            else if (name == "frame")
+                kind = StructureKind::Frame;
+            else
+                refuse("unknown kind " + in.brief(value) + " (a truss or a frame)");
+        }
+    });
+    in.nothingFollows();
+    if (!format)
+        refuse("not a sketch: no \"format\"");
+    if (!version)
+        refuse("no \"version\"");
+    return present(kind, "the sketch has no \"kind\"");
+}
+
+Joint readJoint(Reader &in, od::value &value, const std::string &what)
+{
+    std::optional<std::int64_t> x, y;
+    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+        if (key == "x" && !x)
+            x = coordinate(in, v, what + ": x");
+        else if (key == "y" && !y)
+            y = coordinate(in, v, what + ": y");
+    });
+    return {present(x, what + " has no \"x\""), present(y, what + " has no \"y\"")};
+}
+
+Member readMember(Reader &in, od::value &value, const std::string &what)
+{
+    std::optional<std::size_t> a, b;
+    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+        if (key == "a" && !a)
+            a = jointIndex(in, v, what + ": a");
+        else if (key == "b" && !b)
+            b = jointIndex(in, v, what + ": b");
+    });
+    return {present(a, what + " has no \"a\""), present(b, what + " has no \"b\"")};
+}
+
+Support readSupport(Reader &in, od::value &value, const std::string &what)
+{
+    std::optional<std::size_t> joint;
+    std::optional<SupportType> type;
+    std::optional<std::pair<std::int64_t, std::int64_t>> normal;
+    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+        if (key == "joint" && !joint) {
+            joint = jointIndex(in, v, what + ": joint");
+        } else if (key == "type" && !type) {
+            const std::optional<std::string_view> name = in.string(v);
+            if (name == "roller")
+                type = SupportType::Roller;
+            else if (name == "pin")
+                type = SupportType::Pin;
+            else if (name == "fixed")
+                type = SupportType::Fixed;
+            else
+                refuse(what + ": unknown type " + in.brief(v) + " (a roller, a pin or fixed)");
+        } else if (key == "normal" && !normal) {
+            if (in.type(v) != od::json_type::array)
+                refuse(what + ": the normal is not a pair [x, y]");
+            od::array pair = in.take(v.get_array());
+            if (in.take(pair.count_elements()) != 2)
+                refuse(what + ": the normal is not a pair [x, y]");
+            std::int64_t xy[2] = {};
+            std::size_t i = 0;
+            for (auto element : pair) {
+                od::value component = in.take(std::move(element));
+                xy[i] = coordinate(in, component,
+                                   what + (i == 0 ? ": the normal's x" : ": the normal's y"));
+                ++i;
+            }
+            normal = std::pair(xy[0], xy[1]);
+        }
+    });
+    Support support;
+    support.joint = present(joint, what + " has no \"joint\"");
+    support.type = present(type, what + " has no \"type\"");
+    if (normal) {
+        if (support.type != SupportType::Roller)
+            refuse(what + ": only a roller has a normal");
+        std::tie(support.normalX, support.normalY) = *normal;
+    }
+    return support;
+}
+
+// The arrays of the top level, on a second pass over it.
+void readBody(Reader &in, Sketch &sketch)
+{
+    in.document().rewind();
+    bool joints = false, members = false, supports = false, hinges = false;
+    od::value top = in.take(in.document().get_value());
+    eachKey(in, in.take(top.get_object()), [&](std::string_view key, od::value &value) {
+        const auto arrayOf = [&](bool &seen) {
+            const bool first = !seen;
+            seen = true;
+            return first;
+        };
+        if (key == "joints" && arrayOf(joints)) {
+            eachElement(in, in.array(value, "\"joints\""), sketchLimits::joints, "joints",
+                        SketchError::Reason::TooManyJoints, [&](std::size_t i, od::value &joint) {
+                            sketch.joints.push_back(readJoint(in, joint, "joint " + str(i)));
+                        });
+        } else if (key == "members" && arrayOf(members)) {
+            eachElement(in, in.array(value, "\"members\""), sketchLimits::members, "members",
+                        SketchError::Reason::TooManyMembers, [&](std::size_t i, od::value &member) {
+                            sketch.members.push_back(readMember(in, member, "member " + str(i)));
+                        });
+        } else if (key == "supports" && arrayOf(supports)) {
+            eachElement(in, in.array(value, "\"supports\""), sketchLimits::joints, "supports",
+                        SketchError::Reason::Other, [&](std::size_t i, od::value &support) {
+                            sketch.supports.push_back(
+                                readSupport(in, support, "support " + str(i)));
+                        });
+        } else if (key == "hinges" && arrayOf(hinges)) {
+            eachElement(in, in.array(value, "\"hinges\""), sketchLimits::joints, "hinges",
+                        SketchError::Reason::Other, [&](std::size_t i, od::value &hinge) {
+                            sketch.hinges.push_back(jointIndex(in, hinge, "hinge " + str(i)));
+                        });
+        }
+    });
+    if (!joints)
+        refuse("no \"joints\" array");
+    if (!members)
+        refuse("no \"members\" array");
+}
+
+} // namespace
+
+Sketch readSketch(std::string_view bytes)
+{
+    if (bytes.empty())
+        refuse("the file is empty");
+    if (const std::size_t at = invalidUtf8(bytes); at != std::string_view::npos)
+        refuse("not valid UTF-8 (" + place(bytes, at) + ")");
+    if (const std::size_t at = tooDeep(bytes); at != std::string_view::npos)
+        refuse("nested too deeply (" + place(bytes, at) + ")");
+    Reader in(bytes);
+    Sketch sketch;
+    sketch.kind = readHeading(in);
+    readBody(in, sketch);
+    validate(sketch);
+    return sketch;
+}
+
+Sketch readSketchFile(const std::string &path)
+{
+    // Not blocking on open, so that a FIFO without a writer is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        refuseSystem();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        refuseSystem();
+    if (!S_ISREG(status.st_mode))
+        refuse("not a regular file");
+    if (std::uint64_t(status.st_size) > sketchLimits::fileBytes)
+        refuse("larger than " + str(sketchLimits::fileBytes >> 20) + " MiB");
+    // The size may change while reading: read at most one byte past the limit.
+    std::string bytes(std::size_t(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > sketchLimits::fileBytes)
+                refuse("larger than " + str(sketchLimits::fileBytes >> 20) + " MiB");
+            bytes.resize(std::min(bytes.size() * 2, sketchLimits::fileBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            refuseSystem();
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    bytes.resize(filled);
+    return readSketch(bytes);
+}
+
+std::string writeSketch(const Sketch &sketch)
+{
+    validate(sketch);
+    nlohmann::ordered_json top;
+    top["format"] = "frames-sketch";
+    top["version"] = sketchLimits::version;
+    top["kind"] = kindName(sketch.kind);
+    top["joints"] = nlohmann::ordered_json::array();
+    for (const Joint &joint : sketch.joints)
+        top["joints"].push_back({{"x", joint.x}, {"y", joint.y}});
+    top["members"] = nlohmann::ordered_json::array();
+    for (const Member &m : sketch.members)
+        top["members"].push_back({{"a", m.a}, {"b", m.b}});
+    top["supports"] = nlohmann::ordered_json::array();
+    for (const Support &s : sketch.supports) {
+        nlohmann::ordered_json support = {{"joint", s.joint}, {"type", typeName(s.type)}};
+        if (s.type == SupportType::Roller)
+            support["normal"] = {s.normalX, s.normalY};
+        top["supports"].push_back(support);
+    }
+    top["hinges"] = sketch.hinges;
+    return top.dump(2) + "\n";
+}
+
+void writeFileWhole(const std::string &path, std::string_view bytes)
+{
+    // An existing file keeps its permissions; a new one gets the usual ones.
+    mode_t mode = 0666;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode))
+            refuse("not a regular file");
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    const std::size_t slash = path.rfind('/');
+    std::string temporary =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".frames-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        refuseSystem();
+    const auto fail = [&] {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        errno = saved;
+        refuseSystem();
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            if (wrote == 0)
+                errno = ENOSPC;
+            fail();
+        }
+        done += std::size_t(wrote);
+    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        fail();
+    if (::close(fd) != 0) {
+        const int saved = errno;
+        ::unlink(temporary.c_str());
+        errno = saved;
+        refuseSystem();
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(temporary.c_str());
+        errno = saved;
+        refuseSystem();
+    }
+}
+
+} // namespace frames

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sketch.h"
+
+#include <string>
+#include <string_view>
+
+// The sketch file, and writing a file so that it is either whole or untouched.
+namespace frames {
+
+// The sketch file: UTF-8 JSON, {"format": "frames-sketch", "version": 1, "kind", "joints",
+// "members", "supports"?, "hinges"?}, unknown keys skipped unread. Throws SketchError with the
+// reason a text is refused (syntax errors give the line and column); a refusal quotes at most a
+// short piece of a value. Reads in one pass over the text without building a document, so that
+// memory stays within a few times the text.
+Sketch readSketch(std::string_view bytes);
+// Reads the file at path (the file system's bytes): as readSketch, and refuses what is not a
+// regular file, a file that cannot be read, and one larger than the limit (reading no more than
+// one byte past it).
+Sketch readSketchFile(const std::string &path);
+// The file text of a valid sketch; readSketch gives the same sketch back.
+std::string writeSketch(const Sketch &sketch);
+
+// Replaces the file at path (the file system's bytes) with bytes, all or nothing: they go to a
+// new file in the same folder, which is checked, synced and then renamed over the old one. On
+// any failure the old file stays as it was and SketchError says why (the system's reason).
+void writeFileWhole(const std::string &path, std::string_view bytes);
+
+} // namespace frames

@@ -14,16 +14,24 @@ side by side in one run, interleaved, N times each:
   linbox   the whole process of LinBox's sparse elimination modulo a prime (wall time, peak RSS).
 It checks that the three ranks agree, and reports medians, the ratios the targets name and the
 growth of each time with size (the slope of log time against log joints).
+
+Then sketches that no band fits, where the elimination's ordering decides fill: a frame whose
+10,000 members meet at one joint, a hinged star of 50,000 members, and trusses of random
+members (twice as many as joints) over 10,000 and 100,000 joints: the whole `frames --analyze
+--json` process (wall time, peak RSS, the rank or the refusal) beside LinBox's (up to 10,000
+joints; it is given 120 s).
 """
 
 import argparse
 import json
 import math
 import os
+import random
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 NUMPY_RANK = r"""
@@ -60,14 +68,57 @@ def lattice(n, kind):
             "members": members, "supports": supports}
 
 
-def run_measured(command):
-    """Wall seconds, peak RSS in MiB and standard output, from the child's own accounting."""
+def star(members, hinged):
+    """A frame of members from one joint to each point of a 200-wide block, fixed (or pinned
+    and hinged) at the centre."""
+    joints = [{"x": 0, "y": 0}] + [{"x": i % 200 + 1, "y": i // 200 + 1} for i in range(members)]
+    return {"format": "frames-sketch", "version": 1, "kind": "frame", "joints": joints,
+            "members": [{"a": 0, "b": i + 1} for i in range(members)],
+            "supports": [{"joint": 0, "type": "pin" if hinged else "fixed"}],
+            "hinges": [0] if hinged else []}
+
+
+def random_truss(joints, members, seed=1):
+    """Distinct random points of a 1,000-step square joined by distinct random members."""
+    generator = random.Random(seed)
+    points = set()
+    while len(points) < joints:
+        points.add((generator.randrange(1000), generator.randrange(1000)))
+    pairs = set()
+    while len(pairs) < members:
+        a, b = generator.randrange(joints), generator.randrange(joints)
+        if a != b:
+            pairs.add((min(a, b), max(a, b)))
+    return {"format": "frames-sketch", "version": 1, "kind": "truss",
+            "joints": [{"x": x, "y": y} for x, y in sorted(points)],
+            "members": [{"a": a, "b": b} for a, b in sorted(pairs)],
+            "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}]}
+
+
+def run_measured(command, refusable=False, timeout=None):
+    """Wall seconds, peak RSS in MiB and standard output, from the child's own accounting; with
+    refusable, exit status 2 gives standard error in place of the output; past timeout, None."""
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    killer = threading.Timer(timeout, process.kill) if timeout else None
+    if killer:
+        killer.start()
+    # Both pipes are read at once, so that a full one cannot stall the child.
+    err = []
+    reader = threading.Thread(target=lambda: err.append(process.stderr.read()))
+    reader.start()
     out = process.stdout.read()
-    err = process.stderr.read()
+    reader.join()
+    err = err[0]
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
+    if killer:
+        killer.cancel()
+        if os.WIFSIGNALED(status):
+            return wall, float("nan"), None
+    status = os.waitstatus_to_exitcode(status)
+    if status == 2 and refusable:
+        return wall, usage.ru_maxrss / 1024.0, err.decode()
     if status != 0:
         sys.exit("%s failed: %s" % (command[0], err.decode()))
     return wall, usage.ru_maxrss / 1024.0, out.decode()
@@ -146,6 +197,36 @@ def main():
                           if peer in results[(kind, n)]]
                 if len(points) > 1:
                     print("%-5s slope of log time on log joints, %s: %.2f" % (kind, peer, slope(points)))
+
+    print()
+    unbanded(args, frames, export, linbox, scratch)
+
+
+def unbanded(args, frames, export, linbox, scratch):
+    cases = [("star of 10,000 members", star(10000, False), True),
+             ("hinged star of 50,000 members", star(50000, True), True),
+             ("random truss, 10,000 joints", random_truss(10000, 20000), True),
+             ("random truss, 100,000 joints", random_truss(100000, 200000), False)]
+    for name, sketch_json, with_linbox in cases:
+        sketch = os.path.join(scratch, "unbanded.frames")
+        with open(sketch, "w") as f:
+            json.dump(sketch_json, f)
+        walls, mibs, answer = [], [], None
+        for _ in range(args.reps):
+            wall, mib, out = run_measured([frames, "--analyze", "--json", sketch], refusable=True)
+            walls.append(wall)
+            mibs.append(mib)
+            answer = ("rank %d" % json.loads(out)["rank"]) if out.startswith("{") else out.strip()
+        line = "%-30s frames %8.3f s %7.1f MiB  %s" % (
+            name, statistics.median(walls), max(mibs), answer.replace(sketch + ": ", ""))
+        if with_linbox:
+            matrix = os.path.join(scratch, "unbanded.txt")
+            with open(matrix, "w") as f:
+                subprocess.run([export, sketch], stdout=f, check=True)
+            wall, mib, out = run_measured([linbox, matrix], timeout=120)
+            line += "   linbox %s" % ("%8.3f s %7.1f MiB rank %s" % (wall, mib, out.strip())
+                                      if out is not None else "did not finish in 120 s")
+        print(line, flush=True)
 
 
 if __name__ == "__main__":

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <future>
 #include <random>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -98,7 +100,7 @@ struct Active {
 
 } // namespace
 
-std::size_t rankModulo(const SparseColumns &matrix, u64 p)
+std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget)
 {
     // Each column waits at its lowest nonzero row: the originals as they are, by index, and
     // the reduced ones as dense runs, so that only columns under way take their band's room.
@@ -126,12 +128,19 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p)
         }
         return active;
     };
-    std::size_t rank = 0;
+    std::size_t rank = 0, live = 0; // values of the reduced columns
+    const auto grown = [&](std::ptrdiff_t by) {
+        live = std::size_t(std::ptrdiff_t(live) + by);
+        if (live * sizeof(u64) > budget)
+            throw TooLarge("too large to analyse within " + std::to_string(budget >> 20) + " MiB");
+    };
     for (std::size_t row = 0; row < matrix.rows; ++row) {
         std::vector<Active> here = std::move(waiting[row]);
         waiting[row] = {};
-        for (std::uint32_t c : originals[row])
+        for (std::uint32_t c : originals[row]) {
             here.push_back(expand(row, matrix.columns[c]));
+            grown(std::ptrdiff_t(here.back().values.size()));
+        }
         originals[row] = {};
         if (here.empty())
             continue;
@@ -145,21 +154,169 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p)
         const FixedFactor byInverse(inverse(pivot[0], p), p);
         for (auto other = here.begin() + 1; other != here.end(); ++other) {
             std::vector<u64> &values = other->values;
-            if (values.size() < pivot.size())
+            if (values.size() < pivot.size()) {
+                grown(std::ptrdiff_t(pivot.size() - values.size()));
                 values.resize(pivot.size(), 0);
+            }
             const FixedFactor factor(byInverse.times(values[0]), p);
             for (std::size_t i = 0; i < pivot.size(); ++i) {
                 const u64 subtract = factor.times(pivot[i]);
                 values[i] = values[i] >= subtract ? values[i] - subtract : values[i] + p - subtract;
             }
             const auto first = std::find_if(values.begin(), values.end(), [](u64 v) { return v; });
+            const std::size_t skip = std::size_t(first - values.begin());
+            grown(-std::ptrdiff_t(skip));
             if (first == values.end())
                 continue; // reduced to nothing: a dependent column
-            const std::size_t skip = std::size_t(first - values.begin());
             values.erase(values.begin(), first);
             other->lead = row + skip;
             waiting[other->lead].push_back(std::move(*other));
         }
+        grown(-std::ptrdiff_t(pivot.size()));
+    }
+    return rank;
+}
+
+std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t budget)
+{
+    // Each column is a sparse vector over the rows; a row is eliminated at a time, the one held
+    // by the fewest columns, by the shortest of them: the least fill (Markowitz's rule), so
+    // singleton rows and leaf joints go first at no cost.
+    using Vector = std::vector<std::pair<std::uint32_t, u64>>;
+    std::vector<Vector> vectors(matrix.columns.size());
+    std::vector<std::vector<std::uint32_t>> holders(matrix.rows); // may name stale columns
+    std::vector<std::uint32_t> count(matrix.rows, 0);             // columns that hold each row
+    // Bytes held by the vectors and the lists of holders, as allocated.
+    std::size_t held = 0;
+    const auto listed = [&](std::uint32_t row, std::uint32_t column) {
+        held -= holders[row].capacity() * sizeof(std::uint32_t);
+        holders[row].push_back(column);
+        held += holders[row].capacity() * sizeof(std::uint32_t);
+    };
+    for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+        Vector &v = vectors[c];
+        for (const auto &[row, value] : matrix.columns[c])
+            v.emplace_back(row, residue(value, p));
+        std::sort(v.begin(), v.end());
+        // A row given twice adds up.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (kept > 0 && v[kept - 1].first == v[i].first)
+                v[kept - 1].second = (v[kept - 1].second + v[i].second) % p;
+            else
+                v[kept++] = v[i];
+        }
+        v.resize(kept);
+        std::erase_if(v, [](const auto &entry) { return entry.second == 0; });
+        for (const auto &[row, value] : v) {
+            listed(row, std::uint32_t(c));
+            ++count[row];
+        }
+        held += v.capacity() * sizeof(Vector::value_type);
+    }
+    // The rows still to eliminate, by how many columns hold them.
+    using Candidate = std::pair<std::uint32_t, std::uint32_t>; // count, row
+    std::set<Candidate> queue;
+    for (std::uint32_t row = 0; row < matrix.rows; ++row) {
+        if (count[row] > 0)
+            queue.emplace(count[row], row);
+    }
+    const auto valueAt = [](const Vector &v, std::uint32_t row) -> const u64 * {
+        const auto at = std::lower_bound(v.begin(), v.end(), std::pair(row, u64(0)),
+                                         [](auto &a, auto &b) { return a.first < b.first; });
+        return at != v.end() && at->first == row ? &at->second : nullptr;
+    };
+    // A row whose count is about to change leaves the queue, and comes back after the step.
+    std::vector<std::uint32_t> touched;
+    std::vector<bool> isTouched(matrix.rows, false);
+    const auto touch = [&](std::uint32_t row) {
+        if (!isTouched[row]) {
+            isTouched[row] = true;
+            touched.push_back(row);
+            queue.erase({count[row], row});
+        }
+    };
+    std::vector<bool> done(matrix.columns.size(), false);
+    std::size_t rank = 0, steps = 0;
+    Vector merged;
+    while (!queue.empty()) {
+        const std::uint32_t row = queue.begin()->second;
+        queue.erase(queue.begin());
+        // The holders that still hold the row, the shortest first as the pivot.
+        std::vector<std::uint32_t> &list = holders[row];
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [&](std::uint32_t c) { return done[c] || !valueAt(vectors[c], row); }),
+            list.end());
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        const auto pivotAt = std::min_element(list.begin(), list.end(), [&](auto a, auto b) {
+            return vectors[a].size() < vectors[b].size();
+        });
+        const std::uint32_t pivotColumn = *pivotAt;
+        const Vector &pivot = vectors[pivotColumn];
+        const FixedFactor byInverse(inverse(*valueAt(pivot, row), p), p);
+        for (std::uint32_t other : list) {
+            if (other == pivotColumn)
+                continue;
+            Vector &w = vectors[other];
+            const FixedFactor factor(byInverse.times(*valueAt(w, row)), p);
+            // w - factor × pivot, entry by entry.
+            merged.clear();
+            auto i = w.begin();
+            for (const auto &[r, value] : pivot) {
+                for (; i != w.end() && i->first < r; ++i)
+                    merged.push_back(*i);
+                const u64 subtract = factor.times(value);
+                if (i != w.end() && i->first == r) {
+                    const u64 v =
+                        i->second >= subtract ? i->second - subtract : i->second + p - subtract;
+                    ++i;
+                    if (v != 0) {
+                        merged.emplace_back(r, v);
+                    } else if (r != row) {
+                        touch(r);
+                        --count[r];
+                    }
+                } else {
+                    touch(r);
+                    merged.emplace_back(r, p - subtract);
+                    listed(r, other);
+                    ++count[r];
+                }
+            }
+            merged.insert(merged.end(), i, w.end());
+            steps += merged.size();
+            held += (merged.capacity() - w.capacity()) * sizeof(Vector::value_type);
+            w.swap(merged); // the old entries' room is the next one's scratch
+            if (w.empty())
+                done[other] = true; // dependent on those before it
+        }
+        if (held + merged.capacity() * sizeof(Vector::value_type) > budget)
+            throw TooLarge("too large to analyse within " + std::to_string(budget >> 20) + " MiB");
+        if (steps > eliminationSteps)
+            throw TooLarge("too large to analyse: its elimination takes more than " +
+                           std::to_string(eliminationSteps) + " steps");
+        // The pivot column and its row are used up.
+        ++rank;
+        done[pivotColumn] = true;
+        for (const auto &[r, value] : pivot) {
+            if (r != row) {
+                touch(r);
+                --count[r];
+            }
+        }
+        held -=
+            pivot.capacity() * sizeof(Vector::value_type) + list.capacity() * sizeof(std::uint32_t);
+        Vector().swap(vectors[pivotColumn]);
+        std::vector<std::uint32_t>().swap(list);
+        count[row] = 0;
+        for (std::uint32_t r : touched) {
+            isTouched[r] = false;
+            if (count[r] > 0)
+                queue.emplace(count[r], r);
+        }
+        touched.clear();
     }
     return rank;
 }
@@ -181,14 +338,28 @@ u64 randomPrime()
 
 std::size_t rank(const SparseColumns &matrix)
 {
+    // A band (rows numbered along the structure) is reduced fastest in dense runs; where some
+    // column spans more rows than that, the sparse elimination keeps fill low.
+    constexpr std::size_t widestBand = 1'024;
+    std::size_t band = 0;
+    for (const auto &column : matrix.columns) {
+        const auto [low, high] = std::minmax_element(
+            column.begin(), column.end(), [](auto &a, auto &b) { return a.first < b.first; });
+        if (low != column.end())
+            band = std::max<std::size_t>(band, high->first - low->first);
+    }
+    const auto rankBy = [&](u64 p) {
+        return band <= widestBand ? rankModulo(matrix, p, eliminationBudget)
+                                  : sparseRankModulo(matrix, p, eliminationBudget);
+    };
     const u64 first = randomPrime(), second = randomPrime();
     // Large matrices take the two primes side by side.
     if (matrix.columns.size() > 1'000 && std::thread::hardware_concurrency() > 1) {
-        auto other = std::async(std::launch::async, [&] { return rankModulo(matrix, second); });
-        const std::size_t one = rankModulo(matrix, first);
+        auto other = std::async(std::launch::async, rankBy, second);
+        const std::size_t one = rankBy(first);
         return std::max(one, other.get());
     }
-    return std::max(rankModulo(matrix, first), rankModulo(matrix, second));
+    return std::max(rankBy(first), rankBy(second));
 }
 
 namespace {

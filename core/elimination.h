@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,12 +19,31 @@ struct SparseColumns {
     std::vector<std::vector<Entry>> columns;
 };
 
+// Thrown where an exact answer would take more memory or time than it may, with the reason.
+class TooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the rank may take: bytes for each of its two eliminations (run side by side), and the
+// steps (entries written) of a sparse one, about fifteen seconds of work.
+inline constexpr std::size_t eliminationBudget = std::size_t(384) << 20;
+inline constexpr std::size_t eliminationSteps = std::size_t(1) << 31;
+
 // The rank over the integers modulo the prime p (below 2^63). Columns are taken in their order,
 // each reduced against those before it by its lowest row: when rows are numbered so that every
 // column spans at most b consecutive rows, a reduced column spans at most b rows too, so work
 // grows with columns × b² and memory with the columns still waiting. A rank modulo p never
 // exceeds the rank over the rationals, and equals it unless p divides every maximal minor.
-std::size_t rankModulo(const SparseColumns &matrix, std::uint64_t p);
+// Throws TooLarge once the reduced columns would take more than budget bytes.
+std::size_t rankModulo(const SparseColumns &matrix, std::uint64_t p,
+                       std::size_t budget = std::size_t(-1));
+
+// The same rank by sparse elimination, each step on the row that makes the least fill
+// (Markowitz's rule): for matrices whose columns span many rows, where a band does not fit.
+// Throws TooLarge once its entries would take more than budget bytes, or its work more than
+// eliminationSteps.
+std::size_t sparseRankModulo(const SparseColumns &matrix, std::uint64_t p, std::size_t budget);
 
 // A random prime in [2^61, 2^62), from the system's random source.
 std::uint64_t randomPrime();
@@ -31,6 +52,8 @@ std::uint64_t randomPrime();
 // only if both primes divide one nonzero minor M of order rank r. By Hadamard's bound, with
 // columns shorter than 2^22, log2 |M| < 22 r, so at most 22 r / 61 primes of the range divide
 // M, out of about 5.4e16 there: a probability below (22 r / 61 / 5.4e16)^2, 5e-23 at r = 10^6.
+// Banded matrices are reduced by rankModulo, others by sparseRankModulo, each within the
+// budgets above (else TooLarge).
 std::size_t rank(const SparseColumns &matrix);
 
 // A basis of the integer vectors x with sum of x[i] × column i = 0, each exact and with no

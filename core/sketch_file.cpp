@@ -141,7 +141,9 @@ std::string brief(std::string_view token)
 // syntax error with its place.
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes), padded_(bytes)
+    // The text's buffer must hold simdjson's padding after it.
+    explicit Reader(simdjson::padded_string_view text)
+        : bytes_(text.data(), text.length()), padded_(text)
     {
         if (parser_.iterate(padded_).get(document_))
             endsOrBroken(bytes_.size());
@@ -259,7 +261,7 @@ private:
     }
 
     std::string_view bytes_;
-    simdjson::padded_string padded_;
+    simdjson::padded_string_view padded_;
     od::parser parser_;
     od::document document_;
 };
@@ -488,20 +490,32 @@ void readBody(Reader &in, Sketch &sketch)
 
 } // namespace
 
-Sketch readSketch(std::string_view bytes)
+namespace {
+
+// The text's buffer holds simdjson's padding after it.
+Sketch readPadded(simdjson::padded_string_view text)
 {
+    const std::string_view bytes(text.data(), text.length());
     if (bytes.empty())
         refuse("the file is empty");
     if (const std::size_t at = invalidUtf8(bytes); at != std::string_view::npos)
         refuse("not valid UTF-8 (" + place(bytes, at) + ")");
     if (const std::size_t at = tooDeep(bytes); at != std::string_view::npos)
         refuse("nested too deeply (" + place(bytes, at) + ")");
-    Reader in(bytes);
+    Reader in(text);
     Sketch sketch;
     sketch.kind = readHeading(in);
     readBody(in, sketch);
     validate(sketch);
     return sketch;
+}
+
+} // namespace
+
+Sketch readSketch(std::string_view bytes)
+{
+    const simdjson::padded_string padded(bytes);
+    return readPadded(padded);
 }
 
 Sketch readSketchFile(const std::string &path)
@@ -539,8 +553,10 @@ Sketch readSketchFile(const std::string &path)
             break;
         filled += std::size_t(got);
     }
+    // Read in place: the buffer's spare room past the text is the parser's padding.
     bytes.resize(filled);
-    return readSketch(bytes);
+    bytes.reserve(filled + simdjson::SIMDJSON_PADDING);
+    return readPadded(simdjson::padded_string_view(bytes.data(), filled, bytes.capacity()));
 }
 
 std::string writeSketch(const Sketch &sketch)

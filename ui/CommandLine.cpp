@@ -129,6 +129,13 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
         return outputFailed();
     }
     int status = 0;
+    const auto refused = [&](const std::string &path, const char *reason) {
+        if (std::fflush(stdout) != 0)
+            return false;
+        std::fprintf(stderr, "%s: %s\n", shownName(path).c_str(), reason);
+        status = 2;
+        return true;
+    };
     for (const std::string &path : files) {
         try {
             const Sketch sketch = readSketchFile(path);
@@ -138,10 +145,11 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             if (std::printf("%s\n", out.c_str()) < 0)
                 return outputFailed();
         } catch (const SketchError &error) {
-            if (std::fflush(stdout) != 0)
+            if (!refused(path, error.what()))
                 return outputFailed();
-            std::fprintf(stderr, "%s: %s\n", shownName(path).c_str(), error.what());
-            status = 2;
+        } catch (const TooLarge &error) {
+            if (!refused(path, error.what()))
+                return outputFailed();
         }
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

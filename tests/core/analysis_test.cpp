@@ -205,6 +205,10 @@ TEST(RandomSketchTest, RankAgreesWithTheExactBasesAndTheCountingRule)
         EXPECT_EQ(a.selfStress - a.mechanisms, a.counts.degree) << writeSketch(sketch);
         const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
         const Bases bases = basesOf(equilibrium);
+        // The sparse elimination, for sketches no band fits, gives the same rank.
+        EXPECT_EQ(std::int64_t(sparseRankModulo(equilibrium.matrix, randomPrime(), 1u << 30)),
+                  a.rank)
+            << writeSketch(sketch);
         ASSERT_EQ(std::int64_t(bases.selfStress.size()), a.selfStress) << writeSketch(sketch);
         ASSERT_EQ(std::int64_t(bases.mechanisms.size()), a.mechanisms) << writeSketch(sketch);
         const SparseColumns rows = transposed(equilibrium.matrix);
@@ -228,6 +232,56 @@ TEST(RankTest, EveryPrimeAgreesOnASmallIntegerMatrix)
     // Modulo 3 the third column vanishes: a rank modulo p may fall short, never exceed.
     EXPECT_EQ(rankModulo(m, 3), 1u);
     EXPECT_EQ(rank(m), 2u);
+}
+
+TEST(RankTest, BandedAndSparseAgreeOnLargeSketchesAndKeepToTheirBudgets)
+{
+    // A 30 × 30 lattice truss (banded, past 1,000 columns: the primes side by side) and a
+    // frame star whose members all meet at one joint (no band fits it).
+    Sketch lattice;
+    const std::int64_t n = 30;
+    for (std::int64_t y = 0; y < n; ++y)
+        for (std::int64_t x = 0; x < n; ++x)
+            lattice.joints.push_back({x, y});
+    const auto at = [&](std::int64_t x, std::int64_t y) { return std::size_t(y * n + x); };
+    for (std::int64_t y = 0; y < n; ++y)
+        for (std::int64_t x = 0; x < n; ++x) {
+            if (x + 1 < n)
+                lattice.members.push_back({at(x, y), at(x + 1, y)});
+            if (y + 1 < n)
+                lattice.members.push_back({at(x, y), at(x, y + 1)});
+            if (x + 1 < n && y + 1 < n)
+                lattice.members.push_back({at(x, y), at(x + 1, y + 1)});
+        }
+    lattice.supports = {pinAt(0), {at(n - 1, 0), SupportType::Roller, 0, 1}};
+    Sketch star{StructureKind::Frame, {{0, 0}}, {}, {fixedAt(0)}, {}};
+    for (std::int64_t i = 0; i < 2000; ++i) {
+        star.joints.push_back({i % 50 + 1, i / 50 + 1});
+        star.members.push_back({0, std::size_t(i + 1)});
+    }
+    // Both stand and are indeterminate: the lattice by its extra diagonals' count, the star
+    // not at all (each member a cantilever).
+    const Analysis l = analyse(lattice), st = analyse(star);
+    EXPECT_EQ(l.mechanisms, 0);
+    EXPECT_EQ(l.selfStress, l.counts.degree);
+    EXPECT_EQ(st.mechanisms, 0);
+    EXPECT_EQ(st.selfStress, 0);
+    for (const Sketch *sketch : {&lattice, &star}) {
+        const SparseColumns &m = equilibriumMatrixOf(*sketch).matrix;
+        const std::uint64_t p = randomPrime();
+        EXPECT_EQ(rankModulo(m, p), sparseRankModulo(m, p, 1u << 30));
+        EXPECT_THROW(
+            {
+                try {
+                    sparseRankModulo(m, p, 1 << 10);
+                } catch (const TooLarge &error) {
+                    EXPECT_STREQ(error.what(), "too large to analyse within 0 MiB");
+                    throw;
+                }
+            },
+            TooLarge);
+        EXPECT_THROW(rankModulo(m, p, 1 << 10), TooLarge);
+    }
 }
 
 TEST(VerdictTest, SaysPlainlyWhenTheCountIsEnoughButItMoves)

@@ -147,22 +147,34 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
     return out;
 }
 
-Analysis analyse(const Sketch &sketch)
+Analysis analyse(const Sketch &sketch, Stop stop)
 {
     Analysis analysis;
     analysis.counts = countsOf(sketch);
     const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
     analysis.unknowns = std::int64_t(equilibrium.matrix.columns.size());
     analysis.equations = std::int64_t(equilibrium.matrix.rows);
-    analysis.rank = std::int64_t(rank(equilibrium.matrix));
+    analysis.rank = std::int64_t(rank(equilibrium.matrix, stop));
     analysis.selfStress = analysis.unknowns - analysis.rank;
     analysis.mechanisms = analysis.equations - analysis.rank;
     return analysis;
 }
 
-Bases basesOf(const EquilibriumMatrix &equilibrium)
+bool basesWithinReach(const Analysis &analysis)
 {
-    return {nullSpace(equilibrium.matrix), nullSpace(transposed(equilibrium.matrix))};
+    // Each state is as long as the unknowns, each mechanism as the equations: beyond some
+    // millions of big integers, or a matrix of more than a few thousand columns, exact bases
+    // would take more memory and time than a drawing is worth.
+    constexpr std::int64_t longest = 6'000, entries = 2'000'000;
+    return analysis.unknowns <= longest && analysis.equations <= longest &&
+           analysis.selfStress * analysis.unknowns + analysis.mechanisms * analysis.equations <=
+               entries;
+}
+
+Bases basesOf(const EquilibriumMatrix &equilibrium, Stop stop)
+{
+    return {nullSpace(equilibrium.matrix, basesBudget / 2, stop),
+            nullSpace(transposed(equilibrium.matrix), basesBudget / 2, stop)};
 }
 
 Stressed stressedBy(const Sketch &sketch, const EquilibriumMatrix &equilibrium, const Bases &bases)

@@ -33,16 +33,20 @@ struct Analysis {
     SketchCounts counts;
     std::int64_t unknowns = 0, equations = 0, rank = 0, selfStress = 0, mechanisms = 0;
 };
-Analysis analyse(const Sketch &sketch);
+// Throws TooLarge where the rank would pass its budgets (see rank), Stopped when stop is set.
+Analysis analyse(const Sketch &sketch, Stop stop = nullptr);
 
 // Exact bases to draw: each self-stress state gives every unknown (indexed as the matrix's
 // columns); each mechanism gives every joint's displacement x, y (and rotation in a frame) and
 // each freed end's rotation (indexed as the matrix's rows). Big integers: for sketches of a
-// few hundred joints.
+// few hundred joints: basesWithinReach says from the sizes alone whether to try, and basesOf
+// throws TooLarge past basesBudget bytes of big integers (Stopped when stop is set).
 struct Bases {
     std::vector<std::vector<mpz_class>> selfStress, mechanisms;
 };
-Bases basesOf(const EquilibriumMatrix &equilibrium);
+inline constexpr std::size_t basesBudget = std::size_t(256) << 20;
+bool basesWithinReach(const Analysis &analysis);
+Bases basesOf(const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
 
 // Members and supports that carry some self-stress state.
 struct Stressed {

@@ -100,7 +100,13 @@ struct Active {
 
 } // namespace
 
-std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget)
+void stopIfAsked(Stop stop)
+{
+    if (stop && stop->load(std::memory_order_relaxed))
+        throw Stopped();
+}
+
+std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, Stop stop)
 {
     // Each column waits at its lowest nonzero row: the originals as they are, by index, and
     // the reduced ones as dense runs, so that only columns under way take their band's room.
@@ -135,6 +141,8 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget)
             throw TooLarge("too large to analyse within " + std::to_string(budget >> 20) + " MiB");
     };
     for (std::size_t row = 0; row < matrix.rows; ++row) {
+        if (row % 1024 == 0)
+            stopIfAsked(stop);
         std::vector<Active> here = std::move(waiting[row]);
         waiting[row] = {};
         for (std::uint32_t c : originals[row]) {
@@ -177,7 +185,7 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget)
     return rank;
 }
 
-std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t budget)
+std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, Stop stop)
 {
     // Each column is a sparse vector over the rows; a row is eliminated at a time, the one held
     // by the fewest columns, by the shortest of them: the least fill (Markowitz's rule), so
@@ -240,6 +248,7 @@ std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t bud
     std::size_t rank = 0, steps = 0;
     Vector merged;
     while (!queue.empty()) {
+        stopIfAsked(stop);
         const std::uint32_t row = queue.begin()->second;
         queue.erase(queue.begin());
         // The holders that still hold the row, the shortest first as the pivot.
@@ -336,7 +345,7 @@ u64 randomPrime()
     }
 }
 
-std::size_t rank(const SparseColumns &matrix)
+std::size_t rank(const SparseColumns &matrix, Stop stop)
 {
     // A band (rows numbered along the structure) is reduced fastest in dense runs; where some
     // column spans more rows than that, the sparse elimination keeps fill low.
@@ -349,8 +358,8 @@ std::size_t rank(const SparseColumns &matrix)
             band = std::max<std::size_t>(band, high->first - low->first);
     }
     const auto rankBy = [&](u64 p) {
-        return band <= widestBand ? rankModulo(matrix, p, eliminationBudget)
-                                  : sparseRankModulo(matrix, p, eliminationBudget);
+        return band <= widestBand ? rankModulo(matrix, p, eliminationBudget, stop)
+                                  : sparseRankModulo(matrix, p, eliminationBudget, stop);
     };
     const u64 first = randomPrime(), second = randomPrime();
     // Large matrices take the two primes side by side.
@@ -406,7 +415,8 @@ void divideByContent(Sparse &vector, Sparse &companion)
 
 } // namespace
 
-std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix)
+std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix, std::size_t budget,
+                                              Stop stop)
 {
     // Each column is reduced by the kept ones with the same lowest row, fraction-free, while
     // `made` records which original columns it is made of. A column reduced to nothing makes
@@ -417,7 +427,15 @@ std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix)
     std::vector<Kept> byLead(matrix.rows);
     std::vector<bool> has(matrix.rows, false);
     std::vector<std::vector<mpz_class>> basis;
+    std::size_t held = 0; // bytes of the kept columns and the basis, digits included
+    const auto digits = [](const Sparse &v) {
+        std::size_t bytes = 0;
+        for (const auto &entry : v)
+            bytes += sizeof entry + mpz_size(entry.second.get_mpz_t()) * sizeof(mp_limb_t);
+        return bytes;
+    };
     for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+        stopIfAsked(stop);
         Sparse values;
         for (const auto &[row, value] : matrix.columns[c]) {
             if (value != 0)
@@ -434,6 +452,11 @@ std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix)
             made = combine(a / g, made, b / g, pivot.made);
             divideByContent(values, made);
         }
+        held += values.empty() ? matrix.columns.size() * sizeof(mpz_class) + digits(made)
+                               : digits(values) + digits(made);
+        if (held > budget)
+            throw TooLarge("too large for exact bases within " + std::to_string(budget >> 20) +
+                           " MiB");
         if (values.empty()) {
             std::vector<mpz_class> vector(matrix.columns.size(), 0);
             for (auto &[index, value] : made)

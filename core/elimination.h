@@ -3,6 +3,7 @@
 
 #include <gmpxx.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -25,6 +26,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Work that may be called off: where the flag is given and becomes true, the work throws
+// Stopped at its next step.
+using Stop = const std::atomic<bool> *;
+class Stopped : public std::exception {
+public:
+    const char *what() const noexcept override { return "stopped"; }
+};
+
 // What the rank may take: bytes for each of its two eliminations (run side by side), and the
 // steps (entries written) of a sparse one, about fifteen seconds of work.
 inline constexpr std::size_t eliminationBudget = std::size_t(384) << 20;
@@ -37,13 +46,14 @@ inline constexpr std::size_t eliminationSteps = std::size_t(1) << 31;
 // exceeds the rank over the rationals, and equals it unless p divides every maximal minor.
 // Throws TooLarge once the reduced columns would take more than budget bytes.
 std::size_t rankModulo(const SparseColumns &matrix, std::uint64_t p,
-                       std::size_t budget = std::size_t(-1));
+                       std::size_t budget = std::size_t(-1), Stop stop = nullptr);
 
 // The same rank by sparse elimination, each step on the row that makes the least fill
 // (Markowitz's rule): for matrices whose columns span many rows, where a band does not fit.
 // Throws TooLarge once its entries would take more than budget bytes, or its work more than
 // eliminationSteps.
-std::size_t sparseRankModulo(const SparseColumns &matrix, std::uint64_t p, std::size_t budget);
+std::size_t sparseRankModulo(const SparseColumns &matrix, std::uint64_t p, std::size_t budget,
+                             Stop stop = nullptr);
 
 // A random prime in [2^61, 2^62), from the system's random source.
 std::uint64_t randomPrime();
@@ -54,11 +64,13 @@ std::uint64_t randomPrime();
 // M, out of about 5.4e16 there: a probability below (22 r / 61 / 5.4e16)^2, 5e-23 at r = 10^6.
 // Banded matrices are reduced by rankModulo, others by sparseRankModulo, each within the
 // budgets above (else TooLarge).
-std::size_t rank(const SparseColumns &matrix);
+std::size_t rank(const SparseColumns &matrix, Stop stop = nullptr);
 
 // A basis of the integer vectors x with sum of x[i] × column i = 0, each exact and with no
-// common factor. Meant for a few thousand columns: it works in big integers.
-std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix);
+// common factor. Meant for a few thousand columns: it works in big integers, and throws
+// TooLarge once what it keeps (digits included) would pass budget bytes.
+std::vector<std::vector<mpz_class>>
+nullSpace(const SparseColumns &matrix, std::size_t budget = std::size_t(-1), Stop stop = nullptr);
 
 // The same matrix with rows and columns exchanged.
 SparseColumns transposed(const SparseColumns &matrix);

@@ -3,6 +3,7 @@
 
 #include "Accessibility.h"
 #include "Guard.h"
+#include "SketchReasons.h"
 #include "Texts.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
@@ -22,7 +23,6 @@
 #include <QSvgGenerator>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -173,19 +173,25 @@ std::vector<std::pair<double, double>> displacements(const Sketch &sketch,
 
 } // namespace
 
-// One edit of the drawing, undone by putting back the sketch it replaced.
-class SketchEdit : public QUndoCommand {
+// One edit of the drawing: it holds the one sketch that is not drawn, the one before it (once
+// done) or after it (once undone), and swaps it with the drawing's.
+class SketchCommand : public QUndoCommand {
 public:
-    SketchEdit(TForm8 *form, const QString &what, Sketch before, Sketch after)
-        : QUndoCommand(what), form_(form), before_(std::move(before)), after_(std::move(after))
+    SketchCommand(TForm8 *form, const QString &what, Sketch after)
+        : QUndoCommand(what), form_(form), other_(std::move(after))
     {
     }
-    void undo() override { form_->setSketch(before_); }
-    void redo() override { form_->setSketch(after_); }
+    void undo() override { swap(); }
+    void redo() override { swap(); }
 
 private:
+    void swap()
+    {
+        std::swap(form_->sketch_, other_);
+        form_->sketchChanged();
+    }
     TForm8 *form_;
-    Sketch before_, after_;
+    Sketch other_;
 };
 
 std::span<const Control<TForm8>> TForm8::layoutTable()
@@ -195,7 +201,6 @@ std::span<const Control<TForm8>> TForm8::layoutTable()
 
 TForm8::TForm8() : Window(Role::Sketch, thisWindow)
 {
-    statesPool_.setMaxThreadCount(1);
     Form8 = this;
     setLayoutDirection(Qt::RightToLeft);
     buildUnlessHeld();
@@ -303,22 +308,27 @@ void TForm8::build()
     showStates_->setToolTip(text(
         u"رسم سازوکار با خط‌چین و نشان دادن اعضا و تکیه‌گاه‌های دارای خودتنش"));
     connect(showStates_, &QAction::toggled, this, [this] { showStatesIfAsked(); });
-    connect(&statesWork_, &QFutureWatcher<States>::finished, this, &TForm8::statesWorkedOut);
+    connect(&analysisWork_, &SketchStates::busyChanged, this, [this](bool busy) {
+        if (busy)
+            View->viewport()->setCursor(Qt::BusyCursor);
+        else
+            View->viewport()->unsetCursor();
+    });
 
     connect(
         View, &SketchView::pressed, this,
         [this](Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member) {
-            guarded([&] { pressedAt(point, joint, member); });
+            guarded([&] { editing([&] { pressedAt(point, joint, member); }); });
         });
-    connect(View, &SketchView::dragged, this,
-            [this](std::size_t joint, Joint to) { guarded([&] { draggedTo(joint, to); }); });
+    connect(View, &SketchView::dragged, this, [this](std::size_t joint, Joint to) {
+        guarded([&] { editing([&] { draggedTo(joint, to); }); });
+    });
     connectGuarded(Button1, &Button::clicked, this, &TForm8::Button1Click);
     connectGuarded(Button2, &Button::clicked, this, &TForm8::Button2Click);
     connectGuarded(Button3, &Button::clicked, this, &TForm8::Button3Click);
     connectGuarded(Button4, &Button::clicked, this, &TForm8::Button4Click);
     chooseTool(Tool::Joint);
     setSketch(Sketch{});
-    View->fitAll();
 }
 
 QAction *TForm8::action(Tool tool) const
@@ -340,35 +350,49 @@ void TForm8::resizeEvent(QResizeEvent *event)
                       std::max(0, height() - bar - 2 * margin));
 }
 
-void TForm8::setSketch(const Sketch &sketch)
+void TForm8::setSketch(Sketch sketch)
 {
-    sketch_ = sketch;
-    analysis_ = analyse(sketch_);
-    const SketchCounts &n = analysis_.counts;
+    // A fresh start: undo keeps a few hundred megabytes of sketches at most.
+    Undo.clear();
+    const std::size_t bytes = 64 + sketch.joints.size() * sizeof(Joint) +
+                              sketch.members.size() * sizeof(Member) +
+                              sketch.supports.size() * sizeof(Support);
+    Undo.setUndoLimit(int(std::clamp<std::size_t>((std::size_t(256) << 20) / bytes, 20, 10'000)));
+    sketch_ = std::move(sketch);
+    sketchChanged();
+    View->fitAll();
+}
+
+namespace {
+
+// The exact analysis of a sketch, or why there is none.
+TForm8::Analysed analysed(const Sketch &sketch, Stop stop)
+{
+    try {
+        return {analyse(sketch, stop), false};
+    } catch (const TooLarge &) {
+        return {Analysis{countsOf(sketch)}, true};
+    }
+}
+
+} // namespace
+
+void TForm8::sketchChanged()
+{
+    const SketchCounts n = countsOf(sketch_);
     const bool empty = sketch_.joints.empty(), frame = sketch_.kind == StructureKind::Frame;
     MaskEdit1->setText(number(n.j));
     MaskEdit2->setText(number(n.m));
     MaskEdit3->setText(number(n.r));
     MaskEdit4->setText(frame ? number(n.c) : QString());
     MaskEdit5->setText(empty ? QString() : qtext(CountText(n.degree)));
-    MaskEdit6->setText(empty ? QString() : number(analysis_.selfStress));
-    MaskEdit7->setText(empty ? QString() : number(analysis_.mechanisms));
-    if (empty) {
-        for (MaskEdit *result : {MaskEdit5, MaskEdit6, MaskEdit7})
-            explain(
-                result,
-                text(
-                    u"با هر ویرایش رسم، از شمارش‌ها و از رتبه ماتریس تعادل سازه "
-                    u"حساب می‌شود."));
-    } else {
+    if (empty)
+        explain(MaskEdit5, whatIsWorkedOut());
+    else
         explain(MaskEdit5, qtext(frame ? working::frameDegree(3, n.r, n.m, n.j, n.c)
                                        : working::sketchTrussDegree(n.r, n.m, n.j)));
-        explain(MaskEdit6, qtext(working::selfStress(frame, n.m, n.r, analysis_.rank)));
-        explain(MaskEdit7, qtext(working::mechanisms(frame, n.j, n.c, analysis_.rank)));
-    }
     for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
         c->setEnabled(frame); // a truss has no condition equations
-    Label8->setText(qtext(verdictOf(analysis_)));
     Kind->setCurrentIndex(frame ? 1 : 0);
     for (Tool only : {Tool::Fixed, Tool::Hinge})
         action(only)->setEnabled(frame);
@@ -377,47 +401,113 @@ void TForm8::setSketch(const Sketch &sketch)
     if (memberFrom_ && *memberFrom_ >= sketch_.joints.size())
         memberFrom_.reset();
     mechanism_ = 0;
-    Button2->setEnabled(analysis_.mechanisms > 1);
     Button3->setEnabled(!empty);
+
+    // A small sketch's rank takes well under a frame; a large one's is worked out aside while
+    // the panel says so.
+    statesWork_.stop();
+    shown_ = {};
+    const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
+    if (unknowns <= 3'000) {
+        analysisWork_.stop();
+        showAnalysis(analysed(sketch_, nullptr));
+        return;
+    }
+    analysis_ = Analysis{n};
+    analysed_ = false;
+    for (MaskEdit *result : {MaskEdit6, MaskEdit7}) {
+        result->setText(QStringLiteral("…"));
+        explain(result, whatIsWorkedOut());
+    }
+    Label8->setText(text(u"رتبهٔ ماتریس تعادل در حال محاسبه است…"));
+    Button2->setEnabled(false);
+    drawView();
+    analysisWork_.start<Analysed>([sketch = sketch_](Stop stop) { return analysed(sketch, stop); },
+                                  [this](const Analysed &result) { showAnalysis(result); });
+}
+
+QString TForm8::whatIsWorkedOut()
+{
+    return text(
+        u"با هر ویرایش رسم، از شمارش‌ها و از رتبه ماتریس تعادل سازه "
+        u"حساب می‌شود.");
+}
+
+void TForm8::showAnalysis(const Analysed &result)
+{
+    analysis_ = result.analysis;
+    analysed_ = !result.tooLarge;
+    const SketchCounts &n = analysis_.counts;
+    const bool empty = sketch_.joints.empty(), frame = sketch_.kind == StructureKind::Frame;
+    MaskEdit6->setText(empty || !analysed_ ? QString() : number(analysis_.selfStress));
+    MaskEdit7->setText(empty || !analysed_ ? QString() : number(analysis_.mechanisms));
+    if (empty) {
+        for (MaskEdit *result : {MaskEdit6, MaskEdit7})
+            explain(result, whatIsWorkedOut());
+    } else if (!analysed_) {
+        for (MaskEdit *result : {MaskEdit6, MaskEdit7})
+            explain(result, tooLargeToAnalyse());
+    } else {
+        explain(MaskEdit6, qtext(working::selfStress(frame, n.m, n.r, analysis_.rank)));
+        explain(MaskEdit7, qtext(working::mechanisms(frame, n.j, n.c, analysis_.rank)));
+    }
+    Button2->setEnabled(analysed_ && analysis_.mechanisms > 1);
     showStatesIfAsked();
+}
+
+QString TForm8::tooLargeToAnalyse()
+{
+    return text(
+        u"این سازه بزرگ‌تر از آن است که رتبهٔ ماتریس تعادل آن در حافظهٔ "
+        u"مجاز به‌دقت حساب شود.");
+}
+
+void TForm8::showVerdict(bool statesNotDrawn)
+{
+    QString verdict = analysed_ ? qtext(verdictOf(analysis_)) : tooLargeToAnalyse();
+    if (statesNotDrawn)
+        verdict += text(
+            u" حالت‌ها برای طرحی به این بزرگی رسم نمی‌شوند.");
+    Label8->setText(verdict);
 }
 
 void TForm8::showStatesIfAsked()
 {
     shown_ = {};
+    statesWork_.stop();
     drawView(); // the edit is seen at once; its states follow once worked out
-    const bool wanted = showStates_->isChecked() && !sketch_.joints.empty() &&
+    const bool wanted = analysed_ && showStates_->isChecked() && !sketch_.joints.empty() &&
                         (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
-    const std::uint64_t generation = ++*latestStates_;
-    if (!wanted)
+    if (!wanted || !basesWithinReach(analysis_)) {
+        showVerdict(wanted);
         return;
+    }
+    showVerdict(false);
     // Exact bases take big integers, too long for a large sketch to wait on within an edit:
-    // they are worked out aside, one sketch at a time, skipped when a later edit came first,
-    // and shown if the drawing is still the one they belong to.
-    statesWork_.setFuture(
-        QtConcurrent::run(&statesPool_, [sketch = sketch_, generation, latest = latestStates_] {
-            if (*latest != generation)
-                return States{};
-            const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
-            const Bases bases = basesOf(equilibrium);
-            States states{sketch, std::nullopt, {}};
-            if (!bases.selfStress.empty())
-                states.stressed = stressedBy(sketch, equilibrium, bases);
-            for (const auto &mechanism : bases.mechanisms)
-                states.mechanisms.push_back(displacements(sketch, equilibrium, mechanism));
+    // they are worked out aside and shown if the drawing is still the one they belong to.
+    statesWork_.start<States>(
+        [sketch = sketch_](Stop stop) {
+            States states;
+            try {
+                const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+                const Bases bases = basesOf(equilibrium, stop);
+                if (!bases.selfStress.empty())
+                    states.stressed = stressedBy(sketch, equilibrium, bases);
+                for (const auto &mechanism : bases.mechanisms)
+                    states.mechanisms.push_back(displacements(sketch, equilibrium, mechanism));
+            } catch (const TooLarge &) {
+                states.tooLarge = true;
+            }
             return states;
-        }));
-}
-
-void TForm8::statesWorkedOut()
-{
-    if (!statesWork_.future().isResultReadyAt(0))
-        return;
-    const States states = statesWork_.result();
-    if (!(states.sketch == sketch_) || !showStates_->isChecked())
-        return; // the drawing has changed since
-    shown_ = states;
-    drawView();
+        },
+        [this](const States &states) {
+            if (states.tooLarge) {
+                showVerdict(true);
+                return;
+            }
+            shown_ = states;
+            drawView();
+        });
 }
 
 void TForm8::drawView()
@@ -430,11 +520,11 @@ void TForm8::drawView()
     View->show(sketch_, std::move(overlay));
 }
 
-void TForm8::edit(const QString &what, const Sketch &after)
+void TForm8::edit(const QString &what, Sketch after)
 {
     if (after == sketch_)
         return;
-    Undo.push(new SketchEdit(this, what, sketch_, after));
+    Undo.push(new SketchCommand(this, what, std::move(after)));
 }
 
 void TForm8::chooseTool(Tool tool)
@@ -519,19 +609,23 @@ void TForm8::Button1Click()
     // Typed coordinates read as the calculators read their counts.
     const QString x = MaskEdit8->text(), y = MaskEdit9->text();
     const Joint at{ReadCount64(view(x)), ReadCount64(view(y))};
-    const auto limit = sketchLimits::coordinate;
-    if (std::abs(at.x) > limit || std::abs(at.y) > limit) {
-        tell(
-            this,
-            text(
-                u"مختصات گره باید عددی صحیح از ‎-1000000‎ تا 1000000 باشد."));
-        return;
-    }
     if (edit::jointAt(sketch_, at)) {
         tell(this, text(u"در این نقطه گرهی هست."));
         return;
     }
-    edit(text(u"گره"), edit::addJoint(sketch_, at));
+    editing([&] { edit(text(u"گره"), edit::addJoint(sketch_, at)); });
+}
+
+template <class Edit> void TForm8::editing(Edit &&makeEdit)
+{
+    try {
+        makeEdit();
+    } catch (const SketchError &error) {
+        const std::optional<QString> persian = inPersian(error);
+        if (!persian)
+            throw;
+        tell(this, *persian);
+    }
 }
 
 void TForm8::Button2Click()
@@ -627,9 +721,7 @@ bool TForm8::openLocal(const std::string &path)
     }
     // A file of the program's own examples is a starting point, not a file to save over.
     path_ = example ? std::string() : path;
-    Undo.clear();
-    setSketch(opened);
-    View->fitAll();
+    setSketch(std::move(opened));
     return true;
 }
 
@@ -638,9 +730,7 @@ void TForm8::NewClick()
     if (!keepOrSaveChanges())
         return;
     path_.clear();
-    Undo.clear();
     setSketch(Sketch{});
-    View->fitAll();
 }
 
 void TForm8::OpenClick()

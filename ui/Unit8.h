@@ -6,13 +6,10 @@
 #include "Window.h"
 #include "analysis.h"
 
-#include <QFile>
-#include <QFutureWatcher>
-#include <QThreadPool>
-#include <QUndoStack>
+#include "SketchStates.h"
 
-#include <atomic>
-#include <memory>
+#include <QFile>
+#include <QUndoStack>
 
 class QActionGroup;
 class QComboBox;
@@ -26,6 +23,12 @@ class TForm8 : public Window {
     Q_OBJECT
 public:
     enum class Tool { Select, Joint, Member, Roller, Pin, Fixed, Hinge, Delete };
+
+    // The exact analysis of the sketch drawn, or that it is too large for one.
+    struct Analysed {
+        Analysis analysis;
+        bool tooLarge = false;
+    };
 
     TForm8();
     static std::span<const Control<TForm8>> layoutTable();
@@ -69,16 +72,22 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class SketchEdit;
+    friend class SketchCommand;
     void build() override;
-    void setSketch(const Sketch &sketch);
-    void edit(const QString &what, const Sketch &after);
+    void setSketch(Sketch sketch); // in place of the drawing, with no undo history
+    void sketchChanged();          // the panel and the drawing follow sketch_
+    void showAnalysis(const Analysed &result);
+    void showVerdict(bool statesNotDrawn);
+    static QString whatIsWorkedOut();
+    static QString tooLargeToAnalyse();
+    void edit(const QString &what, Sketch after);
+    // Runs the edit, saying in the window's words why it cannot be made where a limit stops it.
+    template <class Edit> void editing(Edit &&makeEdit);
     void chooseTool(Tool tool);
     void pressedAt(Joint point, std::optional<std::size_t> joint,
                    std::optional<std::size_t> member);
     void draggedTo(std::size_t joint, Joint to);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
-    void statesWorkedOut();
     void drawView();
     bool keepOrSaveChanges();
     bool saveTo(const std::string &path);
@@ -98,19 +107,17 @@ private:
 
     Sketch sketch_;
     Analysis analysis_;
+    bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts
     Tool tool_ = Tool::Joint;
     std::optional<std::size_t> memberFrom_;
     std::size_t mechanism_ = 0;
     struct States {
-        Sketch sketch; // the one they belong to
         std::optional<Stressed> stressed;
         std::vector<std::vector<std::pair<double, double>>> mechanisms;
+        bool tooLarge = false; // past the bases' budget
     };
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
-    QThreadPool statesPool_;
-    std::shared_ptr<std::atomic<std::uint64_t>> latestStates_ =
-        std::make_shared<std::atomic<std::uint64_t>>(0);
-    QFutureWatcher<States> statesWork_;
+    SketchStates analysisWork_, statesWork_;
     std::string path_; // the file's name as the file system has it, bytes that need not be UTF-8
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;

@@ -281,6 +281,11 @@ TEST(RankTest, BandedAndSparseAgreeOnLargeSketchesAndKeepToTheirBudgets)
             },
             TooLarge);
         EXPECT_THROW(rankModulo(m, p, 1 << 10), TooLarge);
+        // Work that is called off stops at its next step.
+        const std::atomic<bool> stop = true;
+        EXPECT_THROW(rankModulo(m, p, std::size_t(-1), &stop), Stopped);
+        EXPECT_THROW(sparseRankModulo(m, p, std::size_t(-1), &stop), Stopped);
+        EXPECT_THROW(nullSpace(m, std::size_t(-1), &stop), Stopped);
     }
 }
 

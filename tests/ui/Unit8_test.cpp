@@ -224,6 +224,61 @@ private slots:
         QCOMPARE(readSketchFile(path), drawn);
     }
 
+    // A 40 × 40 lattice truss: its rank is worked out aside while the panel says so, and its
+    // 1,444 states of self-stress are too many to draw.
+    void aLargeSketchIsAnalysedAsideAndItsStatesAreNotDrawn()
+    {
+        Sketch lattice;
+        const std::int64_t n = 40;
+        const auto at = [&](std::int64_t x, std::int64_t y) { return std::size_t(y * n + x); };
+        for (std::int64_t y = 0; y < n; ++y)
+            for (std::int64_t x = 0; x < n; ++x)
+                lattice.joints.push_back({x, y});
+        for (std::int64_t y = 0; y < n; ++y)
+            for (std::int64_t x = 0; x < n; ++x) {
+                if (x + 1 < n)
+                    lattice.members.push_back({at(x, y), at(x + 1, y)});
+                if (y + 1 < n)
+                    lattice.members.push_back({at(x, y), at(x, y + 1)});
+                if (x + 1 < n && y + 1 < n)
+                    lattice.members.push_back({at(x, y), at(x + 1, y + 1)});
+            }
+        lattice.supports = {{0, SupportType::Pin}, {at(n - 1, 0), SupportType::Roller}};
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("lattice.frames"))).toStdString();
+        writeFileWhole(path, writeSketch(lattice));
+        QVERIFY(Form8->openLocal(path));
+        QCOMPARE(Form8->MaskEdit6->text(), QS("…"));
+        QCOMPARE(Form8->Label8->text(), QS("رتبهٔ ماتریس تعادل در حال محاسبه است…"));
+        // m = 2 × 39 × 40 + 39² = 4,641, r = 3, j = 1,600: n = m + r - 2j = 1,444 states.
+        QTRY_COMPARE(Form8->MaskEdit6->text(), QS("1444"));
+        QCOMPARE(Form8->MaskEdit7->text(), QS("0"));
+        QCOMPARE(
+            Form8->Label8->text(),
+            QS("سازه پایدار و نامعین از درجه 1444 است. حالت‌ها برای طرحی به این بزرگی رسم "
+               "نمی‌شوند."));
+    }
+
+    void aLimitMetByAnEditIsSaidInPersian()
+    {
+        Sketch full;
+        for (std::int64_t i = 0; i < 100'000; ++i)
+            full.joints.push_back({i % 1000, i / 1000});
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("full.frames"))).toStdString();
+        writeFileWhole(path, writeSketch(full));
+        QVERIFY(Form8->openLocal(path));
+        QString told;
+        answerNextBox(QMessageBox::Ok, &told);
+        Form8->MaskEdit8->setText(QS("5000"));
+        Form8->MaskEdit9->setText(QS("5000"));
+        clickOn(Form8->Button1);
+        QCOMPARE(told, QS("یک طرح بیش از 100000 گره نمی‌گیرد."));
+        QCOMPARE(Form8->MaskEdit1->text(), QS("100000"));
+    }
+
     void aSketchThatCannotBeReadIsSaidSoAndTheDrawingStays()
     {
         drawTriangle();

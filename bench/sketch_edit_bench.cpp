@@ -19,11 +19,10 @@ using namespace frames;
 
 namespace {
 
-// A 25 × 20 lattice truss (500 joints) with one diagonal a cell, on a pin and a roller.
-Sketch lattice()
+// A w × h lattice truss with one diagonal a cell, on a pin and a roller.
+Sketch lattice(std::size_t w, std::size_t h)
 {
     Sketch sketch;
-    const std::size_t w = 25, h = 20;
     for (std::size_t y = 0; y < h; ++y) {
         for (std::size_t x = 0; x < w; ++x) {
             const std::size_t at = y * w + x;
@@ -51,13 +50,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QTest::mouseClick(Form1->Button8, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form8));
-        QTemporaryDir scratch;
-        QFile file(scratch.filePath(QStringLiteral("lattice.frames")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(writeSketch(lattice())));
-        file.close();
-        QVERIFY(Form8->open(file.fileName()));
-        Form8->action(TForm8::Tool::Joint)->trigger();
     }
     void cleanup()
     {
@@ -65,23 +57,43 @@ private slots:
         program.reset();
     }
 
+    void repaintOnly_data()
+    {
+        sizes();
+        QTest::newRow("500 joints") << 25 << 20;
+        QTest::newRow("100,000 joints") << 316 << 316;
+    }
     void repaintOnly()
     {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        openLattice(width, height);
         QBENCHMARK
         {
             Form8->View->viewport()->repaint();
         }
     }
+    // On the event loop: what one edit costs before the window can take the next input (a
+    // large sketch's rank and every sketch's states follow aside).
     void oneEdit_data()
     {
+        sizes();
         QTest::addColumn<bool>("states");
-        QTest::newRow("counts and rank") << false;
-        QTest::newRow("with the exact states drawn") << true;
+        for (const char *size : {"500 joints", "100,000 joints"}) {
+            const bool large = size[0] == '1';
+            QTest::addRow("%s, counts and rank", size)
+                << (large ? 316 : 25) << (large ? 316 : 20) << false;
+            QTest::addRow("%s, with the exact states drawn", size)
+                << (large ? 316 : 25) << (large ? 316 : 20) << true;
+        }
     }
 
     void oneEdit()
     {
+        QFETCH(int, width);
+        QFETCH(int, height);
         QFETCH(bool, states);
+        openLattice(width, height);
         for (QAction *a : Form8->ToolBar->actions()) {
             if (a->isCheckable() && a->data().isNull())
                 a->setChecked(states);
@@ -94,10 +106,26 @@ private slots:
             Form8->Undo.undo();
             Form8->View->viewport()->repaint();
         }
-        QCOMPARE(Form8->MaskEdit1->text(), QStringLiteral("500"));
+        QCOMPARE(Form8->MaskEdit1->text(), QString::number(width * height));
     }
 
 private:
+    static void sizes() // the lattice's width and height in joints
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+    }
+    static void openLattice(int width, int height)
+    {
+        QTemporaryDir scratch;
+        QFile file(scratch.filePath(QStringLiteral("lattice.frames")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(writeSketch(lattice(width, height))));
+        file.close();
+        QVERIFY(Form8->open(file.fileName()));
+        Form8->action(TForm8::Tool::Joint)->trigger();
+    }
+
     std::unique_ptr<Program> program;
 };
 

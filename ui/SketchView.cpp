@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace {
 constexpr double jointRadius = 0.12;       // grid units
 constexpr int nearPixels = 10;             // how close a press must be to take a joint or member
 constexpr std::size_t smoothMembers = 300; // drawn with smooth edges up to so many members
+// A grid step of fewer pixels draws members and joints thin, not in full.
+constexpr double fineFromPixels = 6;
 
 QPointF scenePoint(Joint joint)
 {
@@ -114,9 +117,13 @@ public:
     QRectF boundingRect() const override { return bounds_; }
     bool showsMechanism() const { return overlay_.mechanism.has_value(); }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
         const auto &joints = sketch_.joints;
+        // Where a grid step is a few pixels, the drawing is a texture: thin lines and bare
+        // points show it as well, at a fraction of the cost of wide strokes and dots.
+        const bool fine =
+            option->levelOfDetailFromTransform(painter->worldTransform()) >= fineFromPixels;
         const Stressed *stressed = overlay_.stressed ? &*overlay_.stressed : nullptr;
         // Smooth edges cost most of a repaint; a sketch of many members is drawn without them,
         // within a frame.
@@ -127,9 +134,9 @@ public:
             (stressed && stressed->members[i] ? carrying : plain)
                 << QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b]));
         }
-        painter->setPen(cosmetic(memberColour, 4));
+        painter->setPen(cosmetic(memberColour, fine ? 4 : 1));
         painter->drawLines(plain);
-        painter->setPen(cosmetic(stressedColour, 6));
+        painter->setPen(cosmetic(stressedColour, fine ? 6 : 2));
         painter->drawLines(carrying);
         painter->setBrush(Qt::NoBrush);
         for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
@@ -160,7 +167,12 @@ public:
         QPolygonF at;
         for (const Joint &joint : joints)
             at << scenePoint(joint);
-        dots(painter, at, jointRadius, QColor(0xa0, 0, 0), jointColour);
+        if (fine) {
+            dots(painter, at, jointRadius, QColor(0xa0, 0, 0), jointColour);
+        } else {
+            painter->setPen(cosmetic(QColor(0xa0, 0, 0), 2));
+            painter->drawPoints(at);
+        }
         if (overlay_.chosen && *overlay_.chosen < joints.size())
             dots(painter, QPolygonF{scenePoint(joints[*overlay_.chosen])}, jointRadius, Qt::black,
                  Qt::yellow);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -226,6 +227,43 @@ private slots:
 
     // A 40 × 40 lattice truss: its rank is worked out aside while the panel says so, and its
     // 1,444 states of self-stress are too many to draw.
+    // A picture of a sketch 10,000 grid steps wide fits 4,096 pixels, as PNG and as SVG.
+    void aWideSketchIsExportedAtABoundedSize_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("PNG") << QS(".png");
+        QTest::newRow("SVG") << QS(".svg");
+    }
+    void aWideSketchIsExportedAtABoundedSize()
+    {
+        QFETCH(QString, suffix);
+        tool(TForm8::Tool::Joint);
+        for (const char *x : {"0", "10000"}) {
+            Form8->MaskEdit8->setText(QString::fromLatin1(x));
+            Form8->MaskEdit9->setText(QS("0"));
+            clickOn(Form8->Button1);
+        }
+        QCOMPARE(Form8->MaskEdit1->text(), QS("2"));
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("wide") + suffix);
+        answerNextFileDialog(path);
+        key(Qt::Key_E, Qt::ControlModifier);
+        // The SVG's view box is the picture's pixels (its width is written in millimetres).
+        QSize size = QImage(path).size();
+        if (suffix == QS(".svg")) {
+            QFile svg(path);
+            QVERIFY(svg.open(QIODevice::ReadOnly));
+            const QRegularExpressionMatch box =
+                QRegularExpression(QS("viewBox=\"0 0 (\\d+) (\\d+)\""))
+                    .match(QString::fromUtf8(svg.readAll()));
+            QVERIFY(box.hasMatch());
+            size = QSize(box.captured(1).toInt(), box.captured(2).toInt());
+        }
+        QVERIFY2(size.width() > 1000 && size.width() <= 4096,
+                 qPrintable(QString::number(size.width())));
+        QVERIFY(size.height() > 0 && size.height() <= 4096);
+    }
+
     void aLargeSketchIsAnalysedAsideAndItsStatesAreNotDrawn()
     {
         Sketch lattice;

@@ -18,10 +18,10 @@ if [ "${1:-}" = --for ]; then
 fi
 run_packages=(
     cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
-    nlohmann-json3-dev libsimdjson-dev libgmp-dev fonts-wine fonts-noto-core
+    nlohmann-json3-dev libsimdjson-dev libgmp-dev fonts-wine qt6-translations-l10n
 )
 test_packages=(
-    libgtest-dev libx11-dev valgrind clang-format qt6-translations-l10n
+    libgtest-dev libx11-dev valgrind clang-format fonts-noto-core
     xvfb openbox xdotool x11-utils xclip imagemagick python3
     dbus at-spi2-core python3-pyatspi
 )

@@ -46,7 +46,12 @@ grep -q '^MimeType=application/x-frames-sketch;$' "$scratch"/stage/usr/share/app
 for size in 16x16 24x24 32x32 48x48 256x256 scalable; do
     ls "$scratch"/stage/usr/share/icons/hicolor/$size/apps/org.example.frames.* >/dev/null ||
         fail "no $size icon"
+    ls "$scratch"/stage/usr/share/icons/hicolor/$size/mimetypes/application-x-frames-sketch.* \
+        >/dev/null || fail "no $size icon for sketch files"
 done
+grep -q '<icon name="application-x-frames-sketch"/>' \
+    "$scratch/stage/usr/share/mime/packages/org.example.frames.xml" ||
+    fail "the sketch file type names no icon"
 
 echo "== Debian package, built from its source as a Debian reviewer would"
 mkdir -p "$scratch/source/frames"

@@ -157,6 +157,36 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
     return status;
 }
 
+// Whether the word is an option the toolkit takes for itself (its display, style, geometry).
+bool toolkitOption(std::string word)
+{
+    word.erase(0, word.find_first_not_of('-'));
+    word = word.substr(0, word.find('='));
+    for (const char *option : {"platform",      "platformpluginpath",
+                               "platformtheme", "plugin",
+                               "qmljsdebugger", "qwindowgeometry",
+                               "qwindowicon",   "qwindowtitle",
+                               "reverse",       "session",
+                               "display",       "geometry",
+                               "style",         "stylesheet",
+                               "widgetcount",   "name",
+                               "title",         "visual",
+                               "ncols",         "cmap",
+                               "nograb",        "dograb",
+                               "sync",          "fn",
+                               "font",          "bg",
+                               "background",    "fg",
+                               "foreground",    "btn",
+                               "button",        "graphicssystem",
+                               "testability"}) {
+        if (word == option)
+            return true;
+    }
+    return false;
+}
+
+// --help, --version, --analyze and a word that is no option at all are answered without a
+// display: the last by naming it.
 bool wantsNoDisplay(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
@@ -168,6 +198,8 @@ bool wantsNoDisplay(int argc, char *argv[])
             if (word == option)
                 return true;
         }
+        if (word.size() > 1 && word.starts_with('-') && word != "--json" && !toolkitOption(word))
+            return true;
     }
     return false;
 }

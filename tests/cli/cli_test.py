@@ -117,6 +117,9 @@ check("--help", (result.returncode, result.stdout.split("\n")[0].endswith("[opti
       (0, True))
 result = run("--version")
 check("--version", (result.returncode, result.stdout.startswith("frames ")), (0, True))
+result = run("--bogus")
+check("an unknown option is named, display or none", (result.returncode, result.stderr),
+      (1, "frames: Unknown option 'bogus'.\n"))
 result = run()
 check("no display: status 1 and one line", (result.returncode, result.stderr.count("\n")), (1, 1))
 check("no display: the line", result.stderr.startswith("frames: cannot open a display"), True)

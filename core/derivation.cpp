@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "working.h"
+#include "derivation.h"
 
 #include "rules.h"
 
-namespace frames::working {
+namespace frames::derivation {
 namespace {
 
 const std::u16string minus = u" \u2212 ";
@@ -36,17 +36,19 @@ std::u16string comparison(Degree left, Degree right)
 
 } // namespace
 
-std::u16string frameDegree(int factor, Count64 r, Count64 m, Count64 j, Count64 c)
+std::u16string frameDegree(FrameRule rule, Count64 r, Count64 m, Count64 j, Count64 c)
 {
-    const Degree n = factor == 6 ? FrameDegree3D(r, m, j, c) : FrameDegree2D(r, m, j, c);
+    const int factor = rule.factor;
+    const Degree n = rule.degree(r, m, j, c);
     return u"درجه نامعینی:\nn = " + symbol(factor, u"m") + u" + r" + minus + symbol(factor, u"j") +
            minus + u"c = " + times(factor, m) + u" + " + term(r) + minus + times(factor, j) +
            minus + term(c) + u" = " + text(n);
 }
 
-std::u16string trussDegree(int factor, Count64 Ra, Count64 ma, Count64 j)
+std::u16string trussDegree(TrussRule rule, Count64 Ra, Count64 ma, Count64 j)
 {
-    const Degree n = factor == 3 ? TrussDegree3D(Ra, ma, j) : TrussDegree2D(Ra, ma, j);
+    const int factor = rule.factor;
+    const Degree n = rule.degree(Ra, ma, j);
     return u"درجه نامعینی:\nn = Ra + ma" + minus + symbol(factor, u"j") + u" = " + term(Ra) +
            u" + " + term(ma) + minus + times(factor, j) + u" = " + text(n);
 }
@@ -91,16 +93,16 @@ std::u16string mechanisms(bool frame, std::int64_t j, std::int64_t c, std::int64
            u" + " + text(c) + u")" + minus + text(rank) + u" = " + text(3 * j + c - rank);
 }
 
-std::u16string frameDegreeHow(int factor)
+std::u16string frameDegreeHow(FrameRule rule)
 {
     return u"درجه نامعینی با نوشتن c حساب می‌شود:\nn = " +
-           symbol(factor, u"m") + u" + r" + minus + symbol(factor, u"j") + minus + u"c";
+           symbol(rule.factor, u"m") + u" + r" + minus + symbol(rule.factor, u"j") + minus + u"c";
 }
 
-std::u16string trussDegreeHow(int factor)
+std::u16string trussDegreeHow(TrussRule rule)
 {
     return u"درجه نامعینی وقتی حساب می‌شود که مکان‌نما وارد این خانه شود:\nn = Ra + ma" +
-           minus + symbol(factor, u"j");
+           minus + symbol(rule.factor, u"j");
 }
 
 std::u16string externalVerdictHow()
@@ -115,4 +117,4 @@ std::u16string internalVerdictHow()
            minus + u"(r + Rc) مقایسه می‌شود.";
 }
 
-} // namespace frames::working
+} // namespace frames::derivation

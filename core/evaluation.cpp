@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation.h"
 
-#include "working.h"
+#include "derivation.h"
 
 namespace frames {
 
@@ -12,8 +12,8 @@ Degree Evaluate(FrameRule rule, const FrameTexts &texts, std::u16string *working
     const Count64 j = ReadCount64(texts.j);
     const Count64 c = ReadCount64(texts.c);
     if (working)
-        *working = working::frameDegree(rule == FrameDegree3D ? 6 : 3, r, m, j, c);
-    return rule(r, m, j, c);
+        *working = derivation::frameDegree(rule, r, m, j, c);
+    return rule.degree(r, m, j, c);
 }
 
 Degree Evaluate(TrussRule rule, const TrussTexts &texts, std::u16string *working)
@@ -22,8 +22,8 @@ Degree Evaluate(TrussRule rule, const TrussTexts &texts, std::u16string *working
     const Count64 ma = ReadCount64(texts.ma);
     const Count64 j = ReadCount64(texts.j);
     if (working)
-        *working = working::trussDegree(rule == TrussDegree3D ? 3 : 2, Ra, ma, j);
-    return rule(Ra, ma, j);
+        *working = derivation::trussDegree(rule, Ra, ma, j);
+    return rule.degree(Ra, ma, j);
 }
 
 std::u16string_view EvaluateExternalVerdict(const StabilityTexts &texts, std::u16string *working)
@@ -32,7 +32,7 @@ std::u16string_view EvaluateExternalVerdict(const StabilityTexts &texts, std::u1
     const Count32 Rc = ReadCount32(texts.Rc);
     const Count32 Ra = ReadCount32(texts.Ra);
     if (working)
-        *working = working::externalVerdict(Ra, r, Rc);
+        *working = derivation::externalVerdict(Ra, r, Rc);
     return ExternalVerdict(Ra, r, Rc);
 }
 
@@ -43,7 +43,7 @@ std::u16string_view EvaluateInternalVerdict(const StabilityTexts &texts, std::u1
     const Count32 j = ReadCount32(texts.j);
     const Count32 ma = ReadCount32(texts.ma);
     if (working)
-        *working = working::internalVerdict(ma, j, r, Rc);
+        *working = derivation::internalVerdict(ma, j, r, Rc);
     return InternalVerdict(ma, j, r, Rc);
 }
 

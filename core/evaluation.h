@@ -14,14 +14,12 @@ namespace frames {
 struct FrameTexts {
     std::u16string_view r, m, j, c;
 };
-using FrameRule = Degree (*)(Count64 r, Count64 m, Count64 j, Count64 c);
 Degree Evaluate(FrameRule rule, const FrameTexts &texts,
                 std::u16string *working = nullptr); // converts m, r, j, c
 
 struct TrussTexts {
     std::u16string_view Ra, ma, j;
 };
-using TrussRule = Degree (*)(Count64 Ra, Count64 ma, Count64 j);
 Degree Evaluate(TrussRule rule, const TrussTexts &texts,
                 std::u16string *working = nullptr); // converts Ra, ma, j
 

@@ -13,6 +13,19 @@ Degree FrameDegree3D(Count64 r, Count64 m, Count64 j, Count64 c); // 6m + r - 6j
 Degree TrussDegree2D(Count64 Ra, Count64 ma, Count64 j);          // Ra + ma - 2j
 Degree TrussDegree3D(Count64 Ra, Count64 ma, Count64 j);          // Ra + ma - 3j
 
+// A degree rule with its factor, the equations a joint gives (the 3 or 6 of a frame's 3m - 3j,
+// the 2 or 3 of a truss's 2j), so that the rule's derivation is written from the rule itself.
+struct FrameRule {
+    Degree (*degree)(Count64 r, Count64 m, Count64 j, Count64 c);
+    int factor;
+};
+struct TrussRule {
+    Degree (*degree)(Count64 Ra, Count64 ma, Count64 j);
+    int factor;
+};
+inline constexpr FrameRule planeFrame{FrameDegree2D, 3}, spaceFrame{FrameDegree3D, 6};
+inline constexpr TrussRule planeTruss{TrussDegree2D, 2}, spaceTruss{TrussDegree3D, 3};
+
 // The verdict texts, code point for code point as the windows show them.
 namespace verdict {
 inline constexpr std::u16string_view externallyUnstable = u"سازه ناپایدار بیرونی است .";

@@ -4,7 +4,7 @@
 #include "Accessibility.h"
 #include "Guard.h"
 #include "Texts.h"
-#include "working.h"
+#include "derivation.h"
 
 namespace frames {
 
@@ -56,7 +56,7 @@ void FrameWindow::Button2Click()
 
 QString FrameWindow::how() const
 {
-    return qtext(working::frameDegreeHow(rule_ == FrameDegree3D ? 6 : 3));
+    return qtext(derivation::frameDegreeHow(rule_));
 }
 
 void FrameWindow::recompute()

@@ -4,7 +4,7 @@
 #include "Accessibility.h"
 #include "Guard.h"
 #include "Texts.h"
-#include "working.h"
+#include "derivation.h"
 
 namespace frames {
 
@@ -51,7 +51,7 @@ void TrussWindow::Button2Click()
 
 QString TrussWindow::how() const
 {
-    return qtext(working::trussDegreeHow(rule_ == TrussDegree3D ? 3 : 2));
+    return qtext(derivation::trussDegreeHow(rule_));
 }
 
 void TrussWindow::enterCounts(const QStringList &texts)

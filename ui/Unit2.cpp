@@ -33,6 +33,6 @@ std::span<const Control<FrameWindow>> TForm2::layoutTable()
     return controls;
 }
 
-TForm2::TForm2() : FrameWindow(Role::PlaneFrame, thisWindow, controls, FrameDegree2D) {}
+TForm2::TForm2() : FrameWindow(Role::PlaneFrame, thisWindow, controls, planeFrame) {}
 
 } // namespace frames

@@ -33,6 +33,6 @@ std::span<const Control<FrameWindow>> TForm3::layoutTable()
     return controls;
 }
 
-TForm3::TForm3() : FrameWindow(Role::SpaceFrame, thisWindow, controls, FrameDegree3D) {}
+TForm3::TForm3() : FrameWindow(Role::SpaceFrame, thisWindow, controls, spaceFrame) {}
 
 } // namespace frames

@@ -33,6 +33,6 @@ std::span<const Control<TrussWindow>> TForm5::layoutTable()
     return controls;
 }
 
-TForm5::TForm5() : TrussWindow(Role::PlaneTruss, thisWindow, controls, TrussDegree2D) {}
+TForm5::TForm5() : TrussWindow(Role::PlaneTruss, thisWindow, controls, planeTruss) {}
 
 } // namespace frames

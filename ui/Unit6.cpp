@@ -33,6 +33,6 @@ std::span<const Control<TrussWindow>> TForm6::layoutTable()
     return controls;
 }
 
-TForm6::TForm6() : TrussWindow(Role::SpaceTruss, thisWindow, controls, TrussDegree3D) {}
+TForm6::TForm6() : TrussWindow(Role::SpaceTruss, thisWindow, controls, spaceTruss) {}
 
 } // namespace frames

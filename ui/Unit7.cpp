@@ -4,8 +4,8 @@
 #include "Accessibility.h"
 #include "Guard.h"
 #include "Texts.h"
+#include "derivation.h"
 #include "evaluation.h"
-#include "working.h"
 
 namespace frames {
 
@@ -60,8 +60,8 @@ void TForm7::build()
     nameAfterLabel(MaskEdit5, Label5);
     MaskEdit6->setAccessibleName(QStringLiteral("پایداری بیرونی"));
     MaskEdit7->setAccessibleName(QStringLiteral("پایداری درونی"));
-    explain(MaskEdit6, qtext(working::externalVerdictHow()));
-    explain(MaskEdit7, qtext(working::internalVerdictHow()));
+    explain(MaskEdit6, qtext(derivation::externalVerdictHow()));
+    explain(MaskEdit7, qtext(derivation::internalVerdictHow()));
     Image1->setAccessibleName(QStringLiteral("خرپای نمونه"));
     Image1->setAccessibleDescription(QStringLiteral(
         "خرپای مسطح با ۲۲ عضو و ۱۴ گره بر دو تکیه‌گاه مفصلی و دو تکیه‌گاه غلتکی، "
@@ -97,8 +97,8 @@ void TForm7::Button2Click()
     for (MaskEdit *field :
          {MaskEdit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5, MaskEdit6, MaskEdit7})
         field->clear();
-    explain(MaskEdit6, qtext(working::externalVerdictHow()));
-    explain(MaskEdit7, qtext(working::internalVerdictHow()));
+    explain(MaskEdit6, qtext(derivation::externalVerdictHow()));
+    explain(MaskEdit7, qtext(derivation::internalVerdictHow()));
 }
 
 void TForm7::Button1Click()

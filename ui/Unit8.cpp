@@ -5,9 +5,9 @@
 #include "Guard.h"
 #include "SketchReasons.h"
 #include "Texts.h"
+#include "derivation.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
-#include "working.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -389,8 +389,8 @@ void TForm8::sketchChanged()
     if (empty)
         explain(MaskEdit5, whatIsWorkedOut());
     else
-        explain(MaskEdit5, qtext(frame ? working::frameDegree(3, n.r, n.m, n.j, n.c)
-                                       : working::sketchTrussDegree(n.r, n.m, n.j)));
+        explain(MaskEdit5, qtext(frame ? derivation::frameDegree(planeFrame, n.r, n.m, n.j, n.c)
+                                       : derivation::sketchTrussDegree(n.r, n.m, n.j)));
     for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
         c->setEnabled(frame); // a truss has no condition equations
     Kind->setCurrentIndex(frame ? 1 : 0);
@@ -448,8 +448,8 @@ void TForm8::showAnalysis(const Analysed &result)
         for (MaskEdit *result : {MaskEdit6, MaskEdit7})
             explain(result, tooLargeToAnalyse());
     } else {
-        explain(MaskEdit6, qtext(working::selfStress(frame, n.m, n.r, analysis_.rank)));
-        explain(MaskEdit7, qtext(working::mechanisms(frame, n.j, n.c, analysis_.rank)));
+        explain(MaskEdit6, qtext(derivation::selfStress(frame, n.m, n.r, analysis_.rank)));
+        explain(MaskEdit7, qtext(derivation::mechanisms(frame, n.j, n.c, analysis_.rank)));
     }
     Button2->setEnabled(analysed_ && analysis_.mechanisms > 1);
     showStatesIfAsked();

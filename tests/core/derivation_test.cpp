@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "derivation.h"
 #include "evaluation.h"
-#include "working.h"
 
 #include "TestNames.h"
 
@@ -20,7 +20,7 @@ std::u16string frame2D(std::u16string_view r, std::u16string_view m, std::u16str
                        std::u16string_view c)
 {
     std::u16string working;
-    Evaluate(FrameDegree2D, {.r = r, .m = m, .j = j, .c = c}, &working);
+    Evaluate(planeFrame, {.r = r, .m = m, .j = j, .c = c}, &working);
     return working;
 }
 
@@ -32,29 +32,29 @@ const WorkingCase cases[] = {
     {"exact past 64 bits", frame2D(u"0", u"9223372036854775807", u"-9223372036854775808", u"0"),
      u"درجه نامعینی:\nn = 3m + r − 3j − c = 3×9223372036854775807 + 0 − 3×(-9223372036854775808) "
      u"− 0 = 55340232221128654845"},
-    {"space frame", working::frameDegree(6, 12, 3, 4, 0),
+    {"space frame", derivation::frameDegree(spaceFrame, 12, 3, 4, 0),
      u"درجه نامعینی:\nn = 6m + r − 6j − c = 6×3 + 12 − 6×4 − 0 = 6"},
-    {"plane truss", working::trussDegree(2, 3, 2, 3),
+    {"plane truss", derivation::trussDegree(planeTruss, 3, 2, 3),
      u"درجه نامعینی:\nn = Ra + ma − 2j = 3 + 2 − 2×3 = -1"},
-    {"space truss", working::trussDegree(3, 6, 7, 4),
+    {"space truss", derivation::trussDegree(spaceTruss, 6, 7, 4),
      u"درجه نامعینی:\nn = Ra + ma − 3j = 6 + 7 − 3×4 = 1"},
-    {"external, the example", working::externalVerdict(6, 3, 3),
+    {"external, the example", derivation::externalVerdict(6, 3, 3),
      u"مقایسه Ra با r + Rc:\nRa = 6، r + Rc = 3 + 3 = 6\nRa = r + Rc"},
-    {"external, too few reactions", working::externalVerdict(5, 3, 3),
+    {"external, too few reactions", derivation::externalVerdict(5, 3, 3),
      u"مقایسه Ra با r + Rc:\nRa = 5، r + Rc = 3 + 3 = 6\nRa < r + Rc"},
-    {"internal, the example", working::internalVerdict(22, 14, 3, 3),
+    {"internal, the example", derivation::internalVerdict(22, 14, 3, 3),
      u"مقایسه ma با 2j − (r + Rc):\nma = 22، 2j − (r + Rc) = 2×14 − (3 + 3) = 22\nma = 2j − (r + Rc)"},
-    {"internal, one member more", working::internalVerdict(23, 14, 3, 3),
+    {"internal, one member more", derivation::internalVerdict(23, 14, 3, 3),
      u"مقایسه ma با 2j − (r + Rc):\nma = 23، 2j − (r + Rc) = 2×14 − (3 + 3) = 22\nma > 2j − (r + Rc)"},
-    {"sketch truss", working::sketchTrussDegree(3, 3, 3),
+    {"sketch truss", derivation::sketchTrussDegree(3, 3, 3),
      u"درجه نامعینی:\nn = m + r − 2j = 3 + 3 − 2×3 = 0"},
-    {"truss self-stress", working::selfStress(false, 3, 3, 5),
+    {"truss self-stress", derivation::selfStress(false, 3, 3, 5),
      u"حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (m + r) − rank = (3 + 3) − 5 = 1"},
-    {"frame self-stress", working::selfStress(true, 4, 0, 9),
+    {"frame self-stress", derivation::selfStress(true, 4, 0, 9),
      u"حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (3m + r) − rank = (3×4 + 0) − 9 = 3"},
-    {"truss mechanisms", working::mechanisms(false, 3, 0, 5),
+    {"truss mechanisms", derivation::mechanisms(false, 3, 0, 5),
      u"سازوکارها، از رتبه ماتریس تعادل:\nk = 2j − rank = 2×3 − 5 = 1"},
-    {"frame mechanisms", working::mechanisms(true, 3, 1, 9),
+    {"frame mechanisms", derivation::mechanisms(true, 3, 1, 9),
      u"سازوکارها، از رتبه ماتریس تعادل:\nk = (3j + c) − rank = (3×3 + 1) − 9 = 1"},
 };
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Results, WorkingTest, testing::ValuesIn(cases), test::b
 TEST(WorkingTest, AFailedConversionWritesNoWorking)
 {
     std::u16string working = u"before";
-    EXPECT_THROW(Evaluate(TrussDegree2D, {.Ra = u"1", .ma = u"b", .j = u"2"}, &working),
+    EXPECT_THROW(Evaluate(planeTruss, {.Ra = u"1", .ma = u"b", .j = u"2"}, &working),
                  EConvertError);
     EXPECT_EQ(working, u"before");
 }

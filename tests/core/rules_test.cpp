@@ -104,35 +104,35 @@ const OrderCase orderCases[] = {
     {"FrameConvertsMFirst",
      [] {
          return failureOf(
-             [] { Evaluate(FrameDegree2D, {.r = u"abc", .m = u"", .j = u"x", .c = u"y"}); });
+             [] { Evaluate(planeFrame, {.r = u"abc", .m = u"", .j = u"x", .c = u"y"}); });
      },
      u"'''' is not a valid integer value"},
     {"FrameThenR",
      [] {
          return failureOf(
-             [] { Evaluate(FrameDegree3D, {.r = u"abc", .m = u"1", .j = u"x", .c = u"y"}); });
+             [] { Evaluate(spaceFrame, {.r = u"abc", .m = u"1", .j = u"x", .c = u"y"}); });
      },
      u"''abc'' is not a valid integer value"},
     {"FrameThenJ",
      [] {
          return failureOf(
-             [] { Evaluate(FrameDegree2D, {.r = u"1", .m = u"1", .j = u"j?", .c = u"c?"}); });
+             [] { Evaluate(planeFrame, {.r = u"1", .m = u"1", .j = u"j?", .c = u"c?"}); });
      },
      u"''j?'' is not a valid integer value"},
     {"FrameThenC",
      [] {
          return failureOf(
-             [] { Evaluate(FrameDegree2D, {.r = u"1", .m = u"1", .j = u"1", .c = u"c?"}); });
+             [] { Evaluate(planeFrame, {.r = u"1", .m = u"1", .j = u"1", .c = u"c?"}); });
      },
      u"''c?'' is not a valid integer value"},
     {"TrussConvertsRaFirst",
-     [] { return failureOf([] { Evaluate(TrussDegree2D, {.Ra = u"a", .ma = u"b", .j = u"c"}); }); },
+     [] { return failureOf([] { Evaluate(planeTruss, {.Ra = u"a", .ma = u"b", .j = u"c"}); }); },
      u"''a'' is not a valid integer value"},
     {"TrussThenMa",
-     [] { return failureOf([] { Evaluate(TrussDegree3D, {.Ra = u"1", .ma = u"b", .j = u"c"}); }); },
+     [] { return failureOf([] { Evaluate(spaceTruss, {.Ra = u"1", .ma = u"b", .j = u"c"}); }); },
      u"''b'' is not a valid integer value"},
     {"TrussThenJ",
-     [] { return failureOf([] { Evaluate(TrussDegree3D, {.Ra = u"1", .ma = u"2", .j = u"c"}); }); },
+     [] { return failureOf([] { Evaluate(spaceTruss, {.Ra = u"1", .ma = u"2", .j = u"c"}); }); },
      u"''c'' is not a valid integer value"},
     {"ExternalConvertsRFirst",
      [] {
@@ -198,15 +198,15 @@ INSTANTIATE_TEST_SUITE_P(Rules, ConversionOrderTest, testing::ValuesIn(orderCase
 
 TEST(EvaluationTest, AppliesTheRuleToTheConvertedTexts)
 {
-    EXPECT_EQ(Evaluate(FrameDegree2D, {.r = u"6", .m = u"3", .j = u"4", .c = u"0"}), 3);
-    EXPECT_EQ(Evaluate(FrameDegree3D, {.r = u"12", .m = u"3", .j = u"4", .c = u"0"}), 6);
-    EXPECT_EQ(Evaluate(TrussDegree2D, {.Ra = u"3", .ma = u"2", .j = u"3"}), -1);
-    EXPECT_EQ(Evaluate(TrussDegree3D, {.Ra = u"$6", .ma = u" 7", .j = u"+4"}), 1);
+    EXPECT_EQ(Evaluate(planeFrame, {.r = u"6", .m = u"3", .j = u"4", .c = u"0"}), 3);
+    EXPECT_EQ(Evaluate(spaceFrame, {.r = u"12", .m = u"3", .j = u"4", .c = u"0"}), 6);
+    EXPECT_EQ(Evaluate(planeTruss, {.Ra = u"3", .ma = u"2", .j = u"3"}), -1);
+    EXPECT_EQ(Evaluate(spaceTruss, {.Ra = u"$6", .ma = u" 7", .j = u"+4"}), 1);
     const StabilityTexts example{.Ra = u"6", .ma = u"22", .j = u"14", .r = u"3", .Rc = u"3"};
     EXPECT_EQ(EvaluateExternalVerdict(example), verdict::externallyDeterminate);
     EXPECT_EQ(EvaluateInternalVerdict(example), verdict::internallyDeterminate);
     // 64-bit texts convert in the degree rules but not in the stability rules.
-    EXPECT_EQ(Evaluate(TrussDegree2D, {.Ra = u"3000000000", .ma = u"0", .j = u"0"}), 3000000000);
+    EXPECT_EQ(Evaluate(planeTruss, {.Ra = u"3000000000", .ma = u"0", .j = u"0"}), 3000000000);
 }
 
 } // namespace

@@ -112,9 +112,9 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
         for (std::size_t end : {m.a, m.b}) {
             if (!hinged[end] || meeting[end].front() == i)
                 continue;
-            const auto rank = std::find(meeting[end].begin(), meeting[end].end(), i);
+            const auto place = std::find(meeting[end].begin(), meeting[end].end(), i);
             const std::uint32_t condition =
-                row(end, freedoms + std::size_t(rank - meeting[end].begin()) - 1);
+                row(end, freedoms + std::size_t(place - meeting[end].begin()) - 1);
             if (end == m.a) {
                 ma.emplace_back(condition, 1);
             } else {

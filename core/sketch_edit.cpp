@@ -115,9 +115,9 @@ Sketch toggleHinge(const Sketch &sketch, std::size_t joint)
     return checked(std::move(out));
 }
 
-KindChange kindChange(const Sketch &sketch, StructureKind kind)
+KindEffects kindEffects(const Sketch &sketch, StructureKind kind)
 {
-    KindChange change;
+    KindEffects change;
     if (kind == StructureKind::Truss) {
         change.fixedToPin = std::size_t(
             std::count_if(sketch.supports.begin(), sketch.supports.end(),

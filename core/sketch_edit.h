@@ -25,10 +25,10 @@ Sketch toggleHinge(const Sketch &sketch, std::size_t joint);
 Sketch setKind(const Sketch &sketch, StructureKind kind);
 
 // What setKind changes on the way to a truss: fixed supports made pins, hinges removed.
-struct KindChange {
+struct KindEffects {
     std::size_t fixedToPin = 0, hingesRemoved = 0;
 };
-KindChange kindChange(const Sketch &sketch, StructureKind kind);
+KindEffects kindEffects(const Sketch &sketch, StructureKind kind);
 
 // The roller's next direction when it is turned: the eight directions in steps of 45°.
 Support turned(Support roller);

@@ -18,7 +18,9 @@ template <class Action> void guarded(Action &&action)
     }
 }
 
-template <class Receiver> void runGuarded(Receiver *receiver, void (Receiver::*handler)())
+// A handler's result, if it has one, is of no use to the event that ran it.
+template <class Receiver, class Result>
+void runGuarded(Receiver *receiver, Result (Receiver::*handler)())
 {
     guarded([&] { (receiver->*handler)(); });
 }
@@ -26,8 +28,9 @@ template <class Receiver> void runGuarded(Receiver *receiver, void (Receiver::*h
 // Connects a handler so that a failure leaving it is shown in the error box and the event that
 // ran it goes on as if the handler had returned. A handler run by a field another handler wrote
 // fails alone; the writer continues after its write.
-template <class Sender, class Signal, class Receiver>
-void connectGuarded(Sender *sender, Signal signal, Receiver *receiver, void (Receiver::*handler)())
+template <class Sender, class Signal, class Receiver, class Result>
+void connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
+                    Result (Receiver::*handler)())
 {
     QObject::connect(sender, signal, receiver,
                      [receiver, handler] { runGuarded(receiver, handler); });

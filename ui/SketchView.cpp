@@ -86,7 +86,7 @@ SketchView::SketchView(QWidget *parent) : QGraphicsView(parent)
     setMouseTracking(true);
 }
 
-void SketchView::show(const Sketch &sketch, Overlay overlay)
+void SketchView::draw(const Sketch &sketch, Overlay overlay)
 {
     sketch_ = sketch;
     overlay_ = std::move(overlay);
@@ -238,7 +238,7 @@ QRectF SketchView::drawnArea() const
     return drawing_ ? drawing_->boundingRect() : QRectF(-1, -1, 2, 2);
 }
 
-void SketchView::render(QPainter *painter, const QRectF &target)
+void SketchView::paintPicture(QPainter *painter, const QRectF &target)
 {
     scene_.render(painter, target, drawnArea());
 }

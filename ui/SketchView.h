@@ -27,7 +27,7 @@ public:
         std::optional<Stressed> stressed;
         std::optional<std::size_t> chosen;
     };
-    void show(const Sketch &sketch, Overlay overlay);
+    void draw(const Sketch &sketch, Overlay overlay);
 
     bool showsMechanism() const;
 
@@ -38,7 +38,7 @@ public:
     // Where a grid point is drawn, in the view's own coordinates (for tests and the tools).
     QPoint placeOf(Joint point) const;
     // The scene as a picture, for export.
-    void render(QPainter *painter, const QRectF &target);
+    void paintPicture(QPainter *painter, const QRectF &target);
     QRectF drawnArea() const;
 
 signals:

@@ -238,7 +238,7 @@ void TForm8::build()
     fileButton->setPopupMode(QToolButton::InstantPopup);
     auto *fileMenu = new QMenu(fileButton);
     const auto fileAction = [this, fileMenu](const char16_t *name, QKeySequence keys,
-                                             void (TForm8::*handler)()) {
+                                             auto handler) {
         QAction *a = fileMenu->addAction(text(name));
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -247,8 +247,8 @@ void TForm8::build()
     };
     fileAction(u"جدید", QKeySequence::New, &TForm8::NewClick);
     fileAction(u"باز کردن…", QKeySequence::Open, &TForm8::OpenClick);
-    fileAction(u"ذخیره", QKeySequence::Save, &TForm8::SaveOnly);
-    fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsOnly);
+    fileAction(u"ذخیره", QKeySequence::Save, &TForm8::SaveClick);
+    fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsClick);
     fileAction(u"خروجی تصویر PNG یا SVG…", QKeySequence(Qt::CTRL | Qt::Key_E),
                &TForm8::ExportClick);
     QMenu *exampleMenu = fileMenu->addMenu(text(u"نمونه‌ها"));
@@ -296,7 +296,8 @@ void TForm8::build()
     }
     ToolBar->addSeparator();
     Kind = new QComboBox(ToolBar);
-    Kind->addItems({text(u"خرپا"), text(u"قاب")});
+    Kind->addItem(text(u"خرپا"), int(StructureKind::Truss));
+    Kind->addItem(text(u"قاب"), int(StructureKind::Frame));
     Kind->setToolTip(text(
         u"نوع سازه: خرپا (گره‌های مفصلی) یا قاب (گره‌های صلب)"));
     Kind->setAccessibleName(text(u"نوع سازه"));
@@ -393,7 +394,7 @@ void TForm8::sketchChanged()
                                        : derivation::sketchTrussDegree(n.r, n.m, n.j)));
     for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
         c->setEnabled(frame); // a truss has no condition equations
-    Kind->setCurrentIndex(frame ? 1 : 0);
+    Kind->setCurrentIndex(Kind->findData(int(sketch_.kind)));
     for (Tool only : {Tool::Fixed, Tool::Hinge})
         action(only)->setEnabled(frame);
     if (!frame && (tool_ == Tool::Fixed || tool_ == Tool::Hinge))
@@ -517,10 +518,10 @@ void TForm8::drawView()
         overlay.mechanism = shown_.mechanisms[mechanism_ % shown_.mechanisms.size()];
     overlay.stressed = shown_.stressed;
     overlay.chosen = memberFrom_;
-    View->show(sketch_, std::move(overlay));
+    View->draw(sketch_, std::move(overlay));
 }
 
-void TForm8::edit(const QString &what, Sketch after)
+void TForm8::record(const QString &what, Sketch after)
 {
     if (after == sketch_)
         return;
@@ -544,7 +545,7 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
         return; // a drag moves the joint
     case Tool::Joint:
         if (!joint && !edit::jointAt(sketch_, point))
-            edit(text(u"گره"), edit::addJoint(sketch_, point));
+            record(text(u"گره"), edit::addJoint(sketch_, point));
         return;
     case Tool::Member:
         if (!joint) {
@@ -559,7 +560,7 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
                     return std::minmax(m.a, m.b) == std::minmax(a, *joint);
                 });
             if (!exists) {
-                edit(text(u"عضو"), edit::addMember(sketch_, a, *joint));
+                record(text(u"عضو"), edit::addMember(sketch_, a, *joint));
                 return;
             }
         }
@@ -576,24 +577,24 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
         const std::optional<std::size_t> had = edit::supportAt(sketch_, *joint);
         if (had && sketch_.supports[*had].type == type) {
             if (type == SupportType::Roller)
-                edit(text(u"چرخاندن غلتک"),
-                     edit::setSupport(sketch_, edit::turned(sketch_.supports[*had])));
+                record(text(u"چرخاندن غلتک"),
+                       edit::setSupport(sketch_, edit::turned(sketch_.supports[*had])));
             else
-                edit(text(u"حذف تکیه‌گاه"), edit::removeSupport(sketch_, *joint));
+                record(text(u"حذف تکیه‌گاه"), edit::removeSupport(sketch_, *joint));
             return;
         }
-        edit(text(u"تکیه‌گاه"), edit::setSupport(sketch_, {*joint, type}));
+        record(text(u"تکیه‌گاه"), edit::setSupport(sketch_, {*joint, type}));
         return;
     }
     case Tool::Hinge:
         if (joint)
-            edit(text(u"مفصل"), edit::toggleHinge(sketch_, *joint));
+            record(text(u"مفصل"), edit::toggleHinge(sketch_, *joint));
         return;
     case Tool::Delete:
         if (joint)
-            edit(text(u"حذف گره"), edit::removeJoint(sketch_, *joint));
+            record(text(u"حذف گره"), edit::removeJoint(sketch_, *joint));
         else if (member)
-            edit(text(u"حذف عضو"), edit::removeMember(sketch_, *member));
+            record(text(u"حذف عضو"), edit::removeMember(sketch_, *member));
         return;
     }
 }
@@ -601,7 +602,7 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
 void TForm8::draggedTo(std::size_t joint, Joint to)
 {
     if (tool_ == Tool::Select && !edit::jointAt(sketch_, to))
-        edit(text(u"جابه‌جایی گره"), edit::moveJoint(sketch_, joint, to));
+        record(text(u"جابه‌جایی گره"), edit::moveJoint(sketch_, joint, to));
 }
 
 void TForm8::Button1Click()
@@ -613,7 +614,7 @@ void TForm8::Button1Click()
         tell(this, text(u"در این نقطه گرهی هست."));
         return;
     }
-    editing([&] { edit(text(u"گره"), edit::addJoint(sketch_, at)); });
+    editing([&] { record(text(u"گره"), edit::addJoint(sketch_, at)); });
 }
 
 template <class Edit> void TForm8::editing(Edit &&makeEdit)
@@ -651,11 +652,10 @@ void TForm8::Button4Click()
 
 void TForm8::KindChange()
 {
-    const StructureKind kind =
-        Kind->currentIndex() == 1 ? StructureKind::Frame : StructureKind::Truss;
+    const StructureKind kind = StructureKind(Kind->currentData().toInt());
     if (kind == sketch_.kind)
         return;
-    const edit::KindChange change = edit::kindChange(sketch_, kind);
+    const edit::KindEffects change = edit::kindEffects(sketch_, kind);
     if (change.fixedToPin || change.hingesRemoved) {
         const QString question =
             text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
@@ -664,12 +664,12 @@ void TForm8::KindChange()
             number(std::int64_t(change.hingesRemoved)) +
             text(u" مفصل برداشته می‌شود. ادامه می‌دهید؟");
         if (ask(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-            Kind->setCurrentIndex(sketch_.kind == StructureKind::Frame ? 1 : 0);
+            Kind->setCurrentIndex(Kind->findData(int(sketch_.kind)));
             return;
         }
     }
-    edit(kind == StructureKind::Truss ? text(u"تبدیل به خرپا") : text(u"تبدیل به قاب"),
-         edit::setKind(sketch_, kind));
+    record(kind == StructureKind::Truss ? text(u"تبدیل به خرپا") : text(u"تبدیل به قاب"),
+           edit::setKind(sketch_, kind));
 }
 
 bool TForm8::keepOrSaveChanges()
@@ -741,16 +741,6 @@ void TForm8::OpenClick()
         open(path);
 }
 
-void TForm8::SaveOnly()
-{
-    SaveClick();
-}
-
-void TForm8::SaveAsOnly()
-{
-    SaveAsClick();
-}
-
 bool TForm8::SaveClick()
 {
     return path_.empty() ? SaveAsClick() : saveTo(path_);
@@ -809,7 +799,8 @@ void TForm8::ExportClick()
     const QSize size(std::max(drawing.width(), 640), drawing.height() + textHeight);
     const auto paint = [&](QPainter &painter) {
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        View->render(&painter, QRectF(QPointF((size.width() - drawing.width()) / 2.0, 0), drawing));
+        View->paintPicture(&painter,
+                           QRectF(QPointF((size.width() - drawing.width()) / 2.0, 0), drawing));
         painter.setPen(Qt::black);
         QFont font = painter.font();
         font.setPixelSize(14);

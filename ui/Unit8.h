@@ -80,7 +80,7 @@ private:
     void showVerdict(bool statesNotDrawn);
     static QString whatIsWorkedOut();
     static QString tooLargeToAnalyse();
-    void edit(const QString &what, Sketch after);
+    void record(const QString &what, Sketch after); // one undoable edit
     // Runs the edit, saying in the window's words why it cannot be made where a limit stops it.
     template <class Edit> void editing(Edit &&makeEdit);
     void chooseTool(Tool tool);
@@ -99,8 +99,6 @@ private:
     void KindChange();
     void NewClick();
     void OpenClick();
-    void SaveOnly();
-    void SaveAsOnly();
     bool SaveClick(); // false when nothing was saved
     bool SaveAsClick();
     void ExportClick();

@@ -30,13 +30,13 @@ TEST(SketchEditTest, RemovingAJointTakesWhatHangsOnItAndRenumbersTheRest)
 TEST(SketchEditTest, ATrussTakesPinsForFixedSupportsAndNoHinges)
 {
     const Sketch frame = row();
-    const edit::KindChange change = edit::kindChange(frame, StructureKind::Truss);
+    const edit::KindEffects change = edit::kindEffects(frame, StructureKind::Truss);
     EXPECT_EQ(change.fixedToPin, 1u);
     EXPECT_EQ(change.hingesRemoved, 2u);
     const Sketch truss = edit::setKind(frame, StructureKind::Truss);
     EXPECT_EQ(truss.supports[2], (Support{3, SupportType::Pin}));
     EXPECT_TRUE(truss.hinges.empty());
-    EXPECT_EQ(edit::kindChange(truss, StructureKind::Frame).fixedToPin, 0u);
+    EXPECT_EQ(edit::kindEffects(truss, StructureKind::Frame).fixedToPin, 0u);
 }
 
 TEST(SketchEditTest, AHingeOnAFixedSupportMakesItAPinAndAFixedSupportTakesTheHinge)

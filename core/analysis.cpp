@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis.h"
 
+#include "derivation.h"
+
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace frames {
@@ -190,6 +193,64 @@ Stressed stressedBy(const Sketch &sketch, const EquilibriumMatrix &equilibrium, 
         }
     }
     return out;
+}
+
+namespace {
+
+// A mechanism's joint displacements as numbers to draw, the largest a quarter of the longest
+// member (or of a grid step).
+States::Shape shapeOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
+                      const std::vector<mpz_class> &mechanism)
+{
+    mpz_class largest = 0;
+    for (std::size_t row : equilibrium.jointRow) {
+        for (std::size_t k = 0; k < 2; ++k)
+            largest = std::max<mpz_class>(largest, abs(mechanism[row + k]));
+    }
+    double longest = 1;
+    for (const Member &m : sketch.members) {
+        const Joint &a = sketch.joints[m.a], &b = sketch.joints[m.b];
+        longest = std::max(longest, std::hypot(double(b.x - a.x), double(b.y - a.y)));
+    }
+    States::Shape out;
+    for (std::size_t row : equilibrium.jointRow) {
+        if (largest == 0) {
+            out.emplace_back(0, 0);
+            continue;
+        }
+        const double x = mpq_class(mechanism[row], largest).get_d();
+        const double y = mpq_class(mechanism[row + 1], largest).get_d();
+        out.emplace_back(x * longest / 4, y * longest / 4);
+    }
+    return out;
+}
+
+} // namespace
+
+States statesOf(const Sketch &sketch, Stop stop)
+{
+    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+    const Bases bases = basesOf(equilibrium, stop);
+    States states;
+    if (!bases.selfStress.empty())
+        states.stressed = stressedBy(sketch, equilibrium, bases);
+    for (const auto &mechanism : bases.mechanisms)
+        states.mechanisms.push_back(shapeOf(sketch, equilibrium, mechanism));
+    return states;
+}
+
+Report reportOf(const Sketch &sketch, Stop stop)
+{
+    Report report{analyse(sketch, stop), {}, {}, {}, {}};
+    const Analysis &a = report.analysis;
+    const SketchCounts &n = a.counts;
+    const bool frame = sketch.kind == StructureKind::Frame;
+    report.degreeWorking = frame ? derivation::frameDegree(planeFrame, n.r, n.m, n.j, n.c)
+                                 : derivation::sketchTrussDegree(n.r, n.m, n.j);
+    report.selfStressWorking = derivation::selfStress(frame, n.m, n.r, a.rank);
+    report.mechanismsWorking = derivation::mechanisms(frame, n.j, n.c, a.rank);
+    report.verdict = verdictOf(a);
+    return report;
 }
 
 std::u16string verdictOf(const Analysis &analysis)

@@ -5,6 +5,9 @@
 #include "sketch.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Whether a drawn plane structure really stands: the exact rank of its equilibrium equations.
@@ -53,6 +56,25 @@ struct Stressed {
     std::vector<bool> members, supports;
 };
 Stressed stressedBy(const Sketch &sketch, const EquilibriumMatrix &equilibrium, const Bases &bases);
+
+// What is drawn of the states: the members and supports carrying self-stress (where there is
+// any), and each mechanism as every joint's displacement (x, y), the largest a quarter of the
+// longest member (or of a grid step). Throws TooLarge past the bases' budget, Stopped when stop
+// is set.
+struct States {
+    std::optional<Stressed> stressed;
+    using Shape = std::vector<std::pair<double, double>>;
+    std::vector<Shape> mechanisms;
+};
+States statesOf(const Sketch &sketch, Stop stop = nullptr);
+
+// One sketch's analysis as a student reads it: the counts and the rank, s and k, how each was
+// found (in Persian, with the symbols), and the verdict. Throws as analyse.
+struct Report {
+    Analysis analysis;
+    std::u16string degreeWorking, selfStressWorking, mechanismsWorking, verdict;
+};
+Report reportOf(const Sketch &sketch, Stop stop = nullptr);
 
 // The verdict in Persian: stable and determinate, stable and indeterminate of degree s, or
 // unstable with k mechanisms (saying so plainly where the count alone says it stands); empty

@@ -5,7 +5,6 @@
 #include "Guard.h"
 #include "SketchReasons.h"
 #include "Texts.h"
-#include "derivation.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
 
@@ -140,35 +139,6 @@ void tell(QWidget *owner, const QString &message)
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(text(u"باشد"));
     box.exec();
-}
-
-// A mechanism's joint displacements as numbers to draw, the largest a quarter of the longest
-// member (or of a grid unit).
-std::vector<std::pair<double, double>> displacements(const Sketch &sketch,
-                                                     const EquilibriumMatrix &equilibrium,
-                                                     const std::vector<mpz_class> &mechanism)
-{
-    mpz_class largest = 0;
-    for (std::size_t row : equilibrium.jointRow) {
-        for (std::size_t k = 0; k < 2; ++k)
-            largest = std::max<mpz_class>(largest, abs(mechanism[row + k]));
-    }
-    double longest = 1;
-    for (const Member &m : sketch.members) {
-        const Joint &a = sketch.joints[m.a], &b = sketch.joints[m.b];
-        longest = std::max(longest, std::hypot(double(b.x - a.x), double(b.y - a.y)));
-    }
-    std::vector<std::pair<double, double>> out;
-    for (std::size_t row : equilibrium.jointRow) {
-        if (largest == 0) {
-            out.emplace_back(0, 0);
-            continue;
-        }
-        const double x = mpq_class(mechanism[row], largest).get_d();
-        const double y = mpq_class(mechanism[row + 1], largest).get_d();
-        out.emplace_back(x * longest / 4, y * longest / 4);
-    }
-    return out;
 }
 
 } // namespace
@@ -366,13 +336,13 @@ void TForm8::setSketch(Sketch sketch)
 
 namespace {
 
-// The exact analysis of a sketch, or why there is none.
+// The exact analysis of a sketch, or that it is too large for one.
 TForm8::Analysed analysed(const Sketch &sketch, Stop stop)
 {
     try {
-        return {analyse(sketch, stop), false};
+        return reportOf(sketch, stop);
     } catch (const TooLarge &) {
-        return {Analysis{countsOf(sketch)}, true};
+        return std::nullopt;
     }
 }
 
@@ -387,11 +357,6 @@ void TForm8::sketchChanged()
     MaskEdit3->setText(number(n.r));
     MaskEdit4->setText(frame ? number(n.c) : QString());
     MaskEdit5->setText(empty ? QString() : qtext(CountText(n.degree)));
-    if (empty)
-        explain(MaskEdit5, whatIsWorkedOut());
-    else
-        explain(MaskEdit5, qtext(frame ? derivation::frameDegree(planeFrame, n.r, n.m, n.j, n.c)
-                                       : derivation::sketchTrussDegree(n.r, n.m, n.j)));
     for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
         c->setEnabled(frame); // a truss has no condition equations
     Kind->setCurrentIndex(Kind->findData(int(sketch_.kind)));
@@ -416,9 +381,10 @@ void TForm8::sketchChanged()
     }
     analysis_ = Analysis{n};
     analysed_ = false;
+    for (MaskEdit *result : {MaskEdit5, MaskEdit6, MaskEdit7})
+        explain(result, whatIsWorkedOut());
     for (MaskEdit *result : {MaskEdit6, MaskEdit7}) {
         result->setText(QStringLiteral("…"));
-        explain(result, whatIsWorkedOut());
     }
     Label8->setText(text(u"رتبهٔ ماتریس تعادل در حال محاسبه است…"));
     Button2->setEnabled(false);
@@ -436,21 +402,22 @@ QString TForm8::whatIsWorkedOut()
 
 void TForm8::showAnalysis(const Analysed &result)
 {
-    analysis_ = result.analysis;
-    analysed_ = !result.tooLarge;
-    const SketchCounts &n = analysis_.counts;
-    const bool empty = sketch_.joints.empty(), frame = sketch_.kind == StructureKind::Frame;
+    analysed_ = result.has_value();
+    analysis_ = analysed_ ? result->analysis : Analysis{countsOf(sketch_)};
+    verdict_ = analysed_ ? qtext(result->verdict) : tooLargeToAnalyse();
+    const bool empty = sketch_.joints.empty();
     MaskEdit6->setText(empty || !analysed_ ? QString() : number(analysis_.selfStress));
     MaskEdit7->setText(empty || !analysed_ ? QString() : number(analysis_.mechanisms));
     if (empty) {
-        for (MaskEdit *result : {MaskEdit6, MaskEdit7})
-            explain(result, whatIsWorkedOut());
+        for (MaskEdit *field : {MaskEdit5, MaskEdit6, MaskEdit7})
+            explain(field, whatIsWorkedOut());
     } else if (!analysed_) {
-        for (MaskEdit *result : {MaskEdit6, MaskEdit7})
-            explain(result, tooLargeToAnalyse());
+        for (MaskEdit *field : {MaskEdit6, MaskEdit7})
+            explain(field, tooLargeToAnalyse());
     } else {
-        explain(MaskEdit6, qtext(derivation::selfStress(frame, n.m, n.r, analysis_.rank)));
-        explain(MaskEdit7, qtext(derivation::mechanisms(frame, n.j, n.c, analysis_.rank)));
+        explain(MaskEdit5, qtext(result->degreeWorking));
+        explain(MaskEdit6, qtext(result->selfStressWorking));
+        explain(MaskEdit7, qtext(result->mechanismsWorking));
     }
     Button2->setEnabled(analysed_ && analysis_.mechanisms > 1);
     showStatesIfAsked();
@@ -465,7 +432,7 @@ QString TForm8::tooLargeToAnalyse()
 
 void TForm8::showVerdict(bool statesNotDrawn)
 {
-    QString verdict = analysed_ ? qtext(verdictOf(analysis_)) : tooLargeToAnalyse();
+    QString verdict = verdict_;
     if (statesNotDrawn)
         verdict += text(
             u" حالت‌ها برای طرحی به این بزرگی رسم نمی‌شوند.");
@@ -486,27 +453,20 @@ void TForm8::showStatesIfAsked()
     showVerdict(false);
     // Exact bases take big integers, too long for a large sketch to wait on within an edit:
     // they are worked out aside and shown if the drawing is still the one they belong to.
-    statesWork_.start<States>(
-        [sketch = sketch_](Stop stop) {
-            States states;
+    statesWork_.start<std::optional<States>>(
+        [sketch = sketch_](Stop stop) -> std::optional<States> {
             try {
-                const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
-                const Bases bases = basesOf(equilibrium, stop);
-                if (!bases.selfStress.empty())
-                    states.stressed = stressedBy(sketch, equilibrium, bases);
-                for (const auto &mechanism : bases.mechanisms)
-                    states.mechanisms.push_back(displacements(sketch, equilibrium, mechanism));
+                return statesOf(sketch, stop);
             } catch (const TooLarge &) {
-                states.tooLarge = true;
+                return std::nullopt;
             }
-            return states;
         },
-        [this](const States &states) {
-            if (states.tooLarge) {
+        [this](const std::optional<States> &states) {
+            if (!states) {
                 showVerdict(true);
                 return;
             }
-            shown_ = states;
+            shown_ = *states;
             drawView();
         });
 }

@@ -24,11 +24,8 @@ class TForm8 : public Window {
 public:
     enum class Tool { Select, Joint, Member, Roller, Pin, Fixed, Hinge, Delete };
 
-    // The exact analysis of the sketch drawn, or that it is too large for one.
-    struct Analysed {
-        Analysis analysis;
-        bool tooLarge = false;
-    };
+    // The exact analysis of the sketch drawn, or none where it is too large for one.
+    using Analysed = std::optional<Report>;
 
     TForm8();
     static std::span<const Control<TForm8>> layoutTable();
@@ -109,11 +106,7 @@ private:
     Tool tool_ = Tool::Joint;
     std::optional<std::size_t> memberFrom_;
     std::size_t mechanism_ = 0;
-    struct States {
-        std::optional<Stressed> stressed;
-        std::vector<std::vector<std::pair<double, double>>> mechanisms;
-        bool tooLarge = false; // past the bases' budget
-    };
+    QString verdict_;
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
     SketchStates analysisWork_, statesWork_;
     std::string path_; // the file's name as the file system has it, bytes that need not be UTF-8

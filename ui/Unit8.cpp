@@ -2,7 +2,9 @@
 #include "Unit8.h"
 
 #include "Accessibility.h"
+#include "Dialogs.h"
 #include "Guard.h"
+#include "SketchExport.h"
 #include "SketchReasons.h"
 #include "Texts.h"
 #include "sketch_edit.h"
@@ -10,16 +12,13 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgGenerator>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -110,35 +109,6 @@ QString text(const char16_t *persian)
 QString number(std::int64_t n)
 {
     return QString::number(n);
-}
-
-// A box in the window's language and reading order, with Persian buttons.
-QMessageBox::StandardButton ask(QWidget *owner, const QString &question,
-                                QMessageBox::StandardButtons buttons)
-{
-    QMessageBox box(QMessageBox::Question, owner->windowTitle(), question, buttons, owner);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setTextFormat(Qt::PlainText);
-    const std::pair<QMessageBox::StandardButton, const char16_t *> names[] = {
-        {QMessageBox::Save, u"ذخیره"},
-        {QMessageBox::Discard, u"ذخیره نکن"},
-        {QMessageBox::Cancel, u"انصراف"},
-        {QMessageBox::Yes, u"بله"},
-        {QMessageBox::No, u"خیر"}};
-    for (const auto &[which, name] : names) {
-        if (QAbstractButton *button = box.button(which))
-            button->setText(text(name));
-    }
-    return QMessageBox::StandardButton(box.exec());
-}
-
-void tell(QWidget *owner, const QString &message)
-{
-    QMessageBox box(QMessageBox::Warning, owner->windowTitle(), message, QMessageBox::Ok, owner);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(text(u"باشد"));
-    box.exec();
 }
 
 } // namespace
@@ -748,48 +718,11 @@ void TForm8::ExportClick()
                      : QString(),
                  MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
         Label8->text()};
-    const QRectF area = View->drawnArea();
-    // A grid step takes 4 to 80 pixels, less where the picture would pass its largest side.
-    constexpr double largestSide = 4096;
-    const double longest = std::max(area.width(), area.height());
-    const double unit =
-        std::min(std::clamp(800.0 / longest, 4.0, 80.0), (largestSide - 64) / longest);
-    const QSize drawing(int(area.width() * unit), int(area.height() * unit));
-    const int textHeight = 24 * int(lines.size()) + 16;
-    const QSize size(std::max(drawing.width(), 640), drawing.height() + textHeight);
-    const auto paint = [&](QPainter &painter) {
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        View->paintPicture(&painter,
-                           QRectF(QPointF((size.width() - drawing.width()) / 2.0, 0), drawing));
-        painter.setPen(Qt::black);
-        QFont font = painter.font();
-        font.setPixelSize(14);
-        painter.setFont(font);
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            painter.drawText(QRect(8, drawing.height() + 8 + 24 * int(i), size.width() - 16, 24),
-                             Qt::AlignRight | Qt::AlignVCenter, lines[i]);
-    };
     // Drawn in memory first, so that the file is written whole or not at all.
-    QBuffer picture;
-    picture.open(QIODevice::WriteOnly);
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&picture);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(windowTitle());
-        QPainter painter(&svg);
-        paint(painter);
-    } else {
-        QImage image(size, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint(painter);
-        painter.end();
-        image.save(&picture, "PNG");
-    }
+    const QByteArray picture = sketchPicture(
+        *View, lines, windowTitle(), path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive));
     try {
-        writeFileWhole(QFile::encodeName(path).toStdString(), picture.data().toStdString());
+        writeFileWhole(QFile::encodeName(path).toStdString(), picture.toStdString());
     } catch (const SketchError &error) {
         tell(this, text(u"تصویر ذخیره نشد:\n") + path + u'\n' + QString::fromUtf8(error.what()));
     }

@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "Dialogs.h"
 #include "Guard.h"
+#include "SketchDocument.h"
 #include "SketchExport.h"
 #include "SketchReasons.h"
 #include "Texts.h"
@@ -112,27 +113,6 @@ QString number(std::int64_t n)
 }
 
 } // namespace
-
-// One edit of the drawing: it holds the one sketch that is not drawn, the one before it (once
-// done) or after it (once undone), and swaps it with the drawing's.
-class SketchCommand : public QUndoCommand {
-public:
-    SketchCommand(TForm8 *form, const QString &what, Sketch after)
-        : QUndoCommand(what), form_(form), other_(std::move(after))
-    {
-    }
-    void undo() override { swap(); }
-    void redo() override { swap(); }
-
-private:
-    void swap()
-    {
-        std::swap(form_->sketch_, other_);
-        form_->sketchChanged();
-    }
-    TForm8 *form_;
-    Sketch other_;
-};
 
 std::span<const Control<TForm8>> TForm8::layoutTable()
 {
@@ -268,8 +248,10 @@ void TForm8::build()
     connectGuarded(Button2, &Button::clicked, this, &TForm8::Button2Click);
     connectGuarded(Button3, &Button::clicked, this, &TForm8::Button3Click);
     connectGuarded(Button4, &Button::clicked, this, &TForm8::Button4Click);
+    connect(&Document, &SketchDocument::changed, this, &TForm8::sketchChanged);
+    connect(&Document, &SketchDocument::replaced, View, &SketchView::fitAll);
     chooseTool(Tool::Joint);
-    setSketch(Sketch{});
+    Document.begin();
 }
 
 QAction *TForm8::action(Tool tool) const
@@ -291,19 +273,6 @@ void TForm8::resizeEvent(QResizeEvent *event)
                       std::max(0, height() - bar - 2 * margin));
 }
 
-void TForm8::setSketch(Sketch sketch)
-{
-    // A fresh start: undo keeps a few hundred megabytes of sketches at most.
-    Undo.clear();
-    const std::size_t bytes = 64 + sketch.joints.size() * sizeof(Joint) +
-                              sketch.members.size() * sizeof(Member) +
-                              sketch.supports.size() * sizeof(Support);
-    Undo.setUndoLimit(int(std::clamp<std::size_t>((std::size_t(256) << 20) / bytes, 20, 10'000)));
-    sketch_ = std::move(sketch);
-    sketchChanged();
-    View->fitAll();
-}
-
 namespace {
 
 // The exact analysis of a sketch, or that it is too large for one.
@@ -320,8 +289,8 @@ TForm8::Analysed analysed(const Sketch &sketch, Stop stop)
 
 void TForm8::sketchChanged()
 {
-    const SketchCounts n = countsOf(sketch_);
-    const bool empty = sketch_.joints.empty(), frame = sketch_.kind == StructureKind::Frame;
+    const SketchCounts n = countsOf(sketch());
+    const bool empty = sketch().joints.empty(), frame = sketch().kind == StructureKind::Frame;
     MaskEdit1->setText(number(n.j));
     MaskEdit2->setText(number(n.m));
     MaskEdit3->setText(number(n.r));
@@ -329,12 +298,12 @@ void TForm8::sketchChanged()
     MaskEdit5->setText(empty ? QString() : qtext(CountText(n.degree)));
     for (QWidget *c : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(MaskEdit4)})
         c->setEnabled(frame); // a truss has no condition equations
-    Kind->setCurrentIndex(Kind->findData(int(sketch_.kind)));
+    Kind->setCurrentIndex(Kind->findData(int(sketch().kind)));
     for (Tool only : {Tool::Fixed, Tool::Hinge})
         action(only)->setEnabled(frame);
     if (!frame && (tool_ == Tool::Fixed || tool_ == Tool::Hinge))
         chooseTool(Tool::Pin);
-    if (memberFrom_ && *memberFrom_ >= sketch_.joints.size())
+    if (memberFrom_ && *memberFrom_ >= sketch().joints.size())
         memberFrom_.reset();
     mechanism_ = 0;
     Button3->setEnabled(!empty);
@@ -346,7 +315,7 @@ void TForm8::sketchChanged()
     const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
     if (unknowns <= 3'000) {
         analysisWork_.stop();
-        showAnalysis(analysed(sketch_, nullptr));
+        showAnalysis(analysed(sketch(), nullptr));
         return;
     }
     analysis_ = Analysis{n};
@@ -359,7 +328,7 @@ void TForm8::sketchChanged()
     Label8->setText(text(u"رتبهٔ ماتریس تعادل در حال محاسبه است…"));
     Button2->setEnabled(false);
     drawView();
-    analysisWork_.start<Analysed>([sketch = sketch_](Stop stop) { return analysed(sketch, stop); },
+    analysisWork_.start<Analysed>([sketch = sketch()](Stop stop) { return analysed(sketch, stop); },
                                   [this](const Analysed &result) { showAnalysis(result); });
 }
 
@@ -373,9 +342,9 @@ QString TForm8::whatIsWorkedOut()
 void TForm8::showAnalysis(const Analysed &result)
 {
     analysed_ = result.has_value();
-    analysis_ = analysed_ ? result->analysis : Analysis{countsOf(sketch_)};
+    analysis_ = analysed_ ? result->analysis : Analysis{countsOf(sketch())};
     verdict_ = analysed_ ? qtext(result->verdict) : tooLargeToAnalyse();
-    const bool empty = sketch_.joints.empty();
+    const bool empty = sketch().joints.empty();
     MaskEdit6->setText(empty || !analysed_ ? QString() : number(analysis_.selfStress));
     MaskEdit7->setText(empty || !analysed_ ? QString() : number(analysis_.mechanisms));
     if (empty) {
@@ -414,7 +383,7 @@ void TForm8::showStatesIfAsked()
     shown_ = {};
     statesWork_.stop();
     drawView(); // the edit is seen at once; its states follow once worked out
-    const bool wanted = analysed_ && showStates_->isChecked() && !sketch_.joints.empty() &&
+    const bool wanted = analysed_ && showStates_->isChecked() && !sketch().joints.empty() &&
                         (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
     if (!wanted || !basesWithinReach(analysis_)) {
         showVerdict(wanted);
@@ -424,7 +393,7 @@ void TForm8::showStatesIfAsked()
     // Exact bases take big integers, too long for a large sketch to wait on within an edit:
     // they are worked out aside and shown if the drawing is still the one they belong to.
     statesWork_.start<std::optional<States>>(
-        [sketch = sketch_](Stop stop) -> std::optional<States> {
+        [sketch = sketch()](Stop stop) -> std::optional<States> {
             try {
                 return statesOf(sketch, stop);
             } catch (const TooLarge &) {
@@ -448,14 +417,7 @@ void TForm8::drawView()
         overlay.mechanism = shown_.mechanisms[mechanism_ % shown_.mechanisms.size()];
     overlay.stressed = shown_.stressed;
     overlay.chosen = memberFrom_;
-    View->draw(sketch_, std::move(overlay));
-}
-
-void TForm8::record(const QString &what, Sketch after)
-{
-    if (after == sketch_)
-        return;
-    Undo.push(new SketchCommand(this, what, std::move(after)));
+    View->draw(sketch(), std::move(overlay));
 }
 
 void TForm8::chooseTool(Tool tool)
@@ -474,8 +436,8 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
     case Tool::Select:
         return; // a drag moves the joint
     case Tool::Joint:
-        if (!joint && !edit::jointAt(sketch_, point))
-            record(text(u"گره"), edit::addJoint(sketch_, point));
+        if (!joint && !edit::jointAt(sketch(), point))
+            Document.record(text(u"گره"), edit::addJoint(sketch(), point));
         return;
     case Tool::Member:
         if (!joint) {
@@ -486,11 +448,11 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
             const std::size_t a = *memberFrom_;
             memberFrom_.reset();
             const bool exists =
-                std::any_of(sketch_.members.begin(), sketch_.members.end(), [&](const Member &m) {
+                std::any_of(sketch().members.begin(), sketch().members.end(), [&](const Member &m) {
                     return std::minmax(m.a, m.b) == std::minmax(a, *joint);
                 });
             if (!exists) {
-                record(text(u"عضو"), edit::addMember(sketch_, a, *joint));
+                Document.record(text(u"عضو"), edit::addMember(sketch(), a, *joint));
                 return;
             }
         }
@@ -504,35 +466,36 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
         const SupportType type = tool_ == Tool::Roller ? SupportType::Roller
                                  : tool_ == Tool::Pin  ? SupportType::Pin
                                                        : SupportType::Fixed;
-        const std::optional<std::size_t> had = edit::supportAt(sketch_, *joint);
-        if (had && sketch_.supports[*had].type == type) {
+        const std::optional<std::size_t> had = edit::supportAt(sketch(), *joint);
+        if (had && sketch().supports[*had].type == type) {
             if (type == SupportType::Roller)
-                record(text(u"چرخاندن غلتک"),
-                       edit::setSupport(sketch_, edit::turned(sketch_.supports[*had])));
+                Document.record(text(u"چرخاندن غلتک"),
+                                edit::setSupport(sketch(), edit::turned(sketch().supports[*had])));
             else
-                record(text(u"حذف تکیه‌گاه"), edit::removeSupport(sketch_, *joint));
+                Document.record(text(u"حذف تکیه‌گاه"),
+                                edit::removeSupport(sketch(), *joint));
             return;
         }
-        record(text(u"تکیه‌گاه"), edit::setSupport(sketch_, {*joint, type}));
+        Document.record(text(u"تکیه‌گاه"), edit::setSupport(sketch(), {*joint, type}));
         return;
     }
     case Tool::Hinge:
         if (joint)
-            record(text(u"مفصل"), edit::toggleHinge(sketch_, *joint));
+            Document.record(text(u"مفصل"), edit::toggleHinge(sketch(), *joint));
         return;
     case Tool::Delete:
         if (joint)
-            record(text(u"حذف گره"), edit::removeJoint(sketch_, *joint));
+            Document.record(text(u"حذف گره"), edit::removeJoint(sketch(), *joint));
         else if (member)
-            record(text(u"حذف عضو"), edit::removeMember(sketch_, *member));
+            Document.record(text(u"حذف عضو"), edit::removeMember(sketch(), *member));
         return;
     }
 }
 
 void TForm8::draggedTo(std::size_t joint, Joint to)
 {
-    if (tool_ == Tool::Select && !edit::jointAt(sketch_, to))
-        record(text(u"جابه‌جایی گره"), edit::moveJoint(sketch_, joint, to));
+    if (tool_ == Tool::Select && !edit::jointAt(sketch(), to))
+        Document.record(text(u"جابه‌جایی گره"), edit::moveJoint(sketch(), joint, to));
 }
 
 void TForm8::Button1Click()
@@ -540,11 +503,11 @@ void TForm8::Button1Click()
     // Typed coordinates read as the calculators read their counts.
     const QString x = MaskEdit8->text(), y = MaskEdit9->text();
     const Joint at{ReadCount64(view(x)), ReadCount64(view(y))};
-    if (edit::jointAt(sketch_, at)) {
+    if (edit::jointAt(sketch(), at)) {
         tell(this, text(u"در این نقطه گرهی هست."));
         return;
     }
-    editing([&] { record(text(u"گره"), edit::addJoint(sketch_, at)); });
+    editing([&] { Document.record(text(u"گره"), edit::addJoint(sketch(), at)); });
 }
 
 template <class Edit> void TForm8::editing(Edit &&makeEdit)
@@ -568,7 +531,7 @@ void TForm8::Button2Click()
 void TForm8::Button3Click()
 {
     const SketchCounts &n = analysis_.counts;
-    if (sketch_.kind == StructureKind::Truss)
+    if (sketch().kind == StructureKind::Truss)
         openWindowWithCounts(Role::PlaneTruss, this, {number(n.r), number(n.m), number(n.j)});
     else
         openWindowWithCounts(Role::PlaneFrame, this,
@@ -583,9 +546,9 @@ void TForm8::Button4Click()
 void TForm8::KindChange()
 {
     const StructureKind kind = StructureKind(Kind->currentData().toInt());
-    if (kind == sketch_.kind)
+    if (kind == sketch().kind)
         return;
-    const edit::KindEffects change = edit::kindEffects(sketch_, kind);
+    const edit::KindEffects change = edit::kindEffects(sketch(), kind);
     if (change.fixedToPin || change.hingesRemoved) {
         const QString question =
             text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
@@ -594,111 +557,48 @@ void TForm8::KindChange()
             number(std::int64_t(change.hingesRemoved)) +
             text(u" مفصل برداشته می‌شود. ادامه می‌دهید؟");
         if (ask(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-            Kind->setCurrentIndex(Kind->findData(int(sketch_.kind)));
+            Kind->setCurrentIndex(Kind->findData(int(sketch().kind)));
             return;
         }
     }
-    record(kind == StructureKind::Truss ? text(u"تبدیل به خرپا") : text(u"تبدیل به قاب"),
-           edit::setKind(sketch_, kind));
-}
-
-bool TForm8::keepOrSaveChanges()
-{
-    if (Undo.isClean())
-        return true;
-    switch (ask(this, text(u"تغییرات این طرح ذخیره نشده است. ذخیره شود؟"),
-                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
-    case QMessageBox::Save:
-        return SaveClick();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    Document.record(kind == StructureKind::Truss ? text(u"تبدیل به خرپا") : text(u"تبدیل به قاب"),
+                    edit::setKind(sketch(), kind));
 }
 
 bool TForm8::mayEndProgram()
 {
-    return keepOrSaveChanges();
+    return Document.keepOrSaveChanges();
 }
 
 bool TForm8::open(const QString &path)
 {
-    return openLocal(path.startsWith(u':') ? path.toStdString()
-                                           : QFile::encodeName(path).toStdString());
+    return Document.open(path.startsWith(u':') ? path.toStdString()
+                                               : QFile::encodeName(path).toStdString());
 }
 
 bool TForm8::openLocal(const std::string &path)
 {
-    if (!keepOrSaveChanges())
-        return false;
-    // The program's own examples are resources; every other file is read by its bytes' name.
-    const bool example = path.starts_with(':');
-    Sketch opened;
-    try {
-        if (example) {
-            QFile file(QString::fromStdString(path));
-            if (!file.open(QIODevice::ReadOnly))
-                throw SketchError(file.errorString().toStdString());
-            opened = readSketch(file.readAll().toStdString());
-        } else {
-            opened = readSketchFile(path);
-        }
-    } catch (const SketchError &error) {
-        tell(this, text(u"این طرح خوانده نشد:\n") + QFile::decodeName(path.c_str()) + u'\n' +
-                       QString::fromUtf8(error.what()));
-        return false;
-    }
-    // A file of the program's own examples is a starting point, not a file to save over.
-    path_ = example ? std::string() : path;
-    setSketch(std::move(opened));
-    return true;
+    return Document.open(path);
 }
 
 void TForm8::NewClick()
 {
-    if (!keepOrSaveChanges())
-        return;
-    path_.clear();
-    setSketch(Sketch{});
+    Document.begin();
 }
 
 void TForm8::OpenClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, text(u"باز کردن طرح"), fileName(),
-                                                      text(u"طرح سازه (*.frames)"));
-    if (!path.isEmpty())
-        open(path);
+    Document.openChosen();
 }
 
-bool TForm8::SaveClick()
+void TForm8::SaveClick()
 {
-    return path_.empty() ? SaveAsClick() : saveTo(path_);
+    Document.save();
 }
 
-bool TForm8::SaveAsClick()
+void TForm8::SaveAsClick()
 {
-    QString path = QFileDialog::getSaveFileName(this, text(u"ذخیره طرح"), fileName(),
-                                                text(u"طرح سازه (*.frames)"));
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".frames");
-    return saveTo(QFile::encodeName(path).toStdString());
-}
-
-bool TForm8::saveTo(const std::string &path)
-{
-    try {
-        writeFileWhole(path, writeSketch(sketch_));
-    } catch (const SketchError &error) {
-        tell(this, text(u"طرح ذخیره نشد:\n") + QFile::decodeName(path.c_str()) + u'\n' +
-                       QString::fromUtf8(error.what()));
-        return false;
-    }
-    path_ = path;
-    Undo.setClean();
-    return true;
+    Document.saveAs();
 }
 
 void TForm8::ExportClick()
@@ -713,7 +613,7 @@ void TForm8::ExportClick()
     const QStringList lines = {
         QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
             .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
-                 sketch_.kind == StructureKind::Frame
+                 sketch().kind == StructureKind::Frame
                      ? QStringLiteral("   c = ") + MaskEdit4->text()
                      : QString(),
                  MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),

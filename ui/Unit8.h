@@ -6,10 +6,8 @@
 #include "Window.h"
 #include "analysis.h"
 
+#include "SketchDocument.h"
 #include "SketchStates.h"
-
-#include <QFile>
-#include <QUndoStack>
 
 class QActionGroup;
 class QComboBox;
@@ -52,12 +50,13 @@ public:
     SketchView *View = nullptr;
     QToolBar *ToolBar = nullptr;
     QComboBox *Kind = nullptr;
-    QUndoStack Undo;
+    SketchDocument Document{this};
+    QUndoStack &Undo = Document.Undo;
 
-    const Sketch &sketch() const { return sketch_; }
+    const Sketch &sketch() const { return Document.sketch(); }
     const Analysis &analysis() const { return analysis_; }
     QAction *action(Tool tool) const;
-    QString fileName() const { return QFile::decodeName(path_.c_str()); }
+    QString fileName() const { return Document.fileName(); }
 
     // Opens the sketch file in place of the drawing, after asking about unsaved changes; a file
     // that cannot be read is said so in a message box and the drawing stays.
@@ -69,15 +68,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class SketchCommand;
     void build() override;
-    void setSketch(Sketch sketch); // in place of the drawing, with no undo history
-    void sketchChanged();          // the panel and the drawing follow sketch_
+    void sketchChanged(); // the panel and the drawing follow the sketch
     void showAnalysis(const Analysed &result);
     void showVerdict(bool statesNotDrawn);
     static QString whatIsWorkedOut();
     static QString tooLargeToAnalyse();
-    void record(const QString &what, Sketch after); // one undoable edit
     // Runs the edit, saying in the window's words why it cannot be made where a limit stops it.
     template <class Edit> void editing(Edit &&makeEdit);
     void chooseTool(Tool tool);
@@ -86,8 +82,6 @@ private:
     void draggedTo(std::size_t joint, Joint to);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void drawView();
-    bool keepOrSaveChanges();
-    bool saveTo(const std::string &path);
 
     void Button1Click();
     void Button2Click();
@@ -96,11 +90,10 @@ private:
     void KindChange();
     void NewClick();
     void OpenClick();
-    bool SaveClick(); // false when nothing was saved
-    bool SaveAsClick();
+    void SaveClick();
+    void SaveAsClick();
     void ExportClick();
 
-    Sketch sketch_;
     Analysis analysis_;
     bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts
     Tool tool_ = Tool::Joint;
@@ -109,7 +102,6 @@ private:
     QString verdict_;
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
     SketchStates analysisWork_, statesWork_;
-    std::string path_; // the file's name as the file system has it, bytes that need not be UTF-8
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;
 };

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SketchDocument.h"
+
+#include "Dialogs.h"
+#include "sketch_file.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUndoCommand>
+
+#include <algorithm>
+
+namespace frames {
+namespace {
+
+const QString fileTypes = QStringLiteral("طرح سازه (*.frames)");
+
+} // namespace
+
+// One edit: it holds the one sketch that is not drawn, the one before it (once done) or after
+// it (once undone), and swaps it with the document's.
+class SketchDocument::Command : public QUndoCommand {
+public:
+    Command(SketchDocument *document, const QString &what, Sketch after)
+        : QUndoCommand(what), document_(document), other_(std::move(after))
+    {
+    }
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+
+private:
+    void swap()
+    {
+        std::swap(document_->sketch_, other_);
+        emit document_->changed();
+    }
+    SketchDocument *document_;
+    Sketch other_;
+};
+
+SketchDocument::SketchDocument(QWidget *window) : window_(window) {}
+
+QString SketchDocument::fileName() const
+{
+    return QFile::decodeName(path_.c_str());
+}
+
+void SketchDocument::record(const QString &what, Sketch after)
+{
+    if (after == sketch_)
+        return;
+    Undo.push(new Command(this, what, std::move(after)));
+}
+
+void SketchDocument::replace(Sketch sketch, std::string path)
+{
+    // A fresh start: undo keeps a few hundred megabytes of sketches at most.
+    Undo.clear();
+    const std::size_t bytes = 64 + sketch.joints.size() * sizeof(Joint) +
+                              sketch.members.size() * sizeof(Member) +
+                              sketch.supports.size() * sizeof(Support);
+    Undo.setUndoLimit(int(std::clamp<std::size_t>((std::size_t(256) << 20) / bytes, 20, 10'000)));
+    sketch_ = std::move(sketch);
+    path_ = std::move(path);
+    emit changed();
+    emit replaced();
+}
+
+bool SketchDocument::open(const std::string &path)
+{
+    if (!keepOrSaveChanges())
+        return false;
+    // The program's own examples are resources; every other file is read by its bytes' name.
+    const bool example = path.starts_with(':');
+    Sketch opened;
+    try {
+        if (example) {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                throw SketchError(file.errorString().toStdString());
+            opened = readSketch(file.readAll().toStdString());
+        } else {
+            opened = readSketchFile(path);
+        }
+    } catch (const SketchError &error) {
+        tell(window_, QStringLiteral("این طرح خوانده نشد:\n") + QFile::decodeName(path.c_str()) +
+                          u'\n' + QString::fromUtf8(error.what()));
+        return false;
+    }
+    // A file of the program's own examples is a starting point, not a file to save over.
+    replace(std::move(opened), example ? std::string() : path);
+    return true;
+}
+
+bool SketchDocument::openChosen()
+{
+    const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("باز کردن طرح"),
+                                                      fileName(), fileTypes);
+    return !path.isEmpty() && open(QFile::encodeName(path).toStdString());
+}
+
+bool SketchDocument::begin()
+{
+    if (!keepOrSaveChanges())
+        return false;
+    replace(Sketch{}, {});
+    return true;
+}
+
+bool SketchDocument::save()
+{
+    return path_.empty() ? saveAs() : saveTo(path_);
+}
+
+bool SketchDocument::saveAs()
+{
+    QString path =
+        QFileDialog::getSaveFileName(window_, QStringLiteral("ذخیره طرح"), fileName(), fileTypes);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".frames");
+    return saveTo(QFile::encodeName(path).toStdString());
+}
+
+bool SketchDocument::saveTo(const std::string &path)
+{
+    try {
+        writeFileWhole(path, writeSketch(sketch_));
+    } catch (const SketchError &error) {
+        tell(window_, QStringLiteral("طرح ذخیره نشد:\n") + QFile::decodeName(path.c_str()) + u'\n' +
+                          QString::fromUtf8(error.what()));
+        return false;
+    }
+    path_ = path;
+    Undo.setClean();
+    return true;
+}
+
+bool SketchDocument::keepOrSaveChanges()
+{
+    if (Undo.isClean())
+        return true;
+    switch (ask(window_, QStringLiteral("تغییرات این طرح ذخیره نشده است. ذخیره شود؟"),
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace frames

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sketch.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+
+#include <string>
+
+class QWidget;
+
+namespace frames {
+
+// The sketch being edited: its undo stack, the file it came from and whether it is saved, and
+// the file commands with their dialogs, shown over the window that owns it. changed() follows
+// every change of the sketch: an edit, its undo and redo, a sketch opened or begun.
+class SketchDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit SketchDocument(QWidget *window);
+
+    const Sketch &sketch() const { return sketch_; }
+    QString fileName() const; // empty for a new sketch or an example
+    QUndoStack Undo;
+
+    // One undoable edit, named for the undo command.
+    void record(const QString &what, Sketch after);
+
+    // Each asks about unsaved changes first; false where nothing was done.
+    bool open(const std::string &path); // the file system's bytes, or an example's resource
+    bool openChosen();                  // from a file dialog
+    bool begin();                       // a new, empty sketch
+    bool save();                        // to its file, or as a new one
+    bool saveAs();
+    // Whether the work may be let go: saved, or the user says so.
+    bool keepOrSaveChanges();
+
+signals:
+    void changed();
+    void replaced(); // a sketch opened or begun, not an edit of the one before
+
+private:
+    class Command;
+    void replace(Sketch sketch, std::string path);
+    bool saveTo(const std::string &path);
+
+    QWidget *window_;
+    Sketch sketch_;
+    std::string path_; // the file's name as the file system has it, bytes that need not be UTF-8
+};
+
+} // namespace frames

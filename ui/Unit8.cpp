@@ -7,6 +7,7 @@
 #include "SketchDocument.h"
 #include "SketchExport.h"
 #include "SketchReasons.h"
+#include "SketchTools.h"
 #include "Texts.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
@@ -69,26 +70,6 @@ const Control<TForm8> controls[] = {
     {"Button4", &TForm8::Button4, {8, 454, 220, 25}, 12, u"برگشت", &TForm8::Panel1},
 };
 // clang-format on
-
-struct ToolRow {
-    TForm8::Tool tool;
-    const char16_t *name, *tip;
-    const char *key;
-};
-const ToolRow toolRows[] = {
-    {TForm8::Tool::Select, u"انتخاب",
-     u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S"},
-    {TForm8::Tool::Joint, u"گره", u"گذاشتن گره روی شبکه (J)", "J"},
-    {TForm8::Tool::Member, u"عضو", u"کشیدن عضو از گرهی به گره دیگر (M)", "M"},
-    {TForm8::Tool::Roller, u"غلتکی",
-     u"تکیه‌گاه غلتکی؛ کلیک دوباره جهتش را می‌گرداند (R)",
-     "R"},
-    {TForm8::Tool::Pin, u"مفصلی", u"تکیه‌گاه مفصلی (P)", "P"},
-    {TForm8::Tool::Fixed, u"گیردار", u"تکیه‌گاه گیردار، فقط در قاب (F)",
-     "F"},
-    {TForm8::Tool::Hinge, u"مفصل", u"مفصل میانی، فقط در قاب (H)", "H"},
-    {TForm8::Tool::Delete, u"حذف", u"حذف گره یا عضو (D)", "D"},
-};
 
 struct Example {
     const char16_t *name;
@@ -203,7 +184,7 @@ void TForm8::build()
     ToolBar->addSeparator();
 
     tools_ = new QActionGroup(this);
-    for (const ToolRow &row : toolRows) {
+    for (const SketchTools::Row &row : SketchTools::table()) {
         QAction *a = ToolBar->addAction(text(row.name));
         a->setToolTip(text(row.tip));
         a->setCheckable(true);
@@ -301,10 +282,8 @@ void TForm8::sketchChanged()
     Kind->setCurrentIndex(Kind->findData(int(sketch().kind)));
     for (Tool only : {Tool::Fixed, Tool::Hinge})
         action(only)->setEnabled(frame);
-    if (!frame && (tool_ == Tool::Fixed || tool_ == Tool::Hinge))
-        chooseTool(Tool::Pin);
-    if (memberFrom_ && *memberFrom_ >= sketch().joints.size())
-        memberFrom_.reset();
+    Tools.follow(sketch());
+    action(Tools.tool())->setChecked(true);
     mechanism_ = 0;
     Button3->setEnabled(!empty);
 
@@ -416,14 +395,13 @@ void TForm8::drawView()
     if (!shown_.mechanisms.empty())
         overlay.mechanism = shown_.mechanisms[mechanism_ % shown_.mechanisms.size()];
     overlay.stressed = shown_.stressed;
-    overlay.chosen = memberFrom_;
+    overlay.chosen = Tools.memberFrom();
     View->draw(sketch(), std::move(overlay));
 }
 
 void TForm8::chooseTool(Tool tool)
 {
-    tool_ = tool;
-    memberFrom_.reset();
+    Tools.choose(tool);
     if (QAction *a = action(tool))
         a->setChecked(true);
     drawView();
@@ -432,70 +410,16 @@ void TForm8::chooseTool(Tool tool)
 void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
                        std::optional<std::size_t> member)
 {
-    switch (tool_) {
-    case Tool::Select:
-        return; // a drag moves the joint
-    case Tool::Joint:
-        if (!joint && !edit::jointAt(sketch(), point))
-            Document.record(text(u"گره"), edit::addJoint(sketch(), point));
-        return;
-    case Tool::Member:
-        if (!joint) {
-            memberFrom_.reset();
-        } else if (!memberFrom_ || *memberFrom_ == *joint) {
-            memberFrom_ = memberFrom_ ? std::nullopt : joint;
-        } else {
-            const std::size_t a = *memberFrom_;
-            memberFrom_.reset();
-            const bool exists =
-                std::any_of(sketch().members.begin(), sketch().members.end(), [&](const Member &m) {
-                    return std::minmax(m.a, m.b) == std::minmax(a, *joint);
-                });
-            if (!exists) {
-                Document.record(text(u"عضو"), edit::addMember(sketch(), a, *joint));
-                return;
-            }
-        }
-        drawView();
-        return;
-    case Tool::Roller:
-    case Tool::Pin:
-    case Tool::Fixed: {
-        if (!joint)
-            return;
-        const SupportType type = tool_ == Tool::Roller ? SupportType::Roller
-                                 : tool_ == Tool::Pin  ? SupportType::Pin
-                                                       : SupportType::Fixed;
-        const std::optional<std::size_t> had = edit::supportAt(sketch(), *joint);
-        if (had && sketch().supports[*had].type == type) {
-            if (type == SupportType::Roller)
-                Document.record(text(u"چرخاندن غلتک"),
-                                edit::setSupport(sketch(), edit::turned(sketch().supports[*had])));
-            else
-                Document.record(text(u"حذف تکیه‌گاه"),
-                                edit::removeSupport(sketch(), *joint));
-            return;
-        }
-        Document.record(text(u"تکیه‌گاه"), edit::setSupport(sketch(), {*joint, type}));
-        return;
-    }
-    case Tool::Hinge:
-        if (joint)
-            Document.record(text(u"مفصل"), edit::toggleHinge(sketch(), *joint));
-        return;
-    case Tool::Delete:
-        if (joint)
-            Document.record(text(u"حذف گره"), edit::removeJoint(sketch(), *joint));
-        else if (member)
-            Document.record(text(u"حذف عضو"), edit::removeMember(sketch(), *member));
-        return;
-    }
+    if (std::optional<SketchTools::Edit> made = Tools.pressed(sketch(), point, joint, member))
+        Document.record(made->what, std::move(made->after));
+    else
+        drawView(); // a member's first joint chosen or let go
 }
 
 void TForm8::draggedTo(std::size_t joint, Joint to)
 {
-    if (tool_ == Tool::Select && !edit::jointAt(sketch(), to))
-        Document.record(text(u"جابه‌جایی گره"), edit::moveJoint(sketch(), joint, to));
+    if (std::optional<SketchTools::Edit> made = Tools.dragged(sketch(), joint, to))
+        Document.record(made->what, std::move(made->after));
 }
 
 void TForm8::Button1Click()

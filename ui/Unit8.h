@@ -8,6 +8,7 @@
 
 #include "SketchDocument.h"
 #include "SketchStates.h"
+#include "SketchTools.h"
 
 class QActionGroup;
 class QComboBox;
@@ -20,7 +21,7 @@ namespace frames {
 class TForm8 : public Window {
     Q_OBJECT
 public:
-    enum class Tool { Select, Joint, Member, Roller, Pin, Fixed, Hinge, Delete };
+    using Tool = SketchTools::Tool;
 
     // The exact analysis of the sketch drawn, or none where it is too large for one.
     using Analysed = std::optional<Report>;
@@ -96,8 +97,7 @@ private:
 
     Analysis analysis_;
     bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts
-    Tool tool_ = Tool::Joint;
-    std::optional<std::size_t> memberFrom_;
+    SketchTools Tools;
     std::size_t mechanism_ = 0;
     QString verdict_;
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one

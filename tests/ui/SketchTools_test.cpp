@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing tools without a window: what a press under each tool makes of a small frame.
+#include "SketchTools.h"
+#include "sketch_edit.h"
+
+#include <QTest>
+
+using namespace frames;
+using Tool = SketchTools::Tool;
+
+Q_DECLARE_METATYPE(Sketch)
+Q_DECLARE_METATYPE(std::optional<Sketch>)
+
+namespace {
+
+// An L of three joints and two members, a pin at its foot and a hinge at its corner.
+Sketch ell()
+{
+    return {StructureKind::Frame,
+            {{0, 0}, {0, 3}, {4, 3}},
+            {{0, 1}, {1, 2}},
+            {{0, SupportType::Pin}},
+            {1}};
+}
+
+Sketch with(std::function<void(Sketch &)> change)
+{
+    Sketch sketch = ell();
+    change(sketch);
+    return sketch;
+}
+
+} // namespace
+
+class SketchToolsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // One press at a point (on a joint or a member if given) after the same tool's earlier
+    // presses, and the sketch it makes, if any.
+    void aPressUnderEachTool_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QList<int>>("earlierJoints"); // joints pressed before, in order
+        QTest::addColumn<int>("joint");                // -1: none
+        QTest::addColumn<int>("member");               // -1: none
+        QTest::addColumn<std::optional<Sketch>>("after");
+        const auto row = [](const char *name, Tool tool, QList<int> earlier, int joint, int member,
+                            std::optional<Sketch> after) {
+            QTest::newRow(name) << int(tool) << earlier << joint << member << after;
+        };
+        row("joint on a free point", Tool::Joint, {}, -1, -1, with([](Sketch &s) {
+                s.joints.push_back({5, 5});
+            }));
+        row("joint on a joint", Tool::Joint, {}, 2, -1, std::nullopt);
+        row("member between two joints", Tool::Member, {0}, 2, -1, with([](Sketch &s) {
+                s.members.push_back({0, 2});
+            }));
+        row("member's first joint pressed again lets it go", Tool::Member, {0}, 0, -1,
+            std::nullopt);
+        row("member that is there already", Tool::Member, {1}, 0, -1, std::nullopt);
+        row("roller where there was none", Tool::Roller, {}, 2, -1, with([](Sketch &s) {
+                s.supports.push_back({2, SupportType::Roller, 0, 1});
+            }));
+        row("fixed in place of the pin", Tool::Fixed, {}, 0, -1,
+            with([](Sketch &s) { s.supports[0].type = SupportType::Fixed; }));
+        row("pin pressed on a pin removes it", Tool::Pin, {}, 0, -1,
+            with([](Sketch &s) { s.supports.clear(); }));
+        row("hinge where there is one goes", Tool::Hinge, {}, 1, -1,
+            with([](Sketch &s) { s.hinges.clear(); }));
+        row("hinge where there is none", Tool::Hinge, {}, 2, -1,
+            with([](Sketch &s) { s.hinges.push_back(2); }));
+        row("delete a member", Tool::Delete, {}, -1, 1,
+            with([](Sketch &s) { s.members.pop_back(); }));
+        row("select makes no edit by pressing", Tool::Select, {}, 2, -1, std::nullopt);
+    }
+    void aPressUnderEachTool()
+    {
+        QFETCH(int, tool);
+        QFETCH(QList<int>, earlierJoints);
+        QFETCH(int, joint);
+        QFETCH(int, member);
+        QFETCH(std::optional<Sketch>, after);
+        SketchTools tools;
+        tools.choose(Tool(tool));
+        const Sketch sketch = ell();
+        for (int earlier : earlierJoints)
+            QVERIFY(!tools.pressed(sketch, sketch.joints[std::size_t(earlier)],
+                                   std::size_t(earlier), std::nullopt));
+        const auto optional = [](int i) {
+            return i < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(i));
+        };
+        const Joint at = joint < 0 ? Joint{5, 5} : sketch.joints[std::size_t(joint)];
+        const std::optional<SketchTools::Edit> made =
+            tools.pressed(sketch, at, optional(joint), optional(member));
+        QCOMPARE(made.has_value(), after.has_value());
+        if (made)
+            QVERIFY(made->after == *after);
+        QCOMPARE(tools.memberFrom(), std::optional<std::size_t>());
+    }
+
+    // The roller turns by 45° at each second press, all the way round.
+    void aRollerPressedAgainTurns()
+    {
+        SketchTools tools;
+        tools.choose(Tool::Roller);
+        Sketch sketch = ell();
+        sketch.supports = {{2, SupportType::Roller, 0, 1}};
+        const std::pair<std::int64_t, std::int64_t> expected[] = {
+            {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}};
+        for (auto [x, y] : expected) {
+            std::optional<SketchTools::Edit> made = tools.pressed(sketch, {4, 3}, 2, std::nullopt);
+            QVERIFY(made);
+            sketch = made->after;
+            QCOMPARE(std::pair(sketch.supports[0].normalX, sketch.supports[0].normalY),
+                     std::pair(x, y));
+        }
+    }
+
+    void aTrussTakesThePinForTheFixedAndHingeTools()
+    {
+        SketchTools tools;
+        for (Tool only : {Tool::Fixed, Tool::Hinge}) {
+            tools.choose(only);
+            tools.follow(Sketch{StructureKind::Truss, {}, {}, {}, {}});
+            QCOMPARE(int(tools.tool()), int(Tool::Pin));
+        }
+        tools.choose(Tool::Member);
+        tools.pressed(ell(), {4, 3}, 2, std::nullopt);
+        QCOMPARE(tools.memberFrom(), std::optional<std::size_t>(2));
+        tools.follow(edit::removeJoint(ell(), 2));
+        QCOMPARE(tools.memberFrom(), std::optional<std::size_t>());
+    }
+
+    void aJointIsDraggedOnlyByTheSelectToolAndOnlyToAFreePoint()
+    {
+        SketchTools tools;
+        QVERIFY(!tools.dragged(ell(), 2, {6, 3}));
+        tools.choose(Tool::Select);
+        QVERIFY(!tools.dragged(ell(), 2, {0, 3}));
+        const std::optional<SketchTools::Edit> made = tools.dragged(ell(), 2, {6, 3});
+        QVERIFY(made);
+        QCOMPARE(made->after.joints[2], (Joint{6, 3}));
+    }
+};
+
+QTEST_APPLESS_MAIN(SketchToolsTest)
+#include "SketchTools_test.moc"

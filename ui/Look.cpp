@@ -178,4 +178,16 @@ QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds)
     return shown;
 }
 
+DrawingColours drawingColours(const QPalette *palette)
+{
+    return {QColor(0x8a, 0x2b, 0xe2),
+            QColor(0xff, 0x8c, 0x00),
+            QColor(0xff, 0x00, 0x00),
+            QColor(0xa0, 0x00, 0x00),
+            QColor(0x00, 0x80, 0xff),
+            QColor(Qt::yellow),
+            palette ? palette->color(QPalette::Text) : QColor(Qt::black),
+            palette ? palette->color(QPalette::Base) : QColor(Qt::white)};
+}
+
 } // namespace frames

@@ -32,4 +32,13 @@ enum class Colour { Inherited, Black, MenuHighlight, Red, Lime, Fuchsia, Maroon 
 // as named on a light palette, readable on a dark one (see readable() in Artwork.h).
 QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds);
 
+// The sketch's drawing: members, the members and supports that carry self-stress, joints (fill
+// and rim), a mechanism's shape, the member being begun, and the ink and paper of supports and
+// hinges, which are the palette's text and base (black on white where there is no palette, as
+// in an exported picture).
+struct DrawingColours {
+    QColor member, stressed, joint, jointRim, mechanism, chosen, ink, paper;
+};
+DrawingColours drawingColours(const QPalette *palette);
+
 } // namespace frames

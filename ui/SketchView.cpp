@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SketchView.h"
 
+#include "Look.h"
+
 #include <QGraphicsItem>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,11 +34,6 @@ QPen cosmetic(const QColor &colour, double width, Qt::PenStyle style = Qt::Solid
     pen.setCosmetic(true);
     return pen;
 }
-
-const QColor memberColour(0x8a, 0x2b, 0xe2);
-const QColor stressedColour(0xff, 0x8c, 0x00);
-const QColor jointColour(0xff, 0x00, 0x00);
-const QColor mechanismColour(0x00, 0x80, 0xff);
 
 // A support's symbol under its joint, in grid units: a triangle, on wheels for a roller (turned
 // to its normal), on a hatched ground for a fixed support.
@@ -117,8 +114,9 @@ public:
     QRectF boundingRect() const override { return bounds_; }
     bool showsMechanism() const { return overlay_.mechanism.has_value(); }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
+        const DrawingColours colours = drawingColours(widget ? &widget->palette() : nullptr);
         const auto &joints = sketch_.joints;
         // Where a grid step is a few pixels, the drawing is a texture: thin lines and bare
         // points show it as well, at a fraction of the cost of wide strokes and dots.
@@ -134,15 +132,15 @@ public:
             (stressed && stressed->members[i] ? carrying : plain)
                 << QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b]));
         }
-        painter->setPen(cosmetic(memberColour, fine ? 4 : 1));
+        painter->setPen(cosmetic(colours.member, fine ? 4 : 1));
         painter->drawLines(plain);
-        painter->setPen(cosmetic(stressedColour, fine ? 6 : 2));
+        painter->setPen(cosmetic(colours.stressed, fine ? 6 : 2));
         painter->drawLines(carrying);
         painter->setBrush(Qt::NoBrush);
         for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
             const Support &s = sketch_.supports[i];
             const bool carries = stressed && stressed->supports[i];
-            painter->setPen(carries ? cosmetic(stressedColour, 3) : cosmetic(Qt::black, 1.5));
+            painter->setPen(carries ? cosmetic(colours.stressed, 3) : cosmetic(colours.ink, 1.5));
             painter->save();
             painter->translate(scenePoint(joints[s.joint]));
             painter->rotate(supportAngle(s));
@@ -153,29 +151,29 @@ public:
             QList<QLineF> shape;
             for (const Member &m : sketch_.members)
                 shape << QLineF(displaced(m.a), displaced(m.b));
-            painter->setPen(cosmetic(mechanismColour, 2, Qt::DashLine));
+            painter->setPen(cosmetic(colours.mechanism, 2, Qt::DashLine));
             painter->drawLines(shape);
             QPolygonF moved;
             for (std::size_t j = 0; j < joints.size(); ++j)
                 moved << displaced(j);
-            dots(painter, moved, 0.06, mechanismColour, mechanismColour);
+            dots(painter, moved, 0.06, colours.mechanism, colours.mechanism);
         }
-        painter->setPen(cosmetic(Qt::black, 2));
-        painter->setBrush(Qt::white);
+        painter->setPen(cosmetic(colours.ink, 2));
+        painter->setBrush(colours.paper);
         for (std::size_t at : sketch_.hinges)
             painter->drawEllipse(scenePoint(joints[at]), 0.2, 0.2);
         QPolygonF at;
         for (const Joint &joint : joints)
             at << scenePoint(joint);
         if (fine) {
-            dots(painter, at, jointRadius, QColor(0xa0, 0, 0), jointColour);
+            dots(painter, at, jointRadius, colours.jointRim, colours.joint);
         } else {
-            painter->setPen(cosmetic(QColor(0xa0, 0, 0), 2));
+            painter->setPen(cosmetic(colours.jointRim, 2));
             painter->drawPoints(at);
         }
         if (overlay_.chosen && *overlay_.chosen < joints.size())
-            dots(painter, QPolygonF{scenePoint(joints[*overlay_.chosen])}, jointRadius, Qt::black,
-                 Qt::yellow);
+            dots(painter, QPolygonF{scenePoint(joints[*overlay_.chosen])}, jointRadius, colours.ink,
+                 colours.chosen);
     }
 
 private:

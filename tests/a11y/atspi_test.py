@@ -4,10 +4,12 @@
 
 Run inside its own D-Bus session (dbus-run-session). Starts Xvfb, the accessibility bus and the
 program; for every window checks each control's role, accessible name and on-screen extents
-against the window's layout table in ui/, then computes through the tree's own actions.
-Usage: atspi_test.py PROGRAM UI_SOURCE_DIR
+against the window's layout table (as LAYOUT_TABLES prints them), then computes through the
+tree's own actions.
+Usage: atspi_test.py PROGRAM LAYOUT_TABLES
 """
 
+import json
 import os
 import re
 import subprocess
@@ -22,26 +24,16 @@ from xserver import start_xvfb  # noqa: E402
 from gi.repository import GLib
 
 PROGRAM = os.path.abspath(sys.argv[1])
-UI = os.path.abspath(sys.argv[2])
+TABLES = json.loads(subprocess.run([sys.argv[2]], capture_output=True, check=True).stdout)
 ROLES = {"Button": "push button", "MaskEdit": "text", "Label": "label", "Panel": "panel",
          "Image": "image"}
-ROW = re.compile(r'^\s*\{"(\w+)", &\w+::\w+, \{(\d+), (\d+), (\d+), (\d+)\}, [\w-]+, '
-                 r'(?:u"([^"]*)"(?= ?[,}])|u"" \w+|([^,]+))(?:, (?:nullptr|&\w+::(\w+)))?')
 started = []
 problems = []
 
 
 def layout(unit):
     """The rows of a window's layout table: name, geometry, text, parent."""
-    rows = []
-    with open(os.path.join(UI, unit + ".cpp"), encoding="utf-8") as source:
-        for line in source:
-            match = ROW.match(line)
-            if match:
-                name, l, t, w, h, text, expression, parent = match.groups()
-                rows.append({"name": name, "geometry": tuple(map(int, (l, t, w, h))),
-                             "text": text, "parent": parent})
-    return rows
+    return [dict(row, geometry=tuple(row["geometry"])) for row in TABLES[unit]]
 
 
 def poll(what, probe, seconds=15):

@@ -50,6 +50,10 @@ std::u16string utf16(const std::string &ascii)
 
 } // namespace
 
+// Entries are coordinate differences, normal components and ±1, so that a column (at most two
+// such differences and three units) is shorter than 2^22, as the rank's error bound takes it.
+static_assert(2 * sketchLimits::coordinate < (std::int64_t(1) << 21));
+
 EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
 {
     const bool frame = sketch.kind == StructureKind::Frame;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ QString summary(const Sketch &sketch, const Analysis &a)
     return text;
 }
 
+// A sketch's degree, 3m + r - 3j - c at most in size, is a 64-bit integer.
+static_assert(3 * sketchLimits::members + 3 * sketchLimits::joints + 3 * sketchLimits::joints +
+                  2 * sketchLimits::members <
+              std::size_t(std::numeric_limits<std::int64_t>::max()));
+
 std::string jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a)
 {
     const nlohmann::ordered_json line = {
@@ -107,7 +113,7 @@ std::string jsonLine(const std::string &path, const Sketch &sketch, const Analys
         {"members", a.counts.m},
         {"reactions", a.counts.r},
         {"conditions", a.counts.c},
-        {"degree", std::int64_t(a.counts.degree)}, // |degree| < 3 × 400,000 + 300,000
+        {"degree", std::int64_t(a.counts.degree)},
         {"rank", a.rank},
         {"selfStress", a.selfStress},
         {"mechanisms", a.mechanisms},

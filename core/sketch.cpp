@@ -16,10 +16,9 @@ std::string str(std::size_t n)
     return std::to_string(n);
 }
 
-[[noreturn]] void refuse(const std::string &reason,
-                         SketchError::Reason code = SketchError::Reason::Other)
+[[noreturn]] void refuse(Reason reason, std::vector<std::string> values = {})
 {
-    throw SketchError(reason, code);
+    throw SketchError({reason, std::nullopt, std::move(values)});
 }
 
 } // namespace
@@ -47,72 +46,65 @@ void validate(const Sketch &sketch)
     const bool truss = sketch.kind == StructureKind::Truss;
     const std::size_t j = sketch.joints.size();
     if (j > sketchLimits::joints)
-        refuse("more than " + str(sketchLimits::joints) + " joints",
-               SketchError::Reason::TooManyJoints);
+        refuse(Reason::TooMany, {str(sketchLimits::joints), "joints"});
     if (sketch.members.size() > sketchLimits::members)
-        refuse("more than " + str(sketchLimits::members) + " members",
-               SketchError::Reason::TooManyMembers);
+        refuse(Reason::TooMany, {str(sketchLimits::members), "members"});
     const auto inRange = [](std::int64_t n) {
         return n >= -sketchLimits::coordinate && n <= sketchLimits::coordinate;
     };
+    const std::string limit = std::to_string(sketchLimits::coordinate);
     std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> atPoint;
     for (std::size_t i = 0; i < j; ++i) {
         const Joint &joint = sketch.joints[i];
         if (!inRange(joint.x) || !inRange(joint.y))
-            refuse("joint " + str(i) + " lies outside the grid (at most " +
-                       std::to_string(sketchLimits::coordinate) + " either way)",
-                   SketchError::Reason::OutsideGrid);
+            refuse(Reason::OutsideGrid, {str(i), limit});
         const auto [at, fresh] = atPoint.emplace(std::pair(joint.x, joint.y), i);
         if (!fresh)
-            refuse("joints " + str(at->second) + " and " + str(i) + " are at one point");
+            refuse(Reason::JointsAtOnePoint, {str(at->second), str(i)});
     }
     std::map<std::pair<std::size_t, std::size_t>, std::size_t> joined;
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
         for (std::size_t end : {m.a, m.b}) {
             if (end >= j)
-                refuse("member " + str(i) + ": joint " + str(end) + " does not exist");
+                refuse(Reason::MemberNoJoint, {str(i), str(end)});
         }
         if (m.a == m.b)
-            refuse("member " + str(i) + " goes from joint " + str(m.a) + " to itself");
+            refuse(Reason::MemberToItself, {str(i), str(m.a)});
         const auto [at, fresh] = joined.emplace(std::minmax(m.a, m.b), i);
         if (!fresh)
-            refuse("members " + str(at->second) + " and " + str(i) + " join the same joints");
+            refuse(Reason::MembersSameJoints, {str(at->second), str(i)});
     }
     std::map<std::size_t, std::size_t> supported;
     for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
         const Support &s = sketch.supports[i];
-        const std::string what = "support " + str(i);
         if (s.joint >= j)
-            refuse(what + ": joint " + str(s.joint) + " does not exist");
+            refuse(Reason::SupportNoJoint, {str(i), str(s.joint)});
         const auto [at, fresh] = supported.emplace(s.joint, i);
         if (!fresh)
-            refuse("supports " + str(at->second) + " and " + str(i) + " are both on joint " +
-                   str(s.joint));
+            refuse(Reason::SupportsOnOneJoint, {str(at->second), str(i), str(s.joint)});
         if (truss && s.type == SupportType::Fixed)
-            refuse(what + ": a truss has no fixed supports (use a pin)");
+            refuse(Reason::FixedInTruss, {str(i)});
         if (s.type == SupportType::Roller) {
             if (!inRange(s.normalX) || !inRange(s.normalY))
-                refuse(what + ": the normal is out of range (at most " +
-                       std::to_string(sketchLimits::coordinate) + " either way)");
+                refuse(Reason::NormalOutOfLimit, {str(i), limit});
             if (s.normalX == 0 && s.normalY == 0)
-                refuse(what + ": the normal is zero");
+                refuse(Reason::ZeroNormal, {str(i)});
         }
     }
     if (truss && !sketch.hinges.empty())
-        refuse("a truss has no hinges (its joints are pins already)");
+        refuse(Reason::HingeInTruss);
     std::set<std::size_t> hinged;
     for (std::size_t i = 0; i < sketch.hinges.size(); ++i) {
         const std::size_t at = sketch.hinges[i];
-        const std::string what = "hinge " + str(i);
         if (at >= j)
-            refuse(what + ": joint " + str(at) + " does not exist");
+            refuse(Reason::HingeNoJoint, {str(i), str(at)});
         if (!hinged.insert(at).second)
-            refuse(what + ": joint " + str(at) + " is listed twice");
+            refuse(Reason::HingeTwice, {str(i), str(at)});
         const auto support = supported.find(at);
         if (support != supported.end() &&
             sketch.supports[support->second].type == SupportType::Fixed)
-            refuse(what + ": joint " + str(at) + " has a fixed support (use a pin)");
+            refuse(Reason::HingeAtFixed, {str(i), str(at)});
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "conversions.h"
+#include "refusal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,16 +55,15 @@ inline constexpr int nesting = 256; // arrays and objects inside one another
 inline constexpr int version = 1;   // the newest sketch version this program reads
 } // namespace sketchLimits
 
-// Why a sketch is refused, in words that follow "FILE: " (English, lower case first). Limits
-// that an edit can meet carry a code of their own, so that a window can say them in its language.
+// Why a sketch is refused: what() in English, to follow "FILE: ", and the refusal itself for
+// other words.
 class SketchError : public std::runtime_error {
 public:
-    enum class Reason { Other, TooManyJoints, TooManyMembers, OutsideGrid };
-    explicit SketchError(const std::string &what, Reason reason = Reason::Other)
-        : std::runtime_error(what), reason(reason)
+    explicit SketchError(Refusal refusal)
+        : std::runtime_error(inEnglish(refusal)), refusal(std::move(refusal))
     {
     }
-    Reason reason;
+    Refusal refusal;
 };
 
 // Throws SketchError when the sketch breaks a rule of the model: coordinates and normals within

@@ -24,18 +24,23 @@ std::string str(std::size_t n)
     return std::to_string(n);
 }
 
-[[noreturn]] void refuse(const std::string &reason)
+[[noreturn]] void refuse(Reason reason, std::vector<std::string> values = {})
 {
-    throw SketchError(reason);
+    throw SketchError({reason, std::nullopt, std::move(values)});
 }
 
-[[noreturn]] void refuseSystem(const std::string &before = {})
+[[noreturn]] void refuse(Reason reason, Part part, std::vector<std::string> values = {})
 {
-    throw SketchError(before + std::strerror(errno));
+    throw SketchError({reason, part, std::move(values)});
+}
+
+[[noreturn]] void refuseSystem()
+{
+    refuse(Reason::System, {std::strerror(errno)});
 }
 
 // Line and column (both from 1, the column in characters) of a byte offset into UTF-8 text.
-std::string place(std::string_view bytes, std::size_t offset)
+std::vector<std::string> place(std::string_view bytes, std::size_t offset)
 {
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
@@ -47,7 +52,7 @@ std::string place(std::string_view bytes, std::size_t offset)
             ++column;
         }
     }
-    return "line " + str(line) + ", column " + str(column);
+    return {str(line), str(column)};
 }
 
 // The offset of the first byte that is not part of well-formed UTF-8, or npos.
@@ -163,16 +168,18 @@ public:
 
     std::string brief(od::value &value) { return frames::brief(value.raw_json_token()); }
 
-    std::int64_t wholeNumber(od::value &value, const std::string &what)
+    // A whole number, or nothing where the value is another; Beyond where it is one past 64 bits.
+    enum class Integer { Whole, NotWhole, Beyond };
+    Integer integer(od::value &value, std::int64_t &out)
     {
         if (type(value) != od::json_type::number)
-            refuse(what + " is not a whole number");
+            return Integer::NotWhole;
         const std::string_view token = trimmed(value.raw_json_token());
         const bool negative = token.starts_with('-');
         const std::string_view digits = token.substr(negative ? 1 : 0);
         if (digits.empty() ||
             !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            refuse(what + " is not a whole number");
+            return Integer::NotWhole;
         if (digits.size() > 1 && digits.front() == '0')
             broken();
         // Within 64 bits or not, every integer past the limits is simply out of range.
@@ -180,23 +187,38 @@ public:
         std::uint64_t n = 0;
         for (char c : digits) {
             if (n > (most - std::uint64_t(c - '0')) / 10)
-                refuse(what + " is out of range");
+                return Integer::Beyond;
             n = n * 10 + std::uint64_t(c - '0');
         }
-        return negative ? -std::int64_t(n) : std::int64_t(n);
+        out = negative ? -std::int64_t(n) : std::int64_t(n);
+        return Integer::Whole;
     }
 
-    od::object object(od::value &value, const std::string &what)
+    std::int64_t wholeNumber(od::value &value, Part part)
+    {
+        std::int64_t n = 0;
+        switch (integer(value, n)) {
+        case Integer::NotWhole:
+            refuse(Reason::NotWhole, part);
+        case Integer::Beyond:
+            refuse(Reason::OutOfRange, part);
+        case Integer::Whole:
+            break;
+        }
+        return n;
+    }
+
+    od::object object(od::value &value, Part part)
     {
         if (type(value) != od::json_type::object)
-            refuse(what + " is not an object");
+            refuse(Reason::NotObject, part);
         return take(value.get_object());
     }
 
-    od::array array(od::value &value, const std::string &what)
+    od::array array(od::value &value, const char *key)
     {
         if (type(value) != od::json_type::array)
-            refuse(what + " is not an array");
+            refuse(Reason::NotArray, {key});
         return take(value.get_array());
     }
 
@@ -224,16 +246,15 @@ public:
         const char *at = nullptr;
         if (document_.current_location().get(at))
             return;
-        refuse("something follows the sketch (" + place(bytes_, std::size_t(at - padded_.data())) +
-               ")");
+        refuse(Reason::Follows, place(bytes_, std::size_t(at - padded_.data())));
     }
 
 private:
     [[noreturn]] void endsOrBroken(std::size_t offset)
     {
         if (offset >= bytes_.size() || unclosed())
-            refuse("the file ends too soon (" + place(bytes_, bytes_.size()) + ")");
-        refuse("not JSON: syntax error at " + place(bytes_, offset));
+            refuse(Reason::EndsTooSoon, place(bytes_, bytes_.size()));
+        refuse(Reason::Syntax, place(bytes_, offset));
     }
 
     // Whether an array, object or string is still open at the end of the text.
@@ -266,21 +287,20 @@ private:
     od::document document_;
 };
 
-std::int64_t coordinate(Reader &in, od::value &value, const std::string &what)
+std::int64_t coordinate(Reader &in, od::value &value, Part part)
 {
-    const std::int64_t n = in.wholeNumber(value, what);
+    const std::int64_t n = in.wholeNumber(value, part);
     if (n < -sketchLimits::coordinate || n > sketchLimits::coordinate)
-        refuse(what + " is out of range (at most " + std::to_string(sketchLimits::coordinate) +
-               " either way)");
+        refuse(Reason::OutOfLimit, part, {std::to_string(sketchLimits::coordinate)});
     return n;
 }
 
 // A joint index as the file gives it; its existence is checked with the whole sketch.
-std::size_t jointIndex(Reader &in, od::value &value, const std::string &what)
+std::size_t jointIndex(Reader &in, od::value &value, Part part)
 {
-    const std::int64_t n = in.wholeNumber(value, what);
+    const std::int64_t n = in.wholeNumber(value, part);
     if (n < 0)
-        refuse(what + " is negative");
+        refuse(Reason::Negative, part);
     return std::size_t(n);
 }
 
@@ -297,11 +317,10 @@ template <class Read> void eachKey(Reader &in, od::object object, Read read)
 
 // Calls read(index, value) for each element of the array, after refusing more than `most`.
 template <class Read>
-void eachElement(Reader &in, od::array array, std::size_t most, const char *plural,
-                 SketchError::Reason reason, Read read)
+void eachElement(Reader &in, od::array array, std::size_t most, const char *plural, Read read)
 {
     if (in.take(array.count_elements()) > most)
-        throw SketchError("more than " + str(most) + " " + plural, reason);
+        refuse(Reason::TooMany, {str(most), plural});
     std::size_t i = 0;
     for (auto element : array) {
         od::value value = in.take(std::move(element));
@@ -309,10 +328,10 @@ void eachElement(Reader &in, od::array array, std::size_t most, const char *plur
     }
 }
 
-template <class T> const T &present(const std::optional<T> &value, const std::string &missing)
+template <class T> const T &present(const std::optional<T> &value, Part part, const char *key)
 {
     if (!value)
-        refuse(missing);
+        refuse(Reason::Missing, part, {key});
     return *value;
 }
 
@@ -335,29 +354,21 @@ StructureKind readHeading(Reader &in)
 {
     od::value top = in.take(in.document().get_value());
     if (in.type(top) != od::json_type::object)
-        refuse("not a sketch: the top level is not an object");
+        refuse(Reason::TopNotObject);
     bool format = false, version = false;
     std::optional<StructureKind> kind;
     eachKey(in, in.take(top.get_object()), [&](std::string_view key, od::value &value) {
         if (key == "format" && !format) {
             if (in.string(value) != "frames-sketch")
-                refuse("not a sketch: the format is " + in.brief(value) +
-                       ", not \"frames-sketch\"");
+                refuse(Reason::OtherFormat, {in.brief(value)});
             format = true;
         } else if (key == "version" && !version) {
-            if (in.type(value) != od::json_type::number)
-                refuse("unknown sketch version " + in.brief(value));
             std::int64_t n = 0;
-            try {
-                n = in.wholeNumber(value, "\"version\"");
-            } catch (const SketchError &) {
-                refuse("unknown sketch version " + in.brief(value));
-            }
-            if (n < 1)
-                refuse("unknown sketch version " + in.brief(value));
+            if (in.integer(value, n) != Reader::Integer::Whole || n < 1)
+                refuse(Reason::UnknownVersion, {in.brief(value)});
             if (n > sketchLimits::version)
-                refuse("made by a newer version of frames (sketch version " + std::to_string(n) +
-                       "; this one reads version " + std::to_string(sketchLimits::version) + ")");
+                refuse(Reason::NewerVersion,
+                       {std::to_string(n), std::to_string(sketchLimits::version)});
             version = true;
         } else if (key == "kind" && !kind) {
             const std::optional<std::string_view> name = in.string(value);
@@ -366,49 +377,54 @@ StructureKind readHeading(Reader &in)
             else if (name == "frame")
                 kind = StructureKind::Frame;
             else
-                refuse("unknown kind " + in.brief(value) + " (a truss or a frame)");
+                refuse(Reason::UnknownKind, {in.brief(value)});
         }
     });
     in.nothingFollows();
     if (!format)
-        refuse("not a sketch: no \"format\"");
+        refuse(Reason::NoFormat);
     if (!version)
-        refuse("no \"version\"");
-    return present(kind, "the sketch has no \"kind\"");
+        refuse(Reason::NoVersion);
+    if (!kind)
+        refuse(Reason::NoKind);
+    return *kind;
 }
 
-Joint readJoint(Reader &in, od::value &value, const std::string &what)
+Joint readJoint(Reader &in, od::value &value, std::size_t index)
 {
+    const Part joint{Element::Joint, index};
     std::optional<std::int64_t> x, y;
-    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+    eachKey(in, in.object(value, joint), [&](std::string_view key, od::value &v) {
         if (key == "x" && !x)
-            x = coordinate(in, v, what + ": x");
+            x = coordinate(in, v, {Element::Joint, index, Field::X});
         else if (key == "y" && !y)
-            y = coordinate(in, v, what + ": y");
+            y = coordinate(in, v, {Element::Joint, index, Field::Y});
     });
-    return {present(x, what + " has no \"x\""), present(y, what + " has no \"y\"")};
+    return {present(x, joint, "x"), present(y, joint, "y")};
 }
 
-Member readMember(Reader &in, od::value &value, const std::string &what)
+Member readMember(Reader &in, od::value &value, std::size_t index)
 {
+    const Part member{Element::Member, index};
     std::optional<std::size_t> a, b;
-    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+    eachKey(in, in.object(value, member), [&](std::string_view key, od::value &v) {
         if (key == "a" && !a)
-            a = jointIndex(in, v, what + ": a");
+            a = jointIndex(in, v, {Element::Member, index, Field::A});
         else if (key == "b" && !b)
-            b = jointIndex(in, v, what + ": b");
+            b = jointIndex(in, v, {Element::Member, index, Field::B});
     });
-    return {present(a, what + " has no \"a\""), present(b, what + " has no \"b\"")};
+    return {present(a, member, "a"), present(b, member, "b")};
 }
 
-Support readSupport(Reader &in, od::value &value, const std::string &what)
+Support readSupport(Reader &in, od::value &value, std::size_t index)
 {
+    const Part what{Element::Support, index};
     std::optional<std::size_t> joint;
     std::optional<SupportType> type;
     std::optional<std::pair<std::int64_t, std::int64_t>> normal;
     eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
         if (key == "joint" && !joint) {
-            joint = jointIndex(in, v, what + ": joint");
+            joint = jointIndex(in, v, {Element::Support, index, Field::Joint});
         } else if (key == "type" && !type) {
             const std::optional<std::string_view> name = in.string(v);
             if (name == "roller")
@@ -418,30 +434,31 @@ Support readSupport(Reader &in, od::value &value, const std::string &what)
             else if (name == "fixed")
                 type = SupportType::Fixed;
             else
-                refuse(what + ": unknown type " + in.brief(v) + " (a roller, a pin or fixed)");
+                refuse(Reason::UnknownType, what, {in.brief(v)});
         } else if (key == "normal" && !normal) {
             if (in.type(v) != od::json_type::array)
-                refuse(what + ": the normal is not a pair [x, y]");
+                refuse(Reason::NormalNotPair, what);
             od::array pair = in.take(v.get_array());
             if (in.take(pair.count_elements()) != 2)
-                refuse(what + ": the normal is not a pair [x, y]");
+                refuse(Reason::NormalNotPair, what);
             std::int64_t xy[2] = {};
             std::size_t i = 0;
             for (auto element : pair) {
                 od::value component = in.take(std::move(element));
-                xy[i] = coordinate(in, component,
-                                   what + (i == 0 ? ": the normal's x" : ": the normal's y"));
+                xy[i] =
+                    coordinate(in, component,
+                               {Element::Support, index, i == 0 ? Field::NormalX : Field::NormalY});
                 ++i;
             }
             normal = std::pair(xy[0], xy[1]);
         }
     });
     Support support;
-    support.joint = present(joint, what + " has no \"joint\"");
-    support.type = present(type, what + " has no \"type\"");
+    support.joint = present(joint, what, "joint");
+    support.type = present(type, what, "type");
     if (normal) {
         if (support.type != SupportType::Roller)
-            refuse(what + ": only a roller has a normal");
+            refuse(Reason::OnlyRollerNormal, what);
         std::tie(support.normalX, support.normalY) = *normal;
     }
     return support;
@@ -460,32 +477,31 @@ void readBody(Reader &in, Sketch &sketch)
             return first;
         };
         if (key == "joints" && arrayOf(joints)) {
-            eachElement(in, in.array(value, "\"joints\""), sketchLimits::joints, "joints",
-                        SketchError::Reason::TooManyJoints, [&](std::size_t i, od::value &joint) {
-                            sketch.joints.push_back(readJoint(in, joint, "joint " + str(i)));
+            eachElement(in, in.array(value, "joints"), sketchLimits::joints, "joints",
+                        [&](std::size_t i, od::value &joint) {
+                            sketch.joints.push_back(readJoint(in, joint, i));
                         });
         } else if (key == "members" && arrayOf(members)) {
-            eachElement(in, in.array(value, "\"members\""), sketchLimits::members, "members",
-                        SketchError::Reason::TooManyMembers, [&](std::size_t i, od::value &member) {
-                            sketch.members.push_back(readMember(in, member, "member " + str(i)));
+            eachElement(in, in.array(value, "members"), sketchLimits::members, "members",
+                        [&](std::size_t i, od::value &member) {
+                            sketch.members.push_back(readMember(in, member, i));
                         });
         } else if (key == "supports" && arrayOf(supports)) {
-            eachElement(in, in.array(value, "\"supports\""), sketchLimits::joints, "supports",
-                        SketchError::Reason::Other, [&](std::size_t i, od::value &support) {
-                            sketch.supports.push_back(
-                                readSupport(in, support, "support " + str(i)));
+            eachElement(in, in.array(value, "supports"), sketchLimits::joints, "supports",
+                        [&](std::size_t i, od::value &support) {
+                            sketch.supports.push_back(readSupport(in, support, i));
                         });
         } else if (key == "hinges" && arrayOf(hinges)) {
-            eachElement(in, in.array(value, "\"hinges\""), sketchLimits::joints, "hinges",
-                        SketchError::Reason::Other, [&](std::size_t i, od::value &hinge) {
-                            sketch.hinges.push_back(jointIndex(in, hinge, "hinge " + str(i)));
+            eachElement(in, in.array(value, "hinges"), sketchLimits::joints, "hinges",
+                        [&](std::size_t i, od::value &hinge) {
+                            sketch.hinges.push_back(jointIndex(in, hinge, {Element::Hinge, i}));
                         });
         }
     });
     if (!joints)
-        refuse("no \"joints\" array");
+        refuse(Reason::NoArray, {"joints"});
     if (!members)
-        refuse("no \"members\" array");
+        refuse(Reason::NoArray, {"members"});
 }
 
 } // namespace
@@ -497,11 +513,11 @@ Sketch readPadded(simdjson::padded_string_view text)
 {
     const std::string_view bytes(text.data(), text.length());
     if (bytes.empty())
-        refuse("the file is empty");
+        refuse(Reason::Empty);
     if (const std::size_t at = invalidUtf8(bytes); at != std::string_view::npos)
-        refuse("not valid UTF-8 (" + place(bytes, at) + ")");
+        refuse(Reason::NotUtf8, place(bytes, at));
     if (const std::size_t at = tooDeep(bytes); at != std::string_view::npos)
-        refuse("nested too deeply (" + place(bytes, at) + ")");
+        refuse(Reason::TooDeep, place(bytes, at));
     Reader in(text);
     Sketch sketch;
     sketch.kind = readHeading(in);
@@ -532,16 +548,16 @@ Sketch readSketchFile(const std::string &path)
     if (::fstat(fd, &status) != 0)
         refuseSystem();
     if (!S_ISREG(status.st_mode))
-        refuse("not a regular file");
+        refuse(Reason::NotRegular);
     if (std::uint64_t(status.st_size) > sketchLimits::fileBytes)
-        refuse("larger than " + str(sketchLimits::fileBytes >> 20) + " MiB");
+        refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
     // The size may change while reading: read at most one byte past the limit.
     std::string bytes(std::size_t(status.st_size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() > sketchLimits::fileBytes)
-                refuse("larger than " + str(sketchLimits::fileBytes >> 20) + " MiB");
+                refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
             bytes.resize(std::min(bytes.size() * 2, sketchLimits::fileBytes + 1));
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -590,7 +606,7 @@ void writeFileWhole(const std::string &path, std::string_view bytes)
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode))
-            refuse("not a regular file");
+            refuse(Reason::NotRegular);
         mode = old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

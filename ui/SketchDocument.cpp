@@ -2,6 +2,7 @@
 #include "SketchDocument.h"
 
 #include "Dialogs.h"
+#include "SketchReasons.h"
 #include "sketch_file.h"
 
 #include <QFile>
@@ -78,14 +79,14 @@ bool SketchDocument::open(const std::string &path)
         if (example) {
             QFile file(QString::fromStdString(path));
             if (!file.open(QIODevice::ReadOnly))
-                throw SketchError(file.errorString().toStdString());
+                throw SketchError({Reason::System, {}, {file.errorString().toStdString()}});
             opened = readSketch(file.readAll().toStdString());
         } else {
             opened = readSketchFile(path);
         }
     } catch (const SketchError &error) {
         tell(window_, QStringLiteral("این طرح خوانده نشد:\n") + QFile::decodeName(path.c_str()) +
-                          u'\n' + QString::fromUtf8(error.what()));
+                          u'\n' + inPersian(error.refusal));
         return false;
     }
     // A file of the program's own examples is a starting point, not a file to save over.
@@ -130,7 +131,7 @@ bool SketchDocument::saveTo(const std::string &path)
         writeFileWhole(path, writeSketch(sketch_));
     } catch (const SketchError &error) {
         tell(window_, QStringLiteral("طرح ذخیره نشد:\n") + QFile::decodeName(path.c_str()) + u'\n' +
-                          QString::fromUtf8(error.what()));
+                          inPersian(error.refusal));
         return false;
     }
     path_ = path;

@@ -2,26 +2,172 @@
 #include "SketchReasons.h"
 
 namespace frames {
+namespace {
 
-std::optional<QString> inPersian(const SketchError &error)
+QString partName(const Part &part)
 {
-    using Reason = SketchError::Reason;
-    switch (error.reason) {
-    case Reason::TooManyJoints:
-        return QStringLiteral("یک طرح بیش از %1 گره نمی‌گیرد.")
-            .arg(sketchLimits::joints);
-    case Reason::TooManyMembers:
-        return QStringLiteral("یک طرح بیش از %1 عضو نمی‌گیرد.")
-            .arg(sketchLimits::members);
+    static const char16_t *const elements[] = {u"گره", u"عضو", u"تکیه‌گاه", u"مفصل"};
+    static const char16_t *const fields[] = {
+        u"", u"x", u"y", u"a", u"b", u"گره", u"مؤلفهٔ x نرمال", u"مؤلفهٔ y نرمال"};
+    QString name =
+        QString::fromUtf16(elements[int(part.element)]) + u' ' + QString::number(part.index);
+    if (part.field != Field::None)
+        name += QStringLiteral("، ") + QString::fromUtf16(fields[int(part.field)]);
+    return name;
+}
+
+// A value as the file wrote it (a string without its JSON quotes), kept left to right within
+// the sentence.
+QString quoted(std::string value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return QStringLiteral("«\u2066") + QString::fromStdString(value) + QStringLiteral("\u2069»");
+}
+
+QString plural(const std::string &what)
+{
+    if (what == "joints")
+        return QStringLiteral("گره");
+    if (what == "members")
+        return QStringLiteral("عضو");
+    if (what == "supports")
+        return QStringLiteral("تکیه‌گاه");
+    return QStringLiteral("مفصل");
+}
+
+} // namespace
+
+QString inPersian(const Refusal &refusal)
+{
+    const auto at = [&](std::size_t i) {
+        return i < refusal.values.size() ? QString::fromStdString(refusal.values[i]) : QString();
+    };
+    const QString place = QStringLiteral("سطر %1، ستون %2").arg(at(0), at(1));
+    const QString part = refusal.part ? partName(*refusal.part) : QString();
+    const auto value = [&](std::size_t i) {
+        return i < refusal.values.size() ? quoted(refusal.values[i]) : QString();
+    };
+    switch (refusal.reason) {
+    case Reason::Empty:
+        return QStringLiteral("پرونده خالی است.");
+    case Reason::NotUtf8:
+        return QStringLiteral("متن پرونده UTF-8 درست نیست (%1).").arg(place);
+    case Reason::TooDeep:
+        return QStringLiteral(
+                   "آرایه‌ها و شیءها بیش از اندازه تودرتو هستند (%1).")
+            .arg(place);
+    case Reason::EndsTooSoon:
+        return QStringLiteral("پرونده زودتر از موعد تمام می‌شود (%1).")
+            .arg(place);
+    case Reason::Syntax:
+        return QStringLiteral("پرونده JSON نیست: خطای نگارشی در %1.").arg(place);
+    case Reason::Follows:
+        return QStringLiteral("پس از طرح چیز دیگری آمده است (%1).").arg(place);
+    case Reason::TopNotObject:
+        return QStringLiteral("این پرونده طرح نیست: بالاترین سطح آن شیء نیست.");
+    case Reason::NoFormat:
+        return QStringLiteral("این پرونده طرح نیست: «format» ندارد.");
+    case Reason::OtherFormat:
+        return QStringLiteral("این پرونده طرح نیست: قالب آن %1 است، نه «frames-sketch».")
+            .arg(value(0));
+    case Reason::NoVersion:
+        return QStringLiteral("نسخهٔ طرح («version») را ندارد.");
+    case Reason::UnknownVersion:
+        return QStringLiteral("نسخهٔ طرح %1 شناخته نیست.").arg(value(0));
+    case Reason::NewerVersion:
+        return QStringLiteral(
+                   "با نسخهٔ تازه‌تری از برنامه ساخته شده است (نسخهٔ طرح "
+                   "%1؛ این برنامه تا نسخهٔ %2 را می‌خواند).")
+            .arg(at(0), at(1));
+    case Reason::NoKind:
+        return QStringLiteral("نوع سازه («kind») را ندارد.");
+    case Reason::UnknownKind:
+        return QStringLiteral("نوع سازهٔ %1 شناخته نیست (خرپا یا قاب).").arg(value(0));
+    case Reason::NoArray:
+        return QStringLiteral("آرایهٔ %1 را ندارد.").arg(value(0));
+    case Reason::NotArray:
+        return QStringLiteral("%1 آرایه نیست.").arg(value(0));
+    case Reason::TooMany:
+        return QStringLiteral("یک طرح بیش از %1 %2 نمی‌گیرد.")
+            .arg(at(0), plural(refusal.values.at(1)));
+    case Reason::NotObject:
+        return QStringLiteral("%1 شیء نیست.").arg(part);
+    case Reason::Missing:
+        return QStringLiteral("%1 %2 را ندارد.").arg(part, value(0));
+    case Reason::NotWhole:
+        return QStringLiteral("%1 عدد صحیح نیست.").arg(part);
+    case Reason::OutOfRange:
+        return QStringLiteral("%1 بیرون از اندازهٔ مجاز است.").arg(part);
+    case Reason::OutOfLimit:
+        return QStringLiteral(
+                   "%1 بیرون از اندازهٔ مجاز است (دست‌بالا %2 به هر سو).")
+            .arg(part, at(0));
+    case Reason::Negative:
+        return QStringLiteral("%1 منفی است.").arg(part);
+    case Reason::UnknownType:
+        return QStringLiteral("%1: نوع %2 شناخته نیست (غلتکی، مفصلی یا گیردار).")
+            .arg(part, value(0));
+    case Reason::NormalNotPair:
+        return QStringLiteral("%1: نرمال یک جفت [x, y] نیست.").arg(part);
+    case Reason::OnlyRollerNormal:
+        return QStringLiteral("%1: تنها تکیه‌گاه غلتکی نرمال دارد.")
+            .arg(part);
     case Reason::OutsideGrid:
         // The bounds kept left to right inside the Persian sentence.
-        return QStringLiteral("مختصات گره باید عددی صحیح از \u200E%1\u200E تا %2 باشد.")
-            .arg(-sketchLimits::coordinate)
-            .arg(sketchLimits::coordinate);
-    case Reason::Other:
-        break;
+        return QStringLiteral("مختصات گره باید عددی صحیح از \u200E-%1\u200E تا %1 باشد.")
+            .arg(at(1));
+    case Reason::JointsAtOnePoint:
+        return QStringLiteral("گره‌های %1 و %2 در یک نقطه‌اند.")
+            .arg(at(0), at(1));
+    case Reason::MemberNoJoint:
+        return QStringLiteral("عضو %1: گره %2 وجود ندارد.").arg(at(0), at(1));
+    case Reason::MemberToItself:
+        return QStringLiteral("عضو %1 از گره %2 به خود آن می‌رود.")
+            .arg(at(0), at(1));
+    case Reason::MembersSameJoints:
+        return QStringLiteral(
+                   "عضوهای %1 و %2 دو گره یکسان را به هم وصل می‌کنند.")
+            .arg(at(0), at(1));
+    case Reason::SupportNoJoint:
+        return QStringLiteral("تکیه‌گاه %1: گره %2 وجود ندارد.")
+            .arg(at(0), at(1));
+    case Reason::SupportsOnOneJoint:
+        return QStringLiteral(
+                   "تکیه‌گاه‌های %1 و %2 هر دو روی گره %3 هستند.")
+            .arg(at(0), at(1), at(2));
+    case Reason::FixedInTruss:
+        return QStringLiteral(
+                   "تکیه‌گاه %1: خرپا تکیه‌گاه گیردار ندارد (تکیه‌گاه "
+                   "مفصلی بگذارید).")
+            .arg(at(0));
+    case Reason::NormalOutOfLimit:
+        return QStringLiteral(
+                   "تکیه‌گاه %1: نرمال بیرون از اندازهٔ مجاز است "
+                   "(دست‌بالا %2 به هر سو).")
+            .arg(at(0), at(1));
+    case Reason::ZeroNormal:
+        return QStringLiteral("تکیه‌گاه %1: نرمال صفر است.").arg(at(0));
+    case Reason::HingeInTruss:
+        return QStringLiteral(
+            "خرپا مفصل میانی ندارد (گره‌های آن خود مفصلی‌اند).");
+    case Reason::HingeNoJoint:
+        return QStringLiteral("مفصل %1: گره %2 وجود ندارد.").arg(at(0), at(1));
+    case Reason::HingeTwice:
+        return QStringLiteral("مفصل %1: گره %2 دو بار آمده است.").arg(at(0), at(1));
+    case Reason::HingeAtFixed:
+        return QStringLiteral(
+                   "مفصل %1: گره %2 تکیه‌گاه گیردار دارد (تکیه‌گاه مفصلی "
+                   "بگذارید).")
+            .arg(at(0), at(1));
+    case Reason::System:
+        return at(0);
+    case Reason::NotRegular:
+        return QStringLiteral("پروندهٔ معمولی نیست.");
+    case Reason::FileTooLarge:
+        return QStringLiteral("بزرگ‌تر از %1 مگابایت است.").arg(at(0));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace frames

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "sketch.h"
+#include "refusal.h"
 
 #include <QString>
 
-#include <optional>
-
 namespace frames {
 
-// The sketch window's words for the limits an edit can meet, from the refusal's code; nothing
-// for a refusal without one (a file's, said as the reader words it).
-std::optional<QString> inPersian(const SketchError &error);
+// Why a sketch or its file is refused, in the sketch window's words: every reason the core
+// gives, worded once here (the command line keeps the core's English).
+QString inPersian(const Refusal &refusal);
 
 } // namespace frames

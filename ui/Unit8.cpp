@@ -439,10 +439,7 @@ template <class Edit> void TForm8::editing(Edit &&makeEdit)
     try {
         makeEdit();
     } catch (const SketchError &error) {
-        const std::optional<QString> persian = inPersian(error);
-        if (!persian)
-            throw;
-        tell(this, *persian);
+        tell(this, inPersian(error.refusal));
     }
 }
 
@@ -548,7 +545,7 @@ void TForm8::ExportClick()
     try {
         writeFileWhole(QFile::encodeName(path).toStdString(), picture.toStdString());
     } catch (const SketchError &error) {
-        tell(this, text(u"تصویر ذخیره نشد:\n") + path + u'\n' + QString::fromUtf8(error.what()));
+        tell(this, text(u"تصویر ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
     }
 }
 

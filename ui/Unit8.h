@@ -75,7 +75,8 @@ private:
     void showVerdict(bool statesNotDrawn);
     static QString whatIsWorkedOut();
     static QString tooLargeToAnalyse();
-    // Runs the edit, saying in the window's words why it cannot be made where a limit stops it.
+    // Runs the edit, saying in the window's words why it cannot be made where the sketch's
+    // rules stop it.
     template <class Edit> void editing(Edit &&makeEdit);
     void chooseTool(Tool tool);
     void pressedAt(Joint point, std::optional<std::size_t> joint,

@@ -330,7 +330,7 @@ private slots:
         answerNextBox(QMessageBox::Ok, &told);
         QVERIFY(!Form8->open(bad.fileName()));
         QCOMPARE(told, QS("این طرح خوانده نشد:\n") + bad.fileName() +
-                           QS("\nunknown kind \"arch\" (a truss or a frame)"));
+                           QS("\nنوع سازهٔ «\u2066arch\u2069» شناخته نیست (خرپا یا قاب)."));
         QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
     }
 

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sketch window's words for every refusal the core gives.
+#include "SketchReasons.h"
+#include "sketch.h"
+
+#include <QTest>
+
+using namespace frames;
+
+class SketchReasonsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every reason is worded, with the values it names put in (the system's own words for a
+    // file it cannot read or write pass as they are).
+    void everyReasonHasPersianWords()
+    {
+        for (int r = 0; r <= int(Reason::FileTooLarge); ++r) {
+            const Refusal refusal{
+                Reason(r), Part{Element::Support, 7, Field::NormalY}, {"11", "joints", "13"}};
+            const QString persian = inPersian(refusal);
+            QVERIFY2(!persian.isEmpty(), qPrintable(QString::number(r)));
+            QVERIFY2(!persian.contains(QStringLiteral("%")), qPrintable(persian));
+            if (Reason(r) != Reason::System)
+                QVERIFY2(persian != QString::fromStdString(inEnglish(refusal)),
+                         qPrintable(persian));
+        }
+    }
+
+    void aFewSaidInFull_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("persian");
+        QTest::newRow("too many joints")
+            << int(Reason::TooMany)
+            << QStringList{QStringLiteral("100000"), QStringLiteral("joints")}
+            << QStringLiteral("یک طرح بیش از 100000 گره نمی‌گیرد.");
+        QTest::newRow("a syntax error's place")
+            << int(Reason::Syntax) << QStringList{QStringLiteral("3"), QStringLiteral("10")}
+            << QStringLiteral("پرونده JSON نیست: خطای نگارشی در سطر 3، ستون 10.");
+        QTest::newRow("two members on the same joints")
+            << int(Reason::MembersSameJoints)
+            << QStringList{QStringLiteral("0"), QStringLiteral("2")}
+            << QStringLiteral(
+                   "عضوهای 0 و 2 دو گره یکسان را به هم وصل می‌کنند.");
+    }
+    void aFewSaidInFull()
+    {
+        QFETCH(int, reason);
+        QFETCH(QStringList, values);
+        QFETCH(QString, persian);
+        Refusal refusal{Reason(reason), std::nullopt, {}};
+        for (const QString &value : values)
+            refusal.values.push_back(value.toStdString());
+        QCOMPARE(inPersian(refusal), persian);
+    }
+
+    // A part of the file is named by its element, index and field.
+    void aPartIsNamed()
+    {
+        try {
+            validate(Sketch{StructureKind::Truss, {{0, 0}}, {}, {{0, SupportType::Fixed}}, {}});
+            QFAIL("valid");
+        } catch (const SketchError &error) {
+            QCOMPARE(
+                inPersian(error.refusal),
+                QStringLiteral(
+                    "تکیه‌گاه 0: خرپا تکیه‌گاه گیردار ندارد (تکیه‌گاه "
+                    "مفصلی بگذارید)."));
+        }
+        const Refusal notWhole{Reason::NotWhole, Part{Element::Joint, 4, Field::X}, {}};
+        QCOMPARE(inPersian(notWhole), QStringLiteral("گره 4، x عدد صحیح نیست."));
+    }
+};
+
+QTEST_APPLESS_MAIN(SketchReasonsTest)
+#include "SketchReasons_test.moc"

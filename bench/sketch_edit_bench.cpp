@@ -5,6 +5,7 @@
 // Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/sketch_edit_bench
 #include "Guard.h"
+#include "Lattice.h"
 #include "Project1.h"
 #include "Unit1.h"
 #include "Unit8.h"
@@ -16,30 +17,6 @@
 #include <QToolBar>
 
 using namespace frames;
-
-namespace {
-
-// A w × h lattice truss with one diagonal a cell, on a pin and a roller.
-Sketch lattice(std::size_t w, std::size_t h)
-{
-    Sketch sketch;
-    for (std::size_t y = 0; y < h; ++y) {
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::size_t at = y * w + x;
-            sketch.joints.push_back({std::int64_t(x), std::int64_t(y)});
-            if (x + 1 < w)
-                sketch.members.push_back({at, at + 1});
-            if (y + 1 < h)
-                sketch.members.push_back({at, at + w});
-            if (x + 1 < w && y + 1 < h)
-                sketch.members.push_back({at, at + w + 1});
-        }
-    }
-    sketch.supports = {{0, SupportType::Pin}, {w - 1, SupportType::Roller, 0, 1}};
-    return sketch;
-}
-
-} // namespace
 
 class SketchEditBench : public QObject {
     Q_OBJECT
@@ -120,7 +97,8 @@ private:
         QTemporaryDir scratch;
         QFile file(scratch.filePath(QStringLiteral("lattice.frames")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(writeSketch(lattice(width, height))));
+        file.write(QByteArray::fromStdString(
+            writeSketch(test::lattice(std::size_t(width), std::size_t(height)))));
         file.close();
         QVERIFY(Form8->open(file.fileName()));
         Form8->action(TForm8::Tool::Joint)->trigger();

@@ -2,6 +2,7 @@
 #include "analysis.h"
 #include "sketch_file.h"
 
+#include "Lattice.h"
 #include "TestNames.h"
 
 #include <gtest/gtest.h>
@@ -238,22 +239,7 @@ TEST(RankTest, BandedAndSparseAgreeOnLargeSketchesAndKeepToTheirBudgets)
 {
     // A 30 × 30 lattice truss (banded, past 1,000 columns: the primes side by side) and a
     // frame star whose members all meet at one joint (no band fits it).
-    Sketch lattice;
-    const std::int64_t n = 30;
-    for (std::int64_t y = 0; y < n; ++y)
-        for (std::int64_t x = 0; x < n; ++x)
-            lattice.joints.push_back({x, y});
-    const auto at = [&](std::int64_t x, std::int64_t y) { return std::size_t(y * n + x); };
-    for (std::int64_t y = 0; y < n; ++y)
-        for (std::int64_t x = 0; x < n; ++x) {
-            if (x + 1 < n)
-                lattice.members.push_back({at(x, y), at(x + 1, y)});
-            if (y + 1 < n)
-                lattice.members.push_back({at(x, y), at(x, y + 1)});
-            if (x + 1 < n && y + 1 < n)
-                lattice.members.push_back({at(x, y), at(x + 1, y + 1)});
-        }
-    lattice.supports = {pinAt(0), {at(n - 1, 0), SupportType::Roller, 0, 1}};
+    Sketch lattice = test::lattice(30, 30);
     Sketch star{StructureKind::Frame, {{0, 0}}, {}, {fixedAt(0)}, {}};
     for (std::int64_t i = 0; i < 2000; ++i) {
         star.joints.push_back({i % 50 + 1, i / 50 + 1});

@@ -2,6 +2,7 @@
 // The sketch window: drawing with the tools by real mouse and key input, undo, the panel, the
 // kind, files, and handing the counts to the calculators.
 #include "Harness.h"
+#include "Lattice.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit5.h"
@@ -266,22 +267,7 @@ private slots:
 
     void aLargeSketchIsAnalysedAsideAndItsStatesAreNotDrawn()
     {
-        Sketch lattice;
-        const std::int64_t n = 40;
-        const auto at = [&](std::int64_t x, std::int64_t y) { return std::size_t(y * n + x); };
-        for (std::int64_t y = 0; y < n; ++y)
-            for (std::int64_t x = 0; x < n; ++x)
-                lattice.joints.push_back({x, y});
-        for (std::int64_t y = 0; y < n; ++y)
-            for (std::int64_t x = 0; x < n; ++x) {
-                if (x + 1 < n)
-                    lattice.members.push_back({at(x, y), at(x + 1, y)});
-                if (y + 1 < n)
-                    lattice.members.push_back({at(x, y), at(x, y + 1)});
-                if (x + 1 < n && y + 1 < n)
-                    lattice.members.push_back({at(x, y), at(x + 1, y + 1)});
-            }
-        lattice.supports = {{0, SupportType::Pin}, {at(n - 1, 0), SupportType::Roller}};
+        const Sketch lattice = test::lattice(40, 40);
         QTemporaryDir scratch;
         const std::string path =
             QFile::encodeName(scratch.filePath(QS("lattice.frames"))).toStdString();
@@ -343,19 +329,14 @@ private slots:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("toldFirst");
         const QString notSaved = QS("طرح ذخیره نشد:\n"), noPicture = QS("تصویر ذخیره نشد:\n");
-        QTest::newRow("sketch into a missing folder")
-            << false << int(Qt::Key_S) << QS(".frames") << notSaved;
-        QTest::newRow("PNG into a missing folder")
-            << false << int(Qt::Key_E) << QS(".png") << noPicture;
-        QTest::newRow("SVG into a missing folder")
-            << false << int(Qt::Key_E) << QS(".svg") << noPicture;
-        if (qEnvironmentVariableIsSet("FRAMES_FULL_DISK")) {
-            QTest::newRow("sketch on a full disk")
-                << true << int(Qt::Key_S) << QS(".frames") << notSaved;
-            QTest::newRow("PNG on a full disk")
-                << true << int(Qt::Key_E) << QS(".png") << noPicture;
-            QTest::newRow("SVG on a full disk")
-                << true << int(Qt::Key_E) << QS(".svg") << noPicture;
+        for (const bool fullDisk : {false, true}) {
+            if (fullDisk && !qEnvironmentVariableIsSet("FRAMES_FULL_DISK"))
+                continue;
+            const char *where = fullDisk ? "on a full disk" : "into a missing folder";
+            QTest::addRow("sketch %s", where)
+                << fullDisk << int(Qt::Key_S) << QS(".frames") << notSaved;
+            QTest::addRow("PNG %s", where) << fullDisk << int(Qt::Key_E) << QS(".png") << noPicture;
+            QTest::addRow("SVG %s", where) << fullDisk << int(Qt::Key_E) << QS(".svg") << noPicture;
         }
     }
     void aFileThatCannotBeWrittenStaysAsItWasAndSaysWhy()

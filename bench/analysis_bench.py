@@ -132,6 +132,10 @@ def slope(points):
 
 
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--write":
+        with open(sys.argv[3], "w") as f:
+            json.dump(UNBANDED[sys.argv[2]][0](), f)
+        return
     parser = argparse.ArgumentParser()
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--build", default="build")
@@ -202,15 +206,21 @@ def main():
     unbanded(args, frames, export, linbox, scratch)
 
 
+UNBANDED = {
+    "star of 10,000 members": (lambda: star(10000, False), True),
+    "hinged star of 50,000 members": (lambda: star(50000, True), True),
+    "random truss, 10,000 joints": (lambda: random_truss(10000, 20000), True),
+    "random truss, 100,000 joints": (lambda: random_truss(100000, 200000), False),
+}
+
+
 def unbanded(args, frames, export, linbox, scratch):
-    cases = [("star of 10,000 members", star(10000, False), True),
-             ("hinged star of 50,000 members", star(50000, True), True),
-             ("random truss, 10,000 joints", random_truss(10000, 20000), True),
-             ("random truss, 100,000 joints", random_truss(100000, 200000), False)]
-    for name, sketch_json, with_linbox in cases:
+    for name, (_, with_linbox) in UNBANDED.items():
         sketch = os.path.join(scratch, "unbanded.frames")
-        with open(sketch, "w") as f:
-            json.dump(sketch_json, f)
+        # Written by a process of its own: a child's peak memory counts its parent's pages
+        # until it starts the measured program, so this one stays small.
+        subprocess.run([sys.executable, os.path.abspath(__file__), "--write", name, sketch],
+                       check=True)
         walls, mibs, answer = [], [], None
         for _ in range(args.reps):
             wall, mib, out = run_measured([frames, "--analyze", "--json", sketch], refusable=True)

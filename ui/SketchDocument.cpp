@@ -70,8 +70,11 @@ void SketchDocument::replace(Sketch sketch, std::string path)
 
 bool SketchDocument::open(const std::string &path)
 {
-    if (!keepOrSaveChanges())
-        return false;
+    return keepOrSaveChanges() && read(path);
+}
+
+bool SketchDocument::read(const std::string &path)
+{
     // The program's own examples are resources; every other file is read by its bytes' name.
     const bool example = path.starts_with(':');
     Sketch opened;
@@ -96,16 +99,20 @@ bool SketchDocument::open(const std::string &path)
 
 bool SketchDocument::openChosen()
 {
+    // Asked before the dialog, so that the file chosen is not chosen in vain.
+    if (!keepOrSaveChanges())
+        return false;
     const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("باز کردن طرح"),
                                                       fileName(), fileTypes);
-    return !path.isEmpty() && open(QFile::encodeName(path).toStdString());
+    return !path.isEmpty() && read(QFile::encodeName(path).toStdString());
 }
 
 bool SketchDocument::begin()
 {
     if (!keepOrSaveChanges())
         return false;
-    replace(Sketch{}, {});
+    // The new sketch is of the kind the window shows, as the kind box was left.
+    replace(Sketch{sketch_.kind, {}, {}, {}, {}}, {});
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     // Each asks about unsaved changes first; false where nothing was done.
     bool open(const std::string &path); // the file system's bytes, or an example's resource
     bool openChosen();                  // from a file dialog
-    bool begin();                       // a new, empty sketch
+    bool begin();                       // a new, empty sketch of the same kind
     bool save();                        // to its file, or as a new one
     bool saveAs();
     // Whether the work may be let go: saved, or the user says so.
@@ -44,6 +44,7 @@ signals:
 private:
     class Command;
     void replace(Sketch sketch, std::string path);
+    bool read(const std::string &path); // and replace the sketch, or say why it cannot
     bool saveTo(const std::string &path);
 
     QWidget *window_;

@@ -122,6 +122,9 @@ void TForm8::build()
                                 {MaskEdit8, Label9},
                                 {MaskEdit9, Label10}})
         nameAfterLabel(field, label);
+    Button3->setToolTip(text(
+        u"شمارش‌های طرح در ماشین‌حساب خرپا یا قاب دوبعدی "
+        u"نوشته می‌شود."));
     MaskEdit8->setAccessibleName(QStringLiteral("طول گره x"));
     MaskEdit9->setAccessibleName(QStringLiteral("عرض گره y"));
 
@@ -161,16 +164,30 @@ void TForm8::build()
     ToolBar->addWidget(fileButton);
     ToolBar->addSeparator();
 
-    QAction *undo = Undo.createUndoAction(this, text(u"برگرداندن"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = Undo.createRedoAction(this, text(u"انجام دوباره"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    // Fixed labels, so that the tool bar keeps its place; the command's name is in the tip.
+    QAction *undo = ToolBar->addAction(text(u"برگرداندن"), &Undo, &QUndoStack::undo);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = ToolBar->addAction(text(u"انجام دوباره"), &Undo, &QUndoStack::redo);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    const auto follow = [](QAction *a, const char16_t *what, const char16_t *keys) {
+        return [a, what, keys](const QString &command) {
+            a->setToolTip(text(what) +
+                          (command.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(command)) +
+                          text(keys));
+        };
+    };
+    connect(&Undo, &QUndoStack::undoTextChanged, undo, follow(undo, u"برگرداندن", u" (Ctrl+Z)"));
+    connect(&Undo, &QUndoStack::redoTextChanged, redo,
+            follow(redo, u"انجام دوباره", u" (Ctrl+Shift+Z، Ctrl+Y)"));
+    connect(&Undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&Undo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     for (QAction *a : {undo, redo}) {
         a->setShortcutContext(Qt::WindowShortcut);
-        ToolBar->addAction(a);
+        a->setEnabled(false);
     }
-    undo->setToolTip(text(u"برگرداندن آخرین ویرایش (Ctrl+Z)"));
-    redo->setToolTip(text(u"انجام دوباره (Ctrl+Shift+Z)"));
+    follow(undo, u"برگرداندن", u" (Ctrl+Z)")(QString());
+    follow(redo, u"انجام دوباره", u" (Ctrl+Shift+Z، Ctrl+Y)")(QString());
     ToolBar->addSeparator();
     QAction *zoomIn = ToolBar->addAction(text(u"بزرگ‌تر"), View, &SketchView::zoomIn);
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -471,12 +488,17 @@ void TForm8::KindChange()
         return;
     const edit::KindEffects change = edit::kindEffects(sketch(), kind);
     if (change.fixedToPin || change.hingesRemoved) {
-        const QString question =
-            text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
-            number(std::int64_t(change.fixedToPin)) +
-            text(u" تکیه‌گاه گیردار مفصلی می‌شود و ") +
-            number(std::int64_t(change.hingesRemoved)) +
-            text(u" مفصل برداشته می‌شود. ادامه می‌دهید؟");
+        // Only what there is to change is named.
+        QStringList changes;
+        if (change.fixedToPin)
+            changes << number(std::int64_t(change.fixedToPin)) +
+                           text(u" تکیه‌گاه گیردار مفصلی می‌شود");
+        if (change.hingesRemoved)
+            changes << number(std::int64_t(change.hingesRemoved)) +
+                           text(u" مفصل برداشته می‌شود");
+        const QString question = text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
+                                 changes.join(text(u" و ")) +
+                                 text(u". ادامه می‌دهید؟");
         if (ask(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             Kind->setCurrentIndex(Kind->findData(int(sketch().kind)));
             return;

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 
@@ -148,16 +149,61 @@ private slots:
         answerNextBox(QMessageBox::Yes, &asked);
         Form8->Kind->setFocus();
         key(Qt::Key_Up); // from frame to truss
+        // No fixed support to name: only the hinge.
         QCOMPARE(
             asked,
-            QS("در خرپا همه گره‌ها مفصلی‌اند: 0 تکیه‌گاه گیردار مفصلی می‌شود و 1 مفصل "
-               "برداشته می‌شود. ادامه می‌دهید؟"));
+            QS("در خرپا همه گره‌ها مفصلی‌اند: 1 مفصل برداشته می‌شود. ادامه می‌دهید؟"));
         QCOMPARE(Form8->sketch().kind, StructureKind::Truss);
         QVERIFY(Form8->sketch().hinges.empty());
         QVERIFY(!Form8->MaskEdit4->isEnabled());
         Form8->Undo.undo();
         QCOMPARE(Form8->sketch().hinges, (std::vector<std::size_t>{2}));
         QCOMPARE(Form8->Kind->currentIndex(), 1);
+        Form8->Undo.setClean();
+        Form8->activateWindow(); // the offscreen platform does not, once the box is gone
+        waitActive(Form8);
+        Form8->MaskEdit8->setFocus();
+        key(Qt::Key_N, Qt::ControlModifier); // a new sketch keeps the kind
+        QCOMPARE(Form8->sketch(), (Sketch{StructureKind::Frame, {}, {}, {}, {}}));
+    }
+
+    // Redo by either key; the buttons keep their labels and name the edit in their tips.
+    void undoAndRedoByKeysWithFixedLabels()
+    {
+        QAction *undo = nullptr, *redo = nullptr;
+        for (QAction *a : Form8->ToolBar->actions()) {
+            if (a->text() == QS("برگرداندن"))
+                undo = a;
+            if (a->text() == QS("انجام دوباره"))
+                redo = a;
+        }
+        QVERIFY(undo && redo);
+        QVERIFY(!undo->isEnabled());
+        tool(TForm8::Tool::Joint);
+        clickAt({1, 1});
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QS("برگرداندن"));
+        QCOMPARE(undo->toolTip(), QS("برگرداندن «گره» (Ctrl+Z)"));
+        for (const QKeySequence &keys : redo->shortcuts()) {
+            key(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
+            QCOMPARE(redo->toolTip(), QS("انجام دوباره «گره» (Ctrl+Shift+Z، Ctrl+Y)"));
+            QTest::keySequence(Form8, keys);
+            QCOMPARE(Form8->MaskEdit1->text(), QS("1"));
+        }
+        QCOMPARE(redo->shortcuts().size(), 2);
+    }
+
+    // Unsaved changes are asked about before the file dialog, not after a file was chosen.
+    void openAsksAboutUnsavedChangesFirst()
+    {
+        drawTriangle();
+        QString asked;
+        answerNextBox(QMessageBox::Cancel, &asked);
+        key(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(asked, QS("تغییرات این طرح ذخیره نشده است. ذخیره شود؟"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
     }
 
     void theCountsGoToTheTrussWindowAsIfTyped()

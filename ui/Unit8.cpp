@@ -45,23 +45,23 @@ constexpr RowExtras verdict{.rightToLeft = true, .wraps = true};
 // clang-format off
 const Control<TForm8> controls[] = {
     {"Panel1", &TForm8::Panel1, {656, 38, 236, 488}, 0, u""},
-    {"Label1", &TForm8::Label1, {158, 11, 70, 13}, noTabStop, u"j    تعداد گره ها", &TForm8::Panel1, rightToLeft},
+    {"Label1", &TForm8::Label1, {158, 11, 70, 13}, noTabStop, u"j    تعداد گره‌ها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit1", &TForm8::MaskEdit1, {8, 8, 80, 21}, 0, u"", &TForm8::Panel1, result},
     {"Label2", &TForm8::Label2, {163, 39, 65, 13}, noTabStop, u"m   تعداد اعضا", &TForm8::Panel1, rightToLeft},
     {"MaskEdit2", &TForm8::MaskEdit2, {8, 36, 80, 21}, 1, u"", &TForm8::Panel1, result},
-    {"Label3", &TForm8::Label3, {85, 67, 143, 13}, noTabStop, u"r  عکس العمل های تکیه گاهی", &TForm8::Panel1, rightToLeft},
+    {"Label3", &TForm8::Label3, {102, 67, 126, 13}, noTabStop, u"r  عکس‌العمل‌های تکیه‌گاهی", &TForm8::Panel1, rightToLeft},
     {"MaskEdit3", &TForm8::MaskEdit3, {8, 64, 80, 21}, 2, u"", &TForm8::Panel1, result},
     {"Label4", &TForm8::Label4, {123, 95, 105, 13}, noTabStop, u"c    تعداد معادلات شرط", &TForm8::Panel1, rightToLeft},
     {"MaskEdit4", &TForm8::MaskEdit4, {8, 92, 80, 21}, 3, u"", &TForm8::Panel1, result},
     {"Label5", &TForm8::Label5, {151, 123, 77, 13}, noTabStop, u"n   درجه نامعینی", &TForm8::Panel1, rightToLeft},
     {"MaskEdit5", &TForm8::MaskEdit5, {8, 120, 80, 21}, 4, u"", &TForm8::Panel1, result},
-    {"Label6", &TForm8::Label6, {127, 151, 101, 13}, noTabStop, u"s   حالت های خودتنش", &TForm8::Panel1, rightToLeft},
+    {"Label6", &TForm8::Label6, {127, 151, 101, 13}, noTabStop, u"s   حالت‌های خودتنش", &TForm8::Panel1, rightToLeft},
     {"MaskEdit6", &TForm8::MaskEdit6, {8, 148, 80, 21}, 5, u"", &TForm8::Panel1, result},
     {"Label7", &TForm8::Label7, {166, 179, 62, 13}, noTabStop, u"k   سازوکارها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit7", &TForm8::MaskEdit7, {8, 176, 80, 21}, 6, u"", &TForm8::Panel1, result},
     {"Label8", &TForm8::Label8, {8, 206, 220, 84}, noTabStop, u"", &TForm8::Panel1, verdict},
     {"Button2", &TForm8::Button2, {8, 294, 220, 25}, 7, u"سازوکار بعدی", &TForm8::Panel1},
-    {"Button3", &TForm8::Button3, {8, 324, 220, 25}, 8, u"انتقال به ماشین حساب", &TForm8::Panel1},
+    {"Button3", &TForm8::Button3, {8, 324, 220, 25}, 8, u"انتقال به ماشین‌حساب", &TForm8::Panel1},
     {"Label9", &TForm8::Label9, {223, 363, 5, 13}, noTabStop, u"x", &TForm8::Panel1, rightToLeft},
     {"MaskEdit8", &TForm8::MaskEdit8, {8, 360, 200, 21}, 9, u"", &TForm8::Panel1},
     {"Label10", &TForm8::Label10, {223, 391, 5, 13}, noTabStop, u"y", &TForm8::Panel1, rightToLeft},
@@ -439,11 +439,36 @@ void TForm8::draggedTo(std::size_t joint, Joint to)
         Document.record(made->what, std::move(made->after));
 }
 
+namespace {
+
+// Persian and Arabic-Indic digits as the ASCII digits they are.
+QString withAsciiDigits(QString typed)
+{
+    for (QChar &c : typed) {
+        for (const char16_t zero : {u'\u06F0', u'\u0660'}) {
+            if (c.unicode() >= zero && c.unicode() <= zero + 9)
+                c = QChar(u'0' + (c.unicode() - zero));
+        }
+    }
+    return typed;
+}
+
+} // namespace
+
 void TForm8::Button1Click()
 {
-    // Typed coordinates read as the calculators read their counts.
-    const QString x = MaskEdit8->text(), y = MaskEdit9->text();
-    const Joint at{ReadCount64(view(x)), ReadCount64(view(y))};
+    // Typed coordinates read as the calculators read their counts, in any of the digits.
+    Joint at;
+    for (auto [field, coordinate] : {std::pair(MaskEdit8, &at.x), std::pair(MaskEdit9, &at.y)}) {
+        try {
+            *coordinate = ReadCount64(view(withAsciiDigits(field->text())));
+        } catch (const EConvertError &) {
+            tell(this, QStringLiteral("«\u2066%1\u2069» عدد صحیحی برای مختصات %2 نیست.")
+                           .arg(field->text(),
+                                field == MaskEdit8 ? QStringLiteral("x") : QStringLiteral("y")));
+            return;
+        }
+    }
     if (edit::jointAt(sketch(), at)) {
         tell(this, text(u"در این نقطه گرهی هست."));
         return;

@@ -122,9 +122,18 @@ private slots:
         key(Qt::Key_Return);
         QCOMPARE(Form8->sketch().joints, (std::vector<Joint>{{-3, 16}}));
         QCOMPARE(Form8->MaskEdit1->text(), QS("1"));
-        type(Form8->MaskEdit8, QS("x"));
-        key(Qt::Key_Return);
-        QCOMPARE(failures, QStringList{QS("''-3x'' is not a valid integer value.")});
+        // Persian and Arabic-Indic digits are digits; anything else is said in Persian.
+        Form8->MaskEdit8->setText(QS("۱۲"));
+        Form8->MaskEdit9->setText(QS("-٣"));
+        clickOn(Form8->Button1);
+        QCOMPARE(Form8->sketch().joints.back(), (Joint{12, -3}));
+        QString told;
+        answerNextBox(QMessageBox::Ok, &told);
+        Form8->MaskEdit8->setText(QS("-3x"));
+        clickOn(Form8->Button1);
+        QCOMPARE(told, QS("«\u2066-3x\u2069» عدد صحیحی برای مختصات x نیست."));
+        QVERIFY(failures.isEmpty());
+        QCOMPARE(Form8->MaskEdit1->text(), QS("2"));
     }
 
     void deletingAJointTakesItsMembers()
@@ -448,8 +457,8 @@ private slots:
 
     void panelFieldsAreNamedAsInTheCalculators()
     {
-        QCOMPARE(Form8->MaskEdit1->accessibleName(), QS("تعداد گره ها j"));
-        QCOMPARE(Form8->MaskEdit6->accessibleName(), QS("حالت های خودتنش s"));
+        QCOMPARE(Form8->MaskEdit1->accessibleName(), QS("تعداد گره‌ها j"));
+        QCOMPARE(Form8->MaskEdit6->accessibleName(), QS("حالت‌های خودتنش s"));
         QCOMPARE(Form8->MaskEdit7->accessibleName(), QS("سازوکارها k"));
         QVERIFY(Form8->MaskEdit5->isReadOnly());
     }

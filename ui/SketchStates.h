@@ -48,7 +48,6 @@ public:
         });
     }
     void stop();
-    bool busy() const { return busy_; }
 
 signals:
     void busyChanged(bool busy);

@@ -10,18 +10,20 @@ namespace {
 
 using Tool = SketchTools::Tool;
 
+// Each tool's key, and the letter the same key gives on the standard Persian layout.
 const SketchTools::Row rows[] = {
     {Tool::Select, u"انتخاب",
-     u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S"},
-    {Tool::Joint, u"گره", u"گذاشتن گره روی شبکه (J)", "J"},
-    {Tool::Member, u"عضو", u"کشیدن عضو از گرهی به گره دیگر (M)", "M"},
+     u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S", u'\u0633'},
+    {Tool::Joint, u"گره", u"گذاشتن گره روی شبکه (J)", "J", u'\u062A'},
+    {Tool::Member, u"عضو", u"کشیدن عضو از گرهی به گره دیگر (M)", "M", u'\u067E'},
     {Tool::Roller, u"غلتکی",
      u"تکیه‌گاه غلتکی؛ کلیک دوباره جهتش را می‌گرداند (R)",
-     "R"},
-    {Tool::Pin, u"مفصلی", u"تکیه‌گاه مفصلی (P)", "P"},
-    {Tool::Fixed, u"گیردار", u"تکیه‌گاه گیردار، فقط در قاب (F)", "F"},
-    {Tool::Hinge, u"مفصل", u"مفصل میانی، فقط در قاب (H)", "H"},
-    {Tool::Delete, u"حذف", u"حذف گره یا عضو (D)", "D"},
+     "R", u'\u0642'},
+    {Tool::Pin, u"مفصلی", u"تکیه‌گاه مفصلی (P)", "P", u'\u062D'},
+    {Tool::Fixed, u"گیردار", u"تکیه‌گاه گیردار، فقط در قاب (F)", "F",
+     u'\u0628'},
+    {Tool::Hinge, u"مفصل", u"مفصل میانی، فقط در قاب (H)", "H", u'\u0627'},
+    {Tool::Delete, u"حذف", u"حذف گره یا عضو (D)", "D", u'\u06CC'},
 };
 
 SketchTools::Edit named(const char16_t *what, Sketch after)

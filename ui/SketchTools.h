@@ -19,6 +19,7 @@ public:
         Tool tool;
         const char16_t *name, *tip;
         const char *key;
+        char16_t persianKey; // the letter of the same key on the Persian layout
     };
     static std::span<const Row> table(); // in the tool bar's order
 

@@ -138,7 +138,7 @@ void TForm8::build()
     auto *fileButton = new QToolButton(ToolBar);
     fileButton->setText(text(u"پرونده"));
     fileButton->setToolTip(text(
-        u"طرح تازه، باز کردن، ذخیره، خروجی تصویر و نمونه‌ها"));
+        u"طرح تازه، باز کردن، ذخیره، خروجی تصویر، نمونه‌ها، بستن و خروج"));
     fileButton->setPopupMode(QToolButton::InstantPopup);
     auto *fileMenu = new QMenu(fileButton);
     const auto fileAction = [this, fileMenu](const char16_t *name, QKeySequence keys,
@@ -160,6 +160,10 @@ void TForm8::build()
         const QString resource = QString::fromLatin1(example.resource);
         exampleMenu->addAction(text(example.name), this, [this, resource] { open(resource); });
     }
+    fileMenu->addSeparator();
+    // Closing the window returns to the main menu, as its close control does.
+    fileAction(u"بستن", QKeySequence(Qt::CTRL | Qt::Key_W), &TForm8::Button4Click);
+    fileAction(u"خروج از برنامه", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm8::ExitClick);
     fileButton->setMenu(fileMenu);
     ToolBar->addWidget(fileButton);
     ToolBar->addSeparator();
@@ -205,7 +209,9 @@ void TForm8::build()
         QAction *a = ToolBar->addAction(text(row.name));
         a->setToolTip(text(row.tip));
         a->setCheckable(true);
-        a->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
+        // The same key whether the Latin or the Persian layout is chosen.
+        a->setShortcuts({QKeySequence(QString::fromLatin1(row.key)),
+                         QKeySequence(QString(QChar(row.persianKey)))});
         a->setShortcutContext(Qt::WindowShortcut);
         a->setData(int(row.tool));
         tools_->addAction(a);
@@ -504,6 +510,11 @@ void TForm8::Button3Click()
 void TForm8::Button4Click()
 {
     returnToMainMenu(this);
+}
+
+void TForm8::ExitClick()
+{
+    exitProgram();
 }
 
 void TForm8::KindChange()

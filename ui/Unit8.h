@@ -89,6 +89,7 @@ private:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void ExitClick();
     void KindChange();
     void NewClick();
     void OpenClick();

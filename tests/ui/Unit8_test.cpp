@@ -111,6 +111,40 @@ private slots:
         QCOMPARE(Form8->sketch().joints[2], triangle[2]);
     }
 
+    // The tool keys work on the Persian layout too, by the same keys' letters.
+    void toolKeysWorkOnThePersianLayout_data()
+    {
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<int>("tool");
+        QTest::newRow("S as س: select") << 0x633 << int(TForm8::Tool::Select);
+        QTest::newRow("M as پ: member") << 0x67E << int(TForm8::Tool::Member);
+        QTest::newRow("D as ی: delete") << 0x6CC << int(TForm8::Tool::Delete);
+    }
+    void toolKeysWorkOnThePersianLayout()
+    {
+        QFETCH(int, letter);
+        QFETCH(int, tool);
+        Form8->View->setFocus();
+        // A letter no ASCII key gives, sent with its text as the Persian layout sends it.
+        QTest::sendKeyEvent(QTest::Click, Form8->View, Qt::Key(letter), QString(QChar(letter)),
+                            Qt::NoModifier);
+        QVERIFY(Form8->action(TForm8::Tool(tool))->isChecked());
+    }
+
+    void controlWClosesTheWindowAndControlQEndsTheProgram()
+    {
+        Form8->View->setFocus();
+        key(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm1")});
+        clickOn(Form1->Button8);
+        waitActive(Form8);
+        Form8->View->setFocus();
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(0, Form8,
+                           [] { QTest::keyClick(Form8->View, Qt::Key_Q, Qt::ControlModifier); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
     void jointsCanBePlacedByTypingTheirCoordinates()
     {
         Form8->MaskEdit8->setFocus(Qt::TabFocusReason);

@@ -143,6 +143,7 @@ bool SketchDocument::saveTo(const std::string &path)
     }
     path_ = path;
     Undo.setClean();
+    emit saved();
     return true;
 }
 

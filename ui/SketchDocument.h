@@ -39,6 +39,7 @@ public:
 
 signals:
     void changed();
+    void saved();    // under its name, which may be new
     void replaced(); // a sketch opened or begun, not an edit of the one before
 
 private:

@@ -45,17 +45,17 @@ constexpr RowExtras verdict{.rightToLeft = true, .wraps = true};
 // clang-format off
 const Control<TForm8> controls[] = {
     {"Panel1", &TForm8::Panel1, {656, 38, 236, 488}, 0, u""},
-    {"Label1", &TForm8::Label1, {158, 11, 70, 13}, noTabStop, u"j    تعداد گره‌ها", &TForm8::Panel1, rightToLeft},
+    {"Label1", &TForm8::Label1, {158, 11, 70, 13}, noTabStop, u"j    تعداد گره ها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit1", &TForm8::MaskEdit1, {8, 8, 80, 21}, 0, u"", &TForm8::Panel1, result},
     {"Label2", &TForm8::Label2, {163, 39, 65, 13}, noTabStop, u"m   تعداد اعضا", &TForm8::Panel1, rightToLeft},
     {"MaskEdit2", &TForm8::MaskEdit2, {8, 36, 80, 21}, 1, u"", &TForm8::Panel1, result},
-    {"Label3", &TForm8::Label3, {102, 67, 126, 13}, noTabStop, u"r  عکس‌العمل‌های تکیه‌گاهی", &TForm8::Panel1, rightToLeft},
+    {"Label3", &TForm8::Label3, {85, 67, 143, 13}, noTabStop, u"r  عکس العمل های تکیه گاهی", &TForm8::Panel1, rightToLeft},
     {"MaskEdit3", &TForm8::MaskEdit3, {8, 64, 80, 21}, 2, u"", &TForm8::Panel1, result},
     {"Label4", &TForm8::Label4, {123, 95, 105, 13}, noTabStop, u"c    تعداد معادلات شرط", &TForm8::Panel1, rightToLeft},
     {"MaskEdit4", &TForm8::MaskEdit4, {8, 92, 80, 21}, 3, u"", &TForm8::Panel1, result},
     {"Label5", &TForm8::Label5, {151, 123, 77, 13}, noTabStop, u"n   درجه نامعینی", &TForm8::Panel1, rightToLeft},
     {"MaskEdit5", &TForm8::MaskEdit5, {8, 120, 80, 21}, 4, u"", &TForm8::Panel1, result},
-    {"Label6", &TForm8::Label6, {127, 151, 101, 13}, noTabStop, u"s   حالت‌های خودتنش", &TForm8::Panel1, rightToLeft},
+    {"Label6", &TForm8::Label6, {127, 151, 101, 13}, noTabStop, u"s   حالت های خودتنش", &TForm8::Panel1, rightToLeft},
     {"MaskEdit6", &TForm8::MaskEdit6, {8, 148, 80, 21}, 5, u"", &TForm8::Panel1, result},
     {"Label7", &TForm8::Label7, {166, 179, 62, 13}, noTabStop, u"k   سازوکارها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit7", &TForm8::MaskEdit7, {8, 176, 80, 21}, 6, u"", &TForm8::Panel1, result},
@@ -253,6 +253,8 @@ void TForm8::build()
     connectGuarded(Button3, &Button::clicked, this, &TForm8::Button3Click);
     connectGuarded(Button4, &Button::clicked, this, &TForm8::Button4Click);
     connect(&Document, &SketchDocument::changed, this, &TForm8::sketchChanged);
+    connect(&Document, &SketchDocument::saved, this, &TForm8::showTitle);
+    connect(&Undo, &QUndoStack::cleanChanged, this, &TForm8::showTitle);
     connect(&Document, &SketchDocument::replaced, View, &SketchView::fitAll);
     chooseTool(Tool::Joint);
     Document.begin();
@@ -291,8 +293,19 @@ TForm8::Analysed analysed(const Sketch &sketch, Stop stop)
 
 } // namespace
 
+void TForm8::showTitle()
+{
+    // The file and whether it is saved, before the window's own name (this window's only).
+    const QString name =
+        fileName().isEmpty() ? text(u"بی‌نام") : QFileInfo(fileName()).fileName();
+    setWindowFilePath(fileName());
+    setWindowTitle(name + (Undo.isClean() ? QString() : QStringLiteral("*")) +
+                   QStringLiteral(" — ") + text(thisWindow.title));
+}
+
 void TForm8::sketchChanged()
 {
+    showTitle();
     const SketchCounts n = countsOf(sketch());
     const bool empty = sketch().joints.empty(), frame = sketch().kind == StructureKind::Frame;
     MaskEdit1->setText(number(n.j));

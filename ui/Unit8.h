@@ -71,6 +71,7 @@ protected:
 private:
     void build() override;
     void sketchChanged(); // the panel and the drawing follow the sketch
+    void showTitle();
     void showAnalysis(const Analysed &result);
     void showVerdict(bool statesNotDrawn);
     static QString whatIsWorkedOut();

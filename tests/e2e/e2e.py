@@ -28,7 +28,7 @@ TITLES = {
     "plane truss": "محاسبه درجه نامعینی خرپا 2 بعدی",
     "space truss": "محاسبه درجه نامعینی خرپا 3 بعدی",
     "stability": "محاسبه پایداری بیرونی و درونی",
-    "sketch": "رسم و تحلیل سازه",
+    "sketch": ".* — رسم و تحلیل سازه",  # after the file's name
     "error box": os.path.basename(PROGRAM).split(".")[0][:1] + os.path.basename(PROGRAM).split(".")[0][1:].lower(),
 }
 EXTERNALLY_DETERMINATE = "سازه معین بیرونی است ."

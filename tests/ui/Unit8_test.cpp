@@ -43,7 +43,7 @@ private slots:
     void opensFromTheMainMenuEmptyAndReturns()
     {
         QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm8")});
-        QCOMPARE(Form8->windowTitle(), QS("رسم و تحلیل سازه"));
+        QCOMPARE(Form8->windowTitle(), QS("بی‌نام — رسم و تحلیل سازه"));
         QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
         QCOMPARE(Form8->MaskEdit5->text(), QString());
         QCOMPARE(Form8->Label8->text(), QString());
@@ -280,12 +280,15 @@ private slots:
     void savedAndOpenedAgainItIsTheSameSketch()
     {
         drawTriangle();
+        QCOMPARE(Form8->windowTitle(),
+                 QS("بی‌نام* — رسم و تحلیل سازه")); // not saved
         QTemporaryDir scratch;
         const QString path = scratch.filePath(QS("triangle"));
         answerNextFileDialog(path);
         key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(Form8->Undo.isClean());
         QCOMPARE(Form8->fileName(), path + QS(".frames"));
+        QCOMPARE(Form8->windowTitle(), QS("triangle.frames — رسم و تحلیل سازه"));
         const Sketch drawn = Form8->sketch();
         QCOMPARE(readSketchFile((path + QS(".frames")).toStdString()), drawn);
         Form8->activateWindow(); // the offscreen platform does not, once the dialog is gone
@@ -491,8 +494,8 @@ private slots:
 
     void panelFieldsAreNamedAsInTheCalculators()
     {
-        QCOMPARE(Form8->MaskEdit1->accessibleName(), QS("تعداد گره‌ها j"));
-        QCOMPARE(Form8->MaskEdit6->accessibleName(), QS("حالت‌های خودتنش s"));
+        QCOMPARE(Form8->MaskEdit1->accessibleName(), QS("تعداد گره ها j"));
+        QCOMPARE(Form8->MaskEdit6->accessibleName(), QS("حالت های خودتنش s"));
         QCOMPARE(Form8->MaskEdit7->accessibleName(), QS("سازوکارها k"));
         QVERIFY(Form8->MaskEdit5->isReadOnly());
     }

@@ -251,7 +251,9 @@ private:
     static int runEventLoopAfter(const std::function<void()> &action)
     {
         QTimer::singleShot(0, Form1, action);
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        // A way out if the program does not end, gone with this test so as not to end a later one.
+        QObject thisTest;
+        QTimer::singleShot(5000, &thisTest, [] { QCoreApplication::exit(99); });
         return QApplication::exec();
     }
 };

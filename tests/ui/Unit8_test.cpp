@@ -139,7 +139,9 @@ private slots:
         clickOn(Form1->Button8);
         waitActive(Form8);
         Form8->View->setFocus();
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        // A way out if the program does not end, gone with this test so as not to end a later one.
+        QObject thisTest;
+        QTimer::singleShot(5000, &thisTest, [] { QCoreApplication::exit(99); });
         QTimer::singleShot(0, Form8,
                            [] { QTest::keyClick(Form8->View, Qt::Key_Q, Qt::ControlModifier); });
         QCOMPARE(QApplication::exec(), 0);
@@ -483,7 +485,9 @@ private slots:
         QCOMPARE(asked, QS("تغییرات این طرح ذخیره نشده است. ذخیره شود؟"));
         QVERIFY(Form1->isVisible());
         asked.clear();
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        // A way out if the program does not end, gone with this test so as not to end a later one.
+        QObject thisTest;
+        QTimer::singleShot(5000, &thisTest, [] { QCoreApplication::exit(99); });
         QTimer::singleShot(0, Form1, [this, &asked] {
             answerNextBox(QMessageBox::Discard, &asked);
             QTest::mouseClick(Form1->Button4, Qt::LeftButton);

@@ -74,8 +74,34 @@ Sketch removeJoint(const Sketch &sketch, std::size_t joint)
 
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b)
 {
+    // The joints the segment passes through, exactly (integer cross and dot products), in
+    // order from a: each becomes an end, as a member drawn across a joint is meant to meet it.
+    const Joint &from = sketch.joints.at(a), &to = sketch.joints.at(b);
+    const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+    std::vector<std::pair<std::int64_t, std::size_t>> along; // (distance along, joint)
+    for (std::size_t k = 0; k < sketch.joints.size(); ++k) {
+        const std::int64_t px = sketch.joints[k].x - from.x, py = sketch.joints[k].y - from.y;
+        const std::int64_t dot = px * dx + py * dy;
+        if (k != a && k != b && px * dy - py * dx == 0 && dot > 0 && dot < dx * dx + dy * dy)
+            along.emplace_back(dot, k);
+    }
+    std::sort(along.begin(), along.end());
     Sketch out = sketch;
-    out.members.push_back({a, b});
+    if (along.empty()) { // a member as drawn: one that is there already is refused
+        out.members.push_back({a, b});
+        return checked(std::move(out));
+    }
+    std::size_t start = a;
+    along.emplace_back(0, b);
+    for (const auto &[distance, end] : along) {
+        const bool there =
+            std::any_of(out.members.begin(), out.members.end(), [&](const Member &m) {
+                return std::minmax(m.a, m.b) == std::minmax(start, end);
+            });
+        if (!there)
+            out.members.push_back({start, end});
+        start = end;
+    }
     return checked(std::move(out));
 }
 

@@ -13,6 +13,8 @@ Sketch addJoint(const Sketch &sketch, Joint at);
 Sketch moveJoint(const Sketch &sketch, std::size_t joint, Joint to);
 // The joint goes with its members, support and hinge; later indices move down by one.
 Sketch removeJoint(const Sketch &sketch, std::size_t joint);
+// A member from a to b; drawn across joints that lie on it, it is split there into members
+// between them (pieces already there kept as they are, not refused).
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);
 Sketch removeMember(const Sketch &sketch, std::size_t member);
 // Puts the support on the joint, in place of any it had.

@@ -27,6 +27,17 @@ TEST(SketchEditTest, RemovingAJointTakesWhatHangsOnItAndRenumbersTheRest)
     EXPECT_EQ(out.hinges, (std::vector<std::size_t>{1}));
 }
 
+TEST(SketchEditTest, AMemberDrawnAcrossJointsIsSplitAtThem)
+{
+    // Joints 0 (0, 0), 1 (6, 3), on the way 2 (4, 2) and 3 (2, 1), off it 4 (3, 1) and 5 (8, 4)
+    // beyond its end; 3 and 0 are already joined.
+    const Sketch sketch{
+        StructureKind::Truss, {{0, 0}, {6, 3}, {4, 2}, {2, 1}, {3, 1}, {8, 4}}, {{3, 0}}, {}, {}};
+    EXPECT_EQ(edit::addMember(sketch, 0, 1).members, (std::vector<Member>{{3, 0}, {3, 2}, {2, 1}}));
+    EXPECT_EQ(edit::addMember(sketch, 1, 0).members, (std::vector<Member>{{3, 0}, {1, 2}, {2, 3}}));
+    EXPECT_EQ(edit::addMember(sketch, 4, 5).members, (std::vector<Member>{{3, 0}, {4, 5}}));
+}
+
 TEST(SketchEditTest, ATrussTakesPinsForFixedSupportsAndNoHinges)
 {
     const Sketch frame = row();

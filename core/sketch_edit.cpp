@@ -93,7 +93,8 @@ Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b)
     }
     std::size_t start = a;
     along.emplace_back(0, b);
-    for (const auto &[distance, end] : along) {
+    for (const auto &point : along) {
+        const std::size_t end = point.second;
         const bool there =
             std::any_of(out.members.begin(), out.members.end(), [&](const Member &m) {
                 return std::minmax(m.a, m.b) == std::minmax(start, end);

@@ -90,10 +90,16 @@ std::size_t invalidUtf8(std::string_view bytes)
     return std::string_view::npos;
 }
 
-// The offset where arrays and objects first nest deeper than the limit, or npos. Brackets in
-// strings do not count.
-std::size_t tooDeep(std::string_view bytes)
+// How the text's arrays and objects nest, brackets in strings not counting: the offset where
+// they first nest deeper than the limit (or npos), and whether one, or a string, is still open
+// at the end.
+struct Nesting {
+    std::size_t tooDeepAt = std::string_view::npos;
+    bool openAtEnd = false;
+};
+Nesting nestingOf(std::string_view bytes)
 {
+    Nesting nesting;
     int depth = 0;
     bool inString = false, escaped = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -108,13 +114,14 @@ std::size_t tooDeep(std::string_view bytes)
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > sketchLimits::nesting)
-                return i;
+            if (++depth > sketchLimits::nesting && nesting.tooDeepAt == std::string_view::npos)
+                nesting.tooDeepAt = i;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
-    return std::string_view::npos;
+    nesting.openAtEnd = inString || depth > 0;
+    return nesting;
 }
 
 std::string_view trimmed(std::string_view token)
@@ -252,33 +259,9 @@ public:
 private:
     [[noreturn]] void endsOrBroken(std::size_t offset)
     {
-        if (offset >= bytes_.size() || unclosed())
+        if (offset >= bytes_.size() || nestingOf(bytes_).openAtEnd)
             refuse(Reason::EndsTooSoon, place(bytes_, bytes_.size()));
         refuse(Reason::Syntax, place(bytes_, offset));
-    }
-
-    // Whether an array, object or string is still open at the end of the text.
-    bool unclosed() const
-    {
-        int depth = 0;
-        bool inString = false, escaped = false;
-        for (const char c : bytes_) {
-            if (inString) {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '[' || c == '{') {
-                ++depth;
-            } else if (c == ']' || c == '}') {
-                --depth;
-            }
-        }
-        return inString || depth > 0;
     }
 
     std::string_view bytes_;
@@ -516,7 +499,7 @@ Sketch readPadded(simdjson::padded_string_view text)
         refuse(Reason::Empty);
     if (const std::size_t at = invalidUtf8(bytes); at != std::string_view::npos)
         refuse(Reason::NotUtf8, place(bytes, at));
-    if (const std::size_t at = tooDeep(bytes); at != std::string_view::npos)
+    if (const std::size_t at = nestingOf(bytes).tooDeepAt; at != std::string_view::npos)
         refuse(Reason::TooDeep, place(bytes, at));
     Reader in(text);
     Sketch sketch;

@@ -6,10 +6,14 @@ namespace {
 
 std::string partName(const Part &part)
 {
-    static const char *const elements[] = {"joint", "member", "support", "hinge"};
+    static const char *const elements[] = {"joint", "member",      "support",   "hinge",
+                                           "load",  "member load", "stiffness", "the grid"};
     static const char *const fields[] = {
-        "", "x", "y", "a", "b", "joint", "the normal's x", "the normal's y"};
-    std::string name = elements[int(part.element)] + (" " + std::to_string(part.index));
+        "",  "x",      "y", "a",         "b",  "joint", "the normal's x", "the normal's y",
+        "m", "member", "w", "direction", "EA", "EI"};
+    std::string name = elements[int(part.element)];
+    if (part.element != Element::Grid)
+        name += " " + std::to_string(part.index);
     if (part.field != Field::None)
         name += std::string(": ") + fields[int(part.field)];
     return name;
@@ -77,6 +81,13 @@ std::string inEnglish(const Refusal &refusal)
         return part + ": the normal is not a pair [x, y]";
     case Reason::OnlyRollerNormal:
         return part + ": only a roller has a normal";
+    case Reason::NotExact:
+        return part +
+               " is not an exact number (an integer, or a string such as \"-12.5\" or \"7/3\")";
+    case Reason::NotPositive:
+        return part + " is not positive";
+    case Reason::UnknownDirection:
+        return part + ": unknown direction " + at(0) + " (\"normal\", \"x\" or \"y\")";
     case Reason::OutsideGrid:
         return "joint " + at(0) + " lies outside the grid (at most " + at(1) + " either way)";
     case Reason::JointsAtOnePoint:
@@ -106,6 +117,20 @@ std::string inEnglish(const Refusal &refusal)
         return "hinge " + at(0) + ": joint " + at(1) + " is listed twice";
     case Reason::HingeAtFixed:
         return "hinge " + at(0) + ": joint " + at(1) + " has a fixed support (use a pin)";
+    case Reason::LoadNoJoint:
+        return "load " + at(0) + ": joint " + at(1) + " does not exist";
+    case Reason::MomentInTruss:
+        return "load " + at(0) + ": a truss takes no moments (its joints are pins)";
+    case Reason::MemberLoadInTruss:
+        return "member load " + at(0) + ": a truss takes loads at its joints only";
+    case Reason::MemberLoadNoMember:
+        return "member load " + at(0) + ": member " + at(1) + " does not exist";
+    case Reason::StiffnessNoMember:
+        return "stiffness " + at(0) + ": member " + at(1) + " does not exist";
+    case Reason::StiffnessTwice:
+        return "stiffness " + at(0) + " and " + at(1) + " are both of member " + at(2);
+    case Reason::BendingInTruss:
+        return "stiffness " + at(0) + ": a truss's members do not bend (no EI)";
     case Reason::System:
         return at(0);
     case Reason::NotRegular:

@@ -11,9 +11,10 @@
 // window's Persian).
 namespace frames {
 
-enum class Element { Joint, Member, Support, Hinge };
-enum class Field { None, X, Y, A, B, Joint, NormalX, NormalY };
-// What a refusal is about: an element by its index, and one of its fields, if any.
+enum class Element { Joint, Member, Support, Hinge, Load, MemberLoad, Stiffness, Grid };
+enum class Field { None, X, Y, A, B, Joint, NormalX, NormalY, M, Member, W, Direction, EA, EI };
+// What a refusal is about: an element by its index (the grid has none), and one of its fields,
+// if any.
 struct Part {
     Element element;
     std::size_t index;
@@ -38,7 +39,8 @@ enum class Reason {
     UnknownKind, // the kind as written
     NoArray,     // its key
     NotArray,    // its key
-    TooMany,     // the limit, and "joints", "members", "supports" or "hinges"
+    TooMany,     // the limit, and "joints", "members", "supports", "hinges", "loads",
+                 // "memberLoads" or "stiffness"
     // About a part:
     NotObject,
     Missing, // the key
@@ -49,6 +51,9 @@ enum class Reason {
     UnknownType, // the type as written
     NormalNotPair,
     OnlyRollerNormal,
+    NotExact,
+    NotPositive,
+    UnknownDirection, // the direction as written
     // About the sketch, by indices:
     OutsideGrid,        // joint, limit
     JointsAtOnePoint,   // joint, joint
@@ -61,9 +66,16 @@ enum class Reason {
     NormalOutOfLimit,   // support, limit
     ZeroNormal,         // support
     HingeInTruss,
-    HingeNoJoint, // hinge, joint
-    HingeTwice,   // hinge, joint
-    HingeAtFixed, // hinge, joint
+    HingeNoJoint,       // hinge, joint
+    HingeTwice,         // hinge, joint
+    HingeAtFixed,       // hinge, joint
+    LoadNoJoint,        // load, joint
+    MomentInTruss,      // load
+    MemberLoadInTruss,  // member load
+    MemberLoadNoMember, // member load, member
+    StiffnessNoMember,  // stiffness entry, member
+    StiffnessTwice,     // stiffness entry, stiffness entry, member
+    BendingInTruss,     // stiffness entry
     // About the file as a file:
     System, // the system's words
     NotRegular,

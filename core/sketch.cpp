@@ -21,7 +21,75 @@ std::string str(std::size_t n)
     throw SketchError({reason, std::nullopt, std::move(values)});
 }
 
+// The number's value, refused where it is not exact (or not positive, where it must be).
+mpq_class checkedValue(const Number &number, Part part, bool positive = false)
+{
+    const std::optional<mpq_class> value = exactValue(number.text);
+    if (!value || (!number.quoted && number.text.find_first_of("./") != std::string::npos))
+        throw SketchError({Reason::NotExact, part, {}});
+    if (positive && *value <= 0)
+        throw SketchError({Reason::NotPositive, part, {}});
+    return *value;
+}
+
+void checkRigidity(const std::optional<Rigidity> &rigidity, Part part)
+{
+    if (rigidity && !rigidity->rigid)
+        checkedValue(rigidity->value, part, true);
+}
+
+void validateLoads(const Sketch &sketch)
+{
+    const bool truss = sketch.kind == StructureKind::Truss;
+    if (sketch.grid)
+        checkedValue(*sketch.grid, {Element::Grid, 0}, true);
+    for (std::size_t i = 0; i < sketch.loads.size(); ++i) {
+        const Load &load = sketch.loads[i];
+        if (load.joint >= sketch.joints.size())
+            refuse(Reason::LoadNoJoint, {str(i), str(load.joint)});
+        for (auto [part, field] : {std::pair(&load.x, Field::X), std::pair(&load.y, Field::Y),
+                                   std::pair(&load.m, Field::M)}) {
+            if (*part)
+                checkedValue(**part, {Element::Load, i, field});
+        }
+        if (truss && load.m)
+            refuse(Reason::MomentInTruss, {str(i)});
+    }
+    for (std::size_t i = 0; i < sketch.memberLoads.size(); ++i) {
+        const MemberLoad &load = sketch.memberLoads[i];
+        if (truss)
+            refuse(Reason::MemberLoadInTruss, {str(i)});
+        if (load.member >= sketch.members.size())
+            refuse(Reason::MemberLoadNoMember, {str(i), str(load.member)});
+        checkedValue(load.w, {Element::MemberLoad, i, Field::W});
+    }
+    std::map<std::size_t, std::size_t> stiffened;
+    for (std::size_t i = 0; i < sketch.stiffness.size(); ++i) {
+        const Stiffness &entry = sketch.stiffness[i];
+        if (entry.member >= sketch.members.size())
+            refuse(Reason::StiffnessNoMember, {str(i), str(entry.member)});
+        const auto [at, fresh] = stiffened.emplace(entry.member, i);
+        if (!fresh)
+            refuse(Reason::StiffnessTwice, {str(at->second), str(i), str(entry.member)});
+        checkRigidity(entry.EA, {Element::Stiffness, i, Field::EA});
+        checkRigidity(entry.EI, {Element::Stiffness, i, Field::EI});
+        if (truss && entry.EI)
+            refuse(Reason::BendingInTruss, {str(i)});
+    }
+}
+
 } // namespace
+
+mpq_class gridOf(const Sketch &sketch)
+{
+    return sketch.grid ? valueOf(*sketch.grid) : mpq_class(1);
+}
+
+bool needsVersion2(const Sketch &sketch)
+{
+    return !sketch.loads.empty() || !sketch.memberLoads.empty() || !sketch.stiffness.empty() ||
+           gridOf(sketch) != 1;
+}
 
 const char *kindName(StructureKind kind)
 {
@@ -106,6 +174,7 @@ void validate(const Sketch &sketch)
             sketch.supports[support->second].type == SupportType::Fixed)
             refuse(Reason::HingeAtFixed, {str(i), str(at)});
     }
+    validateLoads(sketch);
 }
 
 SketchCounts countsOf(const Sketch &sketch)

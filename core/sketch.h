@@ -2,10 +2,12 @@
 #pragma once
 
 #include "conversions.h"
+#include "number.h"
 #include "refusal.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,12 +39,49 @@ struct Support {
     friend bool operator==(const Support &, const Support &) = default;
 };
 
+// A load on a joint in kN and kN·m: a force in global x (right) and y (up), and in a frame a
+// moment, counterclockwise; an absent part is zero. Loads on one joint add up.
+struct Load {
+    std::size_t joint = 0;
+    std::optional<Number> x, y, m;
+    friend bool operator==(const Load &, const Load &) = default;
+};
+
+// A uniform load over a whole frame member in kN/m: perpendicular to it (positive to the left
+// of a → b) per metre of its length, or in global x or y per metre of its projection across
+// that direction (its y- or x-projection).
+enum class LoadDirection { Normal, X, Y };
+struct MemberLoad {
+    std::size_t member = 0;
+    Number w;
+    LoadDirection direction = LoadDirection::Normal;
+    friend bool operator==(const MemberLoad &, const MemberLoad &) = default;
+};
+
+// A member's axial (EA, kN) or bending (EI, kN·m²) stiffness: a positive number, or rigid.
+struct Rigidity {
+    bool rigid = false;
+    Number value; // when not rigid
+    friend bool operator==(const Rigidity &, const Rigidity &) = default;
+};
+// What a member's stiffness entry sets; the rest keeps the defaults: in a truss EA = 1, in a
+// frame EI = 1 and EA rigid.
+struct Stiffness {
+    std::size_t member = 0;
+    std::optional<Rigidity> EA, EI; // EI in frames only
+    friend bool operator==(const Stiffness &, const Stiffness &) = default;
+};
+
 struct Sketch {
     StructureKind kind = StructureKind::Truss;
     std::vector<Joint> joints;
     std::vector<Member> members;
     std::vector<Support> supports;
     std::vector<std::size_t> hinges; // joints; frames only
+    std::optional<Number> grid;      // metres per grid step, 1 when absent
+    std::vector<Load> loads;
+    std::vector<MemberLoad> memberLoads; // frames only
+    std::vector<Stiffness> stiffness;    // at most one entry a member
     friend bool operator==(const Sketch &, const Sketch &) = default;
 };
 
@@ -52,7 +91,7 @@ inline constexpr std::size_t joints = 100'000;
 inline constexpr std::size_t members = 400'000;
 inline constexpr std::size_t fileBytes = 64u << 20;
 inline constexpr int nesting = 256; // arrays and objects inside one another
-inline constexpr int version = 1;   // the newest sketch version this program reads
+inline constexpr int version = 2;   // the newest sketch version this program reads
 } // namespace sketchLimits
 
 // Why a sketch is refused: what() in English, to follow "FILE: ", and the refusal itself for
@@ -69,7 +108,10 @@ public:
 // Throws SketchError when the sketch breaks a rule of the model: coordinates and normals within
 // their limits, no two joints at one point, members between two different existing joints and
 // no pair twice, at most one support a joint, no zero normal, and in a truss no fixed support
-// and no hinge; no hinge at a fixed support; hinges at existing joints, each once.
+// and no hinge; no hinge at a fixed support; hinges at existing joints, each once; every number
+// exact, the grid and each stiffness positive; loads on existing joints, moments and member
+// loads in frames only, member loads and stiffness on existing members, one stiffness entry a
+// member, and EI in frames only.
 void validate(const Sketch &sketch);
 
 // The counts a student takes from the drawing: joints j, members m, reaction components r, and
@@ -81,6 +123,10 @@ struct SketchCounts {
 SketchCounts countsOf(const Sketch &sketch);
 
 int reactionsOf(SupportType type);
+// Metres per grid step.
+mpq_class gridOf(const Sketch &sketch);
+// Whether the file must be of version 2: it has loads, stiffness or a grid other than 1.
+bool needsVersion2(const Sketch &sketch);
 // The kind as the sketch file names it: "truss" or "frame".
 const char *kindName(StructureKind kind);
 

@@ -13,6 +13,26 @@ Sketch checked(Sketch sketch)
     return sketch;
 }
 
+// Takes out the members marked gone, with their member loads and stiffness; later members'
+// indices move down.
+void dropMembers(Sketch &sketch, const std::vector<bool> &gone)
+{
+    std::vector<std::size_t> after(sketch.members.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        after[i] = kept;
+        if (!gone[i])
+            sketch.members[kept++] = sketch.members[i];
+    }
+    sketch.members.resize(kept);
+    std::erase_if(sketch.memberLoads, [&](const MemberLoad &load) { return gone[load.member]; });
+    for (MemberLoad &load : sketch.memberLoads)
+        load.member = after[load.member];
+    std::erase_if(sketch.stiffness, [&](const Stiffness &entry) { return gone[entry.member]; });
+    for (Stiffness &entry : sketch.stiffness)
+        entry.member = after[entry.member];
+}
+
 } // namespace
 
 std::optional<std::size_t> jointAt(const Sketch &sketch, Joint at)
@@ -49,26 +69,23 @@ Sketch moveJoint(const Sketch &sketch, std::size_t joint, Joint to)
 Sketch removeJoint(const Sketch &sketch, std::size_t joint)
 {
     const auto after = [joint](std::size_t index) { return index > joint ? index - 1 : index; };
-    Sketch out;
-    out.kind = sketch.kind;
-    for (std::size_t i = 0; i < sketch.joints.size(); ++i) {
-        if (i != joint)
-            out.joints.push_back(sketch.joints[i]);
-    }
-    for (const Member &m : sketch.members) {
-        if (m.a != joint && m.b != joint)
-            out.members.push_back({after(m.a), after(m.b)});
-    }
-    for (Support s : sketch.supports) {
-        if (s.joint != joint) {
-            s.joint = after(s.joint);
-            out.supports.push_back(s);
-        }
-    }
-    for (std::size_t at : sketch.hinges) {
-        if (at != joint)
-            out.hinges.push_back(after(at));
-    }
+    Sketch out = sketch;
+    out.joints.erase(out.joints.begin() + std::ptrdiff_t(joint));
+    std::vector<bool> gone(sketch.members.size());
+    for (std::size_t i = 0; i < sketch.members.size(); ++i)
+        gone[i] = sketch.members[i].a == joint || sketch.members[i].b == joint;
+    dropMembers(out, gone);
+    for (Member &m : out.members)
+        m = {after(m.a), after(m.b)};
+    std::erase_if(out.supports, [joint](const Support &s) { return s.joint == joint; });
+    for (Support &s : out.supports)
+        s.joint = after(s.joint);
+    std::erase(out.hinges, joint);
+    for (std::size_t &at : out.hinges)
+        at = after(at);
+    std::erase_if(out.loads, [joint](const Load &load) { return load.joint == joint; });
+    for (Load &load : out.loads)
+        load.joint = after(load.joint);
     return checked(std::move(out));
 }
 
@@ -109,7 +126,9 @@ Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b)
 Sketch removeMember(const Sketch &sketch, std::size_t member)
 {
     Sketch out = sketch;
-    out.members.erase(out.members.begin() + std::ptrdiff_t(member));
+    std::vector<bool> gone(sketch.members.size());
+    gone.at(member) = true;
+    dropMembers(out, gone);
     return checked(std::move(out));
 }
 
@@ -150,6 +169,12 @@ KindEffects kindEffects(const Sketch &sketch, StructureKind kind)
             std::count_if(sketch.supports.begin(), sketch.supports.end(),
                           [](const Support &s) { return s.type == SupportType::Fixed; }));
         change.hingesRemoved = sketch.hinges.size();
+        change.momentsRemoved = std::size_t(std::count_if(sketch.loads.begin(), sketch.loads.end(),
+                                                          [](const Load &load) { return load.m; }));
+        change.memberLoadsRemoved = sketch.memberLoads.size();
+        change.bendingRemoved =
+            std::size_t(std::count_if(sketch.stiffness.begin(), sketch.stiffness.end(),
+                                      [](const Stiffness &entry) { return entry.EI; }));
     }
     return change;
 }
@@ -164,6 +189,13 @@ Sketch setKind(const Sketch &sketch, StructureKind kind)
                 s.type = SupportType::Pin;
         }
         out.hinges.clear();
+        out.memberLoads.clear();
+        for (Load &load : out.loads)
+            load.m.reset();
+        std::erase_if(out.loads, [](const Load &load) { return !load.x && !load.y; });
+        for (Stiffness &entry : out.stiffness)
+            entry.EI.reset();
+        std::erase_if(out.stiffness, [](const Stiffness &entry) { return !entry.EA; });
     }
     return checked(std::move(out));
 }

@@ -11,11 +11,12 @@ namespace frames::edit {
 
 Sketch addJoint(const Sketch &sketch, Joint at);
 Sketch moveJoint(const Sketch &sketch, std::size_t joint, Joint to);
-// The joint goes with its members, support and hinge; later indices move down by one.
+// The joint goes with its members, support, hinge and loads; later indices move down by one.
 Sketch removeJoint(const Sketch &sketch, std::size_t joint);
 // A member from a to b; drawn across joints that lie on it, it is split there into members
 // between them (pieces already there kept as they are, not refused).
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);
+// The member goes with its member loads and stiffness; later indices move down by one.
 Sketch removeMember(const Sketch &sketch, std::size_t member);
 // Puts the support on the joint, in place of any it had.
 Sketch setSupport(const Sketch &sketch, Support support);
@@ -23,12 +24,15 @@ Sketch removeSupport(const Sketch &sketch, std::size_t joint);
 // A hinge where there was none, none where there was one. A fixed support under a new hinge
 // becomes a pin, as a hinge cannot sit on a fixed support.
 Sketch toggleHinge(const Sketch &sketch, std::size_t joint);
-// A truss has no fixed supports and no hinges: they become pins and go.
+// A truss has no fixed supports, hinges, moments, member loads or bending stiffness: the
+// supports become pins, the rest goes (a load left with no part goes too).
 Sketch setKind(const Sketch &sketch, StructureKind kind);
 
-// What setKind changes on the way to a truss: fixed supports made pins, hinges removed.
+// What setKind changes on the way to a truss: fixed supports made pins, hinges, moment loads,
+// member loads and EI entries removed.
 struct KindEffects {
-    std::size_t fixedToPin = 0, hingesRemoved = 0;
+    std::size_t fixedToPin = 0, hingesRemoved = 0, momentsRemoved = 0, memberLoadsRemoved = 0,
+                bendingRemoved = 0;
 };
 KindEffects kindEffects(const Sketch &sketch, StructureKind kind);
 

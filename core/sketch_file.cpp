@@ -447,11 +447,100 @@ Support readSupport(Reader &in, od::value &value, std::size_t index)
     return support;
 }
 
+// An exact number: a JSON integer within 64 bits, or a string that writes one.
+Number readNumber(Reader &in, od::value &value, Part part)
+{
+    std::int64_t n = 0;
+    switch (in.integer(value, n)) {
+    case Reader::Integer::Whole:
+        return wholeNumber(n);
+    case Reader::Integer::Beyond:
+        refuse(Reason::OutOfRange, part);
+    case Reader::Integer::NotWhole:
+        break;
+    }
+    const std::optional<std::string_view> text = in.string(value);
+    if (!text || !exactValue(*text))
+        refuse(Reason::NotExact, part);
+    return {std::string(*text), true};
+}
+
+Load readLoad(Reader &in, od::value &value, std::size_t index)
+{
+    const Part what{Element::Load, index};
+    Load load;
+    std::optional<std::size_t> joint;
+    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+        if (key == "joint" && !joint)
+            joint = jointIndex(in, v, {Element::Load, index, Field::Joint});
+        else if (key == "x" && !load.x)
+            load.x = readNumber(in, v, {Element::Load, index, Field::X});
+        else if (key == "y" && !load.y)
+            load.y = readNumber(in, v, {Element::Load, index, Field::Y});
+        else if (key == "m" && !load.m)
+            load.m = readNumber(in, v, {Element::Load, index, Field::M});
+    });
+    load.joint = present(joint, what, "joint");
+    return load;
+}
+
+MemberLoad readMemberLoad(Reader &in, od::value &value, std::size_t index)
+{
+    const Part what{Element::MemberLoad, index};
+    std::optional<std::size_t> member;
+    std::optional<Number> w;
+    std::optional<LoadDirection> direction;
+    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+        if (key == "member" && !member) {
+            member = jointIndex(in, v, {Element::MemberLoad, index, Field::Member});
+        } else if (key == "w" && !w) {
+            w = readNumber(in, v, {Element::MemberLoad, index, Field::W});
+        } else if (key == "direction" && !direction) {
+            const std::optional<std::string_view> name = in.string(v);
+            if (name == "normal")
+                direction = LoadDirection::Normal;
+            else if (name == "x")
+                direction = LoadDirection::X;
+            else if (name == "y")
+                direction = LoadDirection::Y;
+            else
+                refuse(Reason::UnknownDirection, what, {in.brief(v)});
+        }
+    });
+    return {present(member, what, "member"), present(w, what, "w"),
+            present(direction, what, "direction")};
+}
+
+Rigidity readRigidity(Reader &in, od::value &value, Part part)
+{
+    if (in.string(value) == "rigid")
+        return {true, {}};
+    return {false, readNumber(in, value, part)};
+}
+
+Stiffness readStiffness(Reader &in, od::value &value, std::size_t index)
+{
+    const Part what{Element::Stiffness, index};
+    Stiffness entry;
+    std::optional<std::size_t> member;
+    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
+        if (key == "member" && !member)
+            member = jointIndex(in, v, {Element::Stiffness, index, Field::Member});
+        else if (key == "EA" && !entry.EA)
+            entry.EA = readRigidity(in, v, {Element::Stiffness, index, Field::EA});
+        else if (key == "EI" && !entry.EI)
+            entry.EI = readRigidity(in, v, {Element::Stiffness, index, Field::EI});
+    });
+    entry.member = present(member, what, "member");
+    return entry;
+}
+
 // The arrays of the top level, on a second pass over it.
 void readBody(Reader &in, Sketch &sketch)
 {
     in.document().rewind();
-    bool joints = false, members = false, supports = false, hinges = false;
+    bool joints = false, members = false, supports = false, hinges = false, grid = false,
+         loads = false, memberLoads = false, stiffness = false;
     od::value top = in.take(in.document().get_value());
     eachKey(in, in.take(top.get_object()), [&](std::string_view key, od::value &value) {
         const auto arrayOf = [&](bool &seen) {
@@ -478,6 +567,23 @@ void readBody(Reader &in, Sketch &sketch)
             eachElement(in, in.array(value, "hinges"), sketchLimits::joints, "hinges",
                         [&](std::size_t i, od::value &hinge) {
                             sketch.hinges.push_back(jointIndex(in, hinge, {Element::Hinge, i}));
+                        });
+        } else if (key == "grid" && arrayOf(grid)) {
+            sketch.grid = readNumber(in, value, {Element::Grid, 0});
+        } else if (key == "loads" && arrayOf(loads)) {
+            eachElement(in, in.array(value, "loads"), sketchLimits::members, "loads",
+                        [&](std::size_t i, od::value &load) {
+                            sketch.loads.push_back(readLoad(in, load, i));
+                        });
+        } else if (key == "memberLoads" && arrayOf(memberLoads)) {
+            eachElement(in, in.array(value, "memberLoads"), sketchLimits::members, "memberLoads",
+                        [&](std::size_t i, od::value &load) {
+                            sketch.memberLoads.push_back(readMemberLoad(in, load, i));
+                        });
+        } else if (key == "stiffness" && arrayOf(stiffness)) {
+            eachElement(in, in.array(value, "stiffness"), sketchLimits::members, "stiffness",
+                        [&](std::size_t i, od::value &entry) {
+                            sketch.stiffness.push_back(readStiffness(in, entry, i));
                         });
         }
     });
@@ -563,7 +669,7 @@ std::string writeSketch(const Sketch &sketch)
     validate(sketch);
     nlohmann::ordered_json top;
     top["format"] = "frames-sketch";
-    top["version"] = sketchLimits::version;
+    top["version"] = needsVersion2(sketch) ? 2 : 1;
     top["kind"] = kindName(sketch.kind);
     top["joints"] = nlohmann::ordered_json::array();
     for (const Joint &joint : sketch.joints)
@@ -579,6 +685,46 @@ std::string writeSketch(const Sketch &sketch)
         top["supports"].push_back(support);
     }
     top["hinges"] = sketch.hinges;
+    const auto number = [](const Number &n) -> nlohmann::ordered_json {
+        if (n.quoted)
+            return n.text;
+        return std::stoll(n.text);
+    };
+    if (sketch.grid)
+        top["grid"] = number(*sketch.grid);
+    if (!sketch.loads.empty()) {
+        top["loads"] = nlohmann::ordered_json::array();
+        for (const Load &load : sketch.loads) {
+            nlohmann::ordered_json entry = {{"joint", load.joint}};
+            for (auto [key, part] :
+                 {std::pair("x", &load.x), std::pair("y", &load.y), std::pair("m", &load.m)}) {
+                if (*part)
+                    entry[key] = number(**part);
+            }
+            top["loads"].push_back(entry);
+        }
+    }
+    if (!sketch.memberLoads.empty()) {
+        top["memberLoads"] = nlohmann::ordered_json::array();
+        for (const MemberLoad &load : sketch.memberLoads) {
+            static const char *const directions[] = {"normal", "x", "y"};
+            top["memberLoads"].push_back({{"member", load.member},
+                                          {"w", number(load.w)},
+                                          {"direction", directions[int(load.direction)]}});
+        }
+    }
+    if (!sketch.stiffness.empty()) {
+        top["stiffness"] = nlohmann::ordered_json::array();
+        for (const Stiffness &entry : sketch.stiffness) {
+            nlohmann::ordered_json out = {{"member", entry.member}};
+            for (auto [key, part] : {std::pair("EA", &entry.EA), std::pair("EI", &entry.EI)}) {
+                if (*part)
+                    out[key] =
+                        (*part)->rigid ? nlohmann::ordered_json("rigid") : number((*part)->value);
+            }
+            top["stiffness"].push_back(out);
+        }
+    }
     return top.dump(2) + "\n";
 }
 

@@ -9,8 +9,10 @@
 // The sketch file, and writing a file so that it is either whole or untouched.
 namespace frames {
 
-// The sketch file: UTF-8 JSON, {"format": "frames-sketch", "version": 1, "kind", "joints",
-// "members", "supports"?, "hinges"?}, unknown keys skipped unread. Throws SketchError with the
+// The sketch file: UTF-8 JSON, {"format": "frames-sketch", "version": 1 or 2, "kind", "joints",
+// "members", "supports"?, "hinges"?, "grid"?, "loads"?, "memberLoads"?, "stiffness"?}, unknown
+// keys skipped unread; the last four in either version. Exact numbers are JSON integers or
+// strings that exactValue takes. Throws SketchError with the
 // reason a text is refused (syntax errors give the line and column); a refusal quotes at most a
 // short piece of a value. Reads in one pass over the text without building a document, so that
 // memory stays within a few times the text.
@@ -19,7 +21,8 @@ Sketch readSketch(std::string_view bytes);
 // regular file, a file that cannot be read, and one larger than the limit (reading no more than
 // one byte past it).
 Sketch readSketchFile(const std::string &path);
-// The file text of a valid sketch; readSketch gives the same sketch back.
+// The file text of a valid sketch, of version 1 where it needs nothing of version 2 (so that
+// the previous release opens it); readSketch gives the same sketch back.
 std::string writeSketch(const Sketch &sketch);
 
 // Replaces the file at path (the file system's bytes) with bytes, all or nothing: they go to a

@@ -112,7 +112,9 @@ bool SketchDocument::begin()
     if (!keepOrSaveChanges())
         return false;
     // The new sketch is of the kind the window shows, as the kind box was left.
-    replace(Sketch{sketch_.kind, {}, {}, {}, {}}, {});
+    Sketch blank;
+    blank.kind = sketch_.kind;
+    replace(blank, {});
     return true;
 }
 

@@ -6,11 +6,14 @@ namespace {
 
 QString partName(const Part &part)
 {
-    static const char16_t *const elements[] = {u"گره", u"عضو", u"تکیه‌گاه", u"مفصل"};
+    static const char16_t *const elements[] = {
+        u"گره", u"عضو", u"تکیه‌گاه", u"مفصل", u"بار", u"بار گسترده", u"سختی", u"گام شبکه"};
     static const char16_t *const fields[] = {
-        u"", u"x", u"y", u"a", u"b", u"گره", u"مؤلفهٔ x نرمال", u"مؤلفهٔ y نرمال"};
-    QString name =
-        QString::fromUtf16(elements[int(part.element)]) + u' ' + QString::number(part.index);
+        u"",  u"x",   u"y", u"a",  u"b",  u"گره", u"مؤلفهٔ x نرمال", u"مؤلفهٔ y نرمال",
+        u"m", u"عضو", u"w", u"سو", u"EA", u"EI"};
+    QString name = QString::fromUtf16(elements[int(part.element)]);
+    if (part.element != Element::Grid)
+        name += u' ' + QString::number(part.index);
     if (part.field != Field::None)
         name += QStringLiteral("، ") + QString::fromUtf16(fields[int(part.field)]);
     return name;
@@ -33,6 +36,12 @@ QString plural(const std::string &what)
         return QStringLiteral("عضو");
     if (what == "supports")
         return QStringLiteral("تکیه‌گاه");
+    if (what == "loads")
+        return QStringLiteral("بار");
+    if (what == "memberLoads")
+        return QStringLiteral("بار گسترده");
+    if (what == "stiffness")
+        return QStringLiteral("سختی");
     return QStringLiteral("مفصل");
 }
 
@@ -113,6 +122,15 @@ QString inPersian(const Refusal &refusal)
     case Reason::OnlyRollerNormal:
         return QStringLiteral("%1: تنها تکیه‌گاه غلتکی نرمال دارد.")
             .arg(part);
+    case Reason::NotExact:
+        return QStringLiteral(
+                   "%1 عدد دقیق نیست (عدد صحیح، یا رشته‌ای مانند "
+                   "«\u2066-12.5\u2069» یا «\u20667/3\u2069»).")
+            .arg(part);
+    case Reason::NotPositive:
+        return QStringLiteral("%1 مثبت نیست.").arg(part);
+    case Reason::UnknownDirection:
+        return QStringLiteral("%1: سوی %2 شناخته نیست (normal، x یا y).").arg(part, value(0));
     case Reason::OutsideGrid:
         // The bounds kept left to right inside the Persian sentence.
         return QStringLiteral("مختصات گره باید عددی صحیح از \u200E-%1\u200E تا %1 باشد.")
@@ -160,6 +178,28 @@ QString inPersian(const Refusal &refusal)
                    "مفصل %1: گره %2 تکیه‌گاه گیردار دارد (تکیه‌گاه مفصلی "
                    "بگذارید).")
             .arg(at(0), at(1));
+    case Reason::LoadNoJoint:
+        return QStringLiteral("بار %1: گره %2 وجود ندارد.").arg(at(0), at(1));
+    case Reason::MomentInTruss:
+        return QStringLiteral(
+                   "بار %1: خرپا لنگر نمی‌گیرد (گره‌های آن مفصلی‌اند).")
+            .arg(at(0));
+    case Reason::MemberLoadInTruss:
+        return QStringLiteral(
+                   "بار گسترده %1: خرپا تنها در گره‌ها بار می‌گیرد.")
+            .arg(at(0));
+    case Reason::MemberLoadNoMember:
+        return QStringLiteral("بار گسترده %1: عضو %2 وجود ندارد.").arg(at(0), at(1));
+    case Reason::StiffnessNoMember:
+        return QStringLiteral("سختی %1: عضو %2 وجود ندارد.").arg(at(0), at(1));
+    case Reason::StiffnessTwice:
+        return QStringLiteral(
+                   "سختی‌های %1 و %2 هر دو از آنِ عضو %3 هستند.")
+            .arg(at(0), at(1), at(2));
+    case Reason::BendingInTruss:
+        return QStringLiteral(
+                   "سختی %1: اعضای خرپا خم نمی‌شوند (EI ندارند).")
+            .arg(at(0));
     case Reason::System:
         return at(0);
     case Reason::NotRegular:

@@ -536,7 +536,8 @@ void TForm8::KindChange()
     if (kind == sketch().kind)
         return;
     const edit::KindEffects change = edit::kindEffects(sketch(), kind);
-    if (change.fixedToPin || change.hingesRemoved) {
+    if (change.fixedToPin || change.hingesRemoved || change.momentsRemoved ||
+        change.memberLoadsRemoved || change.bendingRemoved) {
         // Only what there is to change is named.
         QStringList changes;
         if (change.fixedToPin)
@@ -545,6 +546,15 @@ void TForm8::KindChange()
         if (change.hingesRemoved)
             changes << number(std::int64_t(change.hingesRemoved)) +
                            text(u" مفصل برداشته می‌شود");
+        if (change.momentsRemoved)
+            changes << number(std::int64_t(change.momentsRemoved)) +
+                           text(u" لنگر بار برداشته می‌شود");
+        if (change.memberLoadsRemoved)
+            changes << number(std::int64_t(change.memberLoadsRemoved)) +
+                           text(u" بار گسترده برداشته می‌شود");
+        if (change.bendingRemoved)
+            changes << number(std::int64_t(change.bendingRemoved)) +
+                           text(u" سختی خمشی (EI) برداشته می‌شود");
         const QString question = text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
                                  changes.join(text(u" و ")) +
                                  text(u". ادامه می‌دهید؟");

@@ -66,7 +66,7 @@ with tempfile.TemporaryDirectory() as scratch:
     result = run("--analyze", bad, good, missing)
     check("refused: status", result.returncode, 2)
     check("refused: one English line each, path as given", result.stderr.splitlines(), [
-        bad + ": made by a newer version of frames (sketch version 7; this one reads version 1)",
+        bad + ": made by a newer version of frames (sketch version 7; this one reads version 2)",
         missing + ": No such file or directory",
     ])
     check("refused: the others still analysed", result.stdout,

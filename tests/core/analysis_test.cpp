@@ -35,7 +35,15 @@ Support fixedAt(std::size_t joint)
 Sketch sketchOf(StructureKind kind, std::vector<Joint> joints, std::vector<Member> members,
                 std::vector<Support> supports, std::vector<std::size_t> hinges = {})
 {
-    return {kind, std::move(joints), std::move(members), std::move(supports), std::move(hinges)};
+    return {kind,
+            std::move(joints),
+            std::move(members),
+            std::move(supports),
+            std::move(hinges),
+            {},
+            {},
+            {},
+            {}};
 }
 
 // Structures whose s and k are known from the mechanics, several where the count misleads.
@@ -240,7 +248,7 @@ TEST(RankTest, BandedAndSparseAgreeOnLargeSketchesAndKeepToTheirBudgets)
     // A 30 × 30 lattice truss (banded, past 1,000 columns: the primes side by side) and a
     // frame star whose members all meet at one joint (no band fits it).
     Sketch lattice = test::lattice(30, 30);
-    Sketch star{StructureKind::Frame, {{0, 0}}, {}, {fixedAt(0)}, {}};
+    Sketch star{StructureKind::Frame, {{0, 0}}, {}, {fixedAt(0)}, {}, {}, {}, {}, {}};
     for (std::int64_t i = 0; i < 2000; ++i) {
         star.joints.push_back({i % 50 + 1, i / 50 + 1});
         star.members.push_back({0, std::size_t(i + 1)});

@@ -14,7 +14,11 @@ Sketch row()
             {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
             {{0, 1}, {1, 2}, {2, 3}},
             {{1, SupportType::Pin}, {2, SupportType::Roller, 1, 0}, {3, SupportType::Fixed}},
-            {1, 2}};
+            {1, 2},
+            {},
+            {},
+            {},
+            {}};
 }
 
 TEST(SketchEditTest, RemovingAJointTakesWhatHangsOnItAndRenumbersTheRest)
@@ -27,12 +31,80 @@ TEST(SketchEditTest, RemovingAJointTakesWhatHangsOnItAndRenumbersTheRest)
     EXPECT_EQ(out.hinges, (std::vector<std::size_t>{1}));
 }
 
+// The row with a load on each joint, a member load and a stiffness entry on each member.
+Sketch loadedRow()
+{
+    Sketch sketch = row();
+    for (std::size_t i = 0; i < 4; ++i)
+        sketch.loads.push_back({i, wholeNumber(std::int64_t(i)), {}, Number{"1/2", true}});
+    for (std::size_t i = 0; i < 3; ++i) {
+        sketch.memberLoads.push_back({i, wholeNumber(std::int64_t(10 + i)), LoadDirection::Y});
+        sketch.stiffness.push_back(
+            {i, Rigidity{true, {}}, Rigidity{false, wholeNumber(std::int64_t(20 + i))}});
+    }
+    return sketch;
+}
+
+TEST(SketchEditTest, LoadsAndStiffnessGoWithTheirJointOrMember)
+{
+    const Sketch noJoint = edit::removeJoint(loadedRow(), 1); // members 0 and 1 go with it
+    ASSERT_EQ(noJoint.loads.size(), 3u);
+    EXPECT_EQ(noJoint.loads[0].joint, 0u);
+    EXPECT_EQ(noJoint.loads[1].joint, 1u);
+    EXPECT_EQ(noJoint.loads[1].x, wholeNumber(2));
+    ASSERT_EQ(noJoint.memberLoads.size(), 1u);
+    EXPECT_EQ(noJoint.memberLoads[0].member, 0u);
+    EXPECT_EQ(noJoint.memberLoads[0].w, wholeNumber(12));
+    ASSERT_EQ(noJoint.stiffness.size(), 1u);
+    EXPECT_EQ(noJoint.stiffness[0].member, 0u);
+    EXPECT_EQ(noJoint.stiffness[0].EI->value, wholeNumber(22));
+
+    const Sketch noMember = edit::removeMember(loadedRow(), 1);
+    EXPECT_EQ(noMember.loads, loadedRow().loads);
+    ASSERT_EQ(noMember.memberLoads.size(), 2u);
+    EXPECT_EQ(noMember.memberLoads[1].member, 1u);
+    EXPECT_EQ(noMember.memberLoads[1].w, wholeNumber(12));
+    EXPECT_EQ(noMember.stiffness[1].member, 1u);
+}
+
+TEST(SketchEditTest, ATrussKeepsNoMomentsMemberLoadsOrBending)
+{
+    const Sketch frame = loadedRow();
+    const edit::KindEffects change = edit::kindEffects(frame, StructureKind::Truss);
+    EXPECT_EQ(change.momentsRemoved, 4u);
+    EXPECT_EQ(change.memberLoadsRemoved, 3u);
+    EXPECT_EQ(change.bendingRemoved, 3u);
+    const Sketch truss = edit::setKind(frame, StructureKind::Truss);
+    // Joint 0's load had nothing but its moment once its zero x is counted: x = 0 stays.
+    ASSERT_EQ(truss.loads.size(), 4u);
+    for (const Load &load : truss.loads)
+        EXPECT_FALSE(load.m);
+    EXPECT_TRUE(truss.memberLoads.empty());
+    ASSERT_EQ(truss.stiffness.size(), 3u);
+    EXPECT_FALSE(truss.stiffness[0].EI);
+    EXPECT_TRUE(truss.stiffness[0].EA->rigid);
+
+    Sketch momentOnly = row();
+    momentOnly.loads = {{2, {}, {}, wholeNumber(5)}};
+    momentOnly.stiffness = {{0, {}, Rigidity{false, wholeNumber(3)}}};
+    const Sketch bare = edit::setKind(momentOnly, StructureKind::Truss);
+    EXPECT_TRUE(bare.loads.empty()) << "a load left with no part goes";
+    EXPECT_TRUE(bare.stiffness.empty());
+}
+
 TEST(SketchEditTest, AMemberDrawnAcrossJointsIsSplitAtThem)
 {
     // Joints 0 (0, 0), 1 (6, 3), on the way 2 (4, 2) and 3 (2, 1), off it 4 (3, 1) and 5 (8, 4)
     // beyond its end; 3 and 0 are already joined.
-    const Sketch sketch{
-        StructureKind::Truss, {{0, 0}, {6, 3}, {4, 2}, {2, 1}, {3, 1}, {8, 4}}, {{3, 0}}, {}, {}};
+    const Sketch sketch{StructureKind::Truss,
+                        {{0, 0}, {6, 3}, {4, 2}, {2, 1}, {3, 1}, {8, 4}},
+                        {{3, 0}},
+                        {},
+                        {},
+                        {},
+                        {},
+                        {},
+                        {}};
     EXPECT_EQ(edit::addMember(sketch, 0, 1).members, (std::vector<Member>{{3, 0}, {3, 2}, {2, 1}}));
     EXPECT_EQ(edit::addMember(sketch, 1, 0).members, (std::vector<Member>{{3, 0}, {1, 2}, {2, 3}}));
     EXPECT_EQ(edit::addMember(sketch, 4, 5).members, (std::vector<Member>{{3, 0}, {4, 5}}));

@@ -27,6 +27,9 @@ std::string file(const std::string &joints, const std::string &members,
 const std::string twoJoints = R"({"x": 0, "y": 0}, {"x": 4, "y": 0})";
 const std::string threeJoints = twoJoints + R"(, {"x": 2, "y": 3})";
 
+const std::string notExact =
+    "is not an exact number (an integer, or a string such as \"-12.5\" or \"7/3\")";
+
 struct Refusal {
     const char *name;
     std::string text;
@@ -56,8 +59,8 @@ const Refusal refusals[] = {
     {"other format", R"({"format": "svg"})",
      "not a sketch: the format is \"svg\", not \"frames-sketch\""},
     {"no version", R"({"format": "frames-sketch"})", "no \"version\""},
-    {"newer version", R"({"format": "frames-sketch", "version": 2})",
-     "made by a newer version of frames (sketch version 2; this one reads version 1)"},
+    {"newer version", R"({"format": "frames-sketch", "version": 3})",
+     "made by a newer version of frames (sketch version 3; this one reads version 2)"},
     {"version zero", R"({"format": "frames-sketch", "version": 0})", "unknown sketch version 0"},
     {"version not whole", R"({"format": "frames-sketch", "version": 1.0})",
      "unknown sketch version 1.0"},
@@ -125,6 +128,64 @@ const Refusal refusals[] = {
      file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "fixed"}], "hinges": [0])",
           "\"frame\""),
      "hinge 0: joint 0 has a fixed support (use a pin)"},
+    {"moment in a truss", file(twoJoints, "", R"(, "loads": [{"joint": 1, "m": 3}])"),
+     "load 0: a truss takes no moments (its joints are pins)"},
+    {"exponent", file(twoJoints, "", R"(, "loads": [{"joint": 1, "x": 1e3}])"),
+     "load 0: x " + notExact},
+    {"decimal as a JSON number", file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": 0.1}])"),
+     "load 0: y " + notExact},
+    {"zero denominator", file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": "1/0"}])"),
+     "load 0: y " + notExact},
+    {"not a number", file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": "abc"}])"),
+     "load 0: y " + notExact},
+    {"plus sign", file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": "+2"}])"),
+     "load 0: y " + notExact},
+    {"blank inside", file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": "1 /2"}])"),
+     "load 0: y " + notExact},
+    {"31 digits",
+     file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": "1/1000000000000000000000000000000"}])"),
+     "load 0: y " + notExact},
+    {"integer past 64 bits",
+     file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": 99999999999999999999}])"),
+     "load 0: y is out of range"},
+    {"load on no joint", file(twoJoints, "", R"(, "loads": [{"joint": 0}, {"joint": 2, "x": 1}])"),
+     "load 1: joint 2 does not exist"},
+    {"load without a joint", file(twoJoints, "", R"(, "loads": [{"x": 1}])"),
+     "load 0 has no \"joint\""},
+    {"member load in a truss",
+     file(twoJoints, R"({"a": 0, "b": 1})",
+          R"(, "memberLoads": [{"member": 0, "w": 1, "direction": "y"}])"),
+     "member load 0: a truss takes loads at its joints only"},
+    {"member load on no member",
+     file(twoJoints, R"({"a": 0, "b": 1})",
+          R"(, "memberLoads": [{"member": 1, "w": "-2.5", "direction": "normal"}])", "\"frame\""),
+     "member load 0: member 1 does not exist"},
+    {"member load direction",
+     file(twoJoints, R"({"a": 0, "b": 1})",
+          R"(, "memberLoads": [{"member": 0, "w": 1, "direction": "down"}])", "\"frame\""),
+     "member load 0: unknown direction \"down\" (\"normal\", \"x\" or \"y\")"},
+    {"member load without direction",
+     file(twoJoints, R"({"a": 0, "b": 1})", R"(, "memberLoads": [{"member": 0, "w": 1}])",
+          "\"frame\""),
+     "member load 0 has no \"direction\""},
+    {"stiffness twice",
+     file(twoJoints, R"({"a": 0, "b": 1})",
+          R"(, "stiffness": [{"member": 0, "EA": 2}, {"member": 0, "EA": "rigid"}])"),
+     "stiffness 0 and 1 are both of member 0"},
+    {"bending stiffness in a truss",
+     file(twoJoints, R"({"a": 0, "b": 1})", R"(, "stiffness": [{"member": 0, "EI": 2}])"),
+     "stiffness 0: a truss's members do not bend (no EI)"},
+    {"stiffness not positive",
+     file(twoJoints, R"({"a": 0, "b": 1})", R"(, "stiffness": [{"member": 0, "EA": "-1/2"}])"),
+     "stiffness 0: EA is not positive"},
+    {"stiffness neither number nor rigid",
+     file(twoJoints, R"({"a": 0, "b": 1})", R"(, "stiffness": [{"member": 0, "EA": "stiff"}])"),
+     "stiffness 0: EA " + notExact},
+    {"stiffness on no member", file(twoJoints, "", R"(, "stiffness": [{"member": 0, "EA": 1}])"),
+     "stiffness 0: member 0 does not exist"},
+    {"grid zero", file(twoJoints, "", R"(, "grid": "0.0")"), "the grid is not positive"},
+    {"grid negative", file(twoJoints, "", R"(, "grid": -2)"), "the grid is not positive"},
+    {"grid as a decimal number", file(twoJoints, "", R"(, "grid": 0.5)"), "the grid " + notExact},
 };
 
 class RefusalTest : public testing::TestWithParam<Refusal> {};
@@ -178,10 +239,77 @@ TEST(SketchFileTest, WritingThenReadingGivesTheSameSketch)
         {{-1000000, 1000000}, {0, 0}, {7, -3}, {4, 4}},
         {{0, 1}, {1, 2}, {3, 1}},
         {{0, SupportType::Fixed}, {2, SupportType::Roller, -3, 1000000}, {3, SupportType::Pin}},
-        {1, 3}};
+        {1, 3},
+        {},
+        {},
+        {},
+        {}};
     const std::string text = writeSketch(sketch);
     EXPECT_EQ(readSketch(text), sketch);
     EXPECT_EQ(writeSketch(readSketch(text)), text);
+    EXPECT_NE(text.find("\"version\": 1,"), std::string::npos) << "nothing of version 2";
+}
+
+// Loads, member loads, stiffness and the grid come back with each number as it was written;
+// the file is of version 2 exactly when it needs to be.
+TEST(SketchFileTest, LoadsAndStiffnessComeBackAsWritten)
+{
+    const std::string text = file(
+        threeJoints, R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+        R"(, "grid": "1/2", "loads": [{"joint": 2, "x": -3, "m": "7/3"}, {"joint": 2, "y": "-12.50"}],
+        "memberLoads": [{"member": 1, "w": "0.75", "direction": "x"}],
+        "stiffness": [{"member": 0, "EA": "rigid", "EI": 20000}, {"member": 1, "EA": "1/3"}])",
+        "\"frame\"");
+    const Sketch sketch = readSketch(text);
+    EXPECT_EQ(gridOf(sketch), mpq_class(1, 2));
+    ASSERT_EQ(sketch.loads.size(), 2u);
+    EXPECT_EQ(sketch.loads[0].x, (Number{"-3", false}));
+    EXPECT_EQ(sketch.loads[0].m, (Number{"7/3", true}));
+    EXPECT_FALSE(sketch.loads[0].y);
+    EXPECT_EQ(valueOf(*sketch.loads[1].y), mpq_class(-25, 2));
+    ASSERT_EQ(sketch.memberLoads.size(), 1u);
+    EXPECT_EQ(sketch.memberLoads[0].direction, LoadDirection::X);
+    ASSERT_EQ(sketch.stiffness.size(), 2u);
+    EXPECT_TRUE(sketch.stiffness[0].EA->rigid);
+    EXPECT_EQ(sketch.stiffness[0].EI->value, (Number{"20000", false}));
+    EXPECT_FALSE(sketch.stiffness[1].EI);
+
+    const std::string written = writeSketch(sketch);
+    EXPECT_NE(written.find("\"version\": 2,"), std::string::npos);
+    EXPECT_NE(written.find("\"-12.50\""), std::string::npos) << "the number as written";
+    EXPECT_EQ(readSketch(written), sketch);
+
+    // A grid of 1, however written, needs no version 2.
+    const Sketch plain = readSketch(file(twoJoints, "", R"(, "grid": "1.0")"));
+    EXPECT_NE(writeSketch(plain).find("\"version\": 1,"), std::string::npos);
+    EXPECT_EQ(readSketch(writeSketch(plain)), plain);
+}
+
+TEST(SketchFileTest, ExactNumbers)
+{
+    const struct {
+        const char *text;
+        std::optional<mpq_class> value;
+    } cases[] = {
+        {"0", mpq_class(0)},
+        {"-12.5", mpq_class(-25, 2)},
+        {"7/3", mpq_class(7, 3)},
+        {"-4/6", mpq_class(-2, 3)},
+        {"0.001", mpq_class(1, 1000)},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1.", std::nullopt},
+        {".5", std::nullopt},
+        {"1/-2", std::nullopt},
+        {"1e3", std::nullopt},
+        {"٣", std::nullopt},
+        {"1/2/3", std::nullopt},
+        {"0/0", std::nullopt},
+        {"123456789012345678901234567890", mpq_class("123456789012345678901234567890")},
+        {"1234567890123456789012345678901", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(exactValue(c.text), c.value) << c.text;
 }
 
 TEST(SketchFileTest, FilesThatCannotBeReadOrAreTooLarge)
@@ -288,7 +416,11 @@ TEST(SketchCountsTest, HingesCountTheEndMomentsTheyFree)
                         {{0, 0}, {4, 0}, {0, 4}, {-4, 0}},
                         {{0, 1}, {0, 2}, {0, 3}},
                         {{1, SupportType::Fixed}, {2, SupportType::Pin}, {3, SupportType::Roller}},
-                        {0, 2}};
+                        {0, 2},
+                        {},
+                        {},
+                        {},
+                        {}};
     const SketchCounts counts = countsOf(sketch);
     EXPECT_EQ(counts.j, 4);
     EXPECT_EQ(counts.m, 3);

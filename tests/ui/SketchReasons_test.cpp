@@ -59,7 +59,10 @@ private slots:
     void aPartIsNamed()
     {
         try {
-            validate(Sketch{StructureKind::Truss, {{0, 0}}, {}, {{0, SupportType::Fixed}}, {}});
+            Sketch sketch;
+            sketch.joints = {{0, 0}};
+            sketch.supports = {{0, SupportType::Fixed}};
+            validate(sketch);
             QFAIL("valid");
         } catch (const SketchError &error) {
             QCOMPARE(

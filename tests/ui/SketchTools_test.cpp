@@ -20,7 +20,11 @@ Sketch ell()
             {{0, 0}, {0, 3}, {4, 3}},
             {{0, 1}, {1, 2}},
             {{0, SupportType::Pin}},
-            {1}};
+            {1},
+            {},
+            {},
+            {},
+            {}};
 }
 
 Sketch with(std::function<void(Sketch &)> change)
@@ -121,7 +125,7 @@ private slots:
         SketchTools tools;
         for (Tool only : {Tool::Fixed, Tool::Hinge}) {
             tools.choose(only);
-            tools.follow(Sketch{StructureKind::Truss, {}, {}, {}, {}});
+            tools.follow(Sketch{});
             QCOMPARE(int(tools.tool()), int(Tool::Pin));
         }
         tools.choose(Tool::Member);

@@ -209,7 +209,7 @@ private slots:
         waitActive(Form8);
         Form8->MaskEdit8->setFocus();
         key(Qt::Key_N, Qt::ControlModifier); // a new sketch keeps the kind
-        QCOMPARE(Form8->sketch(), (Sketch{StructureKind::Frame, {}, {}, {}, {}}));
+        QCOMPARE(Form8->sketch(), (Sketch{StructureKind::Frame, {}, {}, {}, {}, {}, {}, {}, {}}));
     }
 
     // Redo by either key; the buttons keep their labels and name the edit in their tips.

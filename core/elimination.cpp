@@ -185,7 +185,8 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
     return rank;
 }
 
-std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, Stop stop)
+std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, Stop stop,
+                             FactorsModulo *record)
 {
     // Each column is a sparse vector over the rows; a row is eliminated at a time, the one held
     // by the fewest columns, by the shortest of them: the least fill (Markowitz's rule), so
@@ -270,6 +271,8 @@ std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t bud
                 continue;
             Vector &w = vectors[other];
             const FixedFactor factor(byInverse.times(*valueAt(w, row)), p);
+            if (record)
+                record->steps.push_back({other, pivotColumn, factor.factor});
             // w - factor × pivot, entry by entry.
             merged.clear();
             auto i = w.begin();
@@ -315,9 +318,13 @@ std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t bud
                 --count[r];
             }
         }
-        held -=
-            pivot.capacity() * sizeof(Vector::value_type) + list.capacity() * sizeof(std::uint32_t);
-        Vector().swap(vectors[pivotColumn]);
+        held -= list.capacity() * sizeof(std::uint32_t);
+        if (record) { // kept for the solution, still counted
+            record->pivots.push_back({row, pivotColumn, std::move(vectors[pivotColumn])});
+        } else {
+            held -= pivot.capacity() * sizeof(Vector::value_type);
+            Vector().swap(vectors[pivotColumn]);
+        }
         std::vector<std::uint32_t>().swap(list);
         count[row] = 0;
         for (std::uint32_t r : touched) {
@@ -328,6 +335,39 @@ std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t bud
         touched.clear();
     }
     return rank;
+}
+
+std::optional<std::vector<u64>> solveModulo(const FactorsModulo &factors, std::vector<u64> rhs,
+                                            std::size_t rows)
+{
+    const u64 p = factors.p;
+    for (const FactorsModulo::Step &step : factors.steps) {
+        const u64 subtract = mulmod(step.factor, rhs[step.pivot], p);
+        u64 &value = rhs[step.target];
+        value = value >= subtract ? value - subtract : value + p - subtract;
+    }
+    std::vector<bool> pivoted(rhs.size(), false);
+    for (const FactorsModulo::Pivot &pivot : factors.pivots)
+        pivoted[pivot.column] = true;
+    for (std::size_t c = 0; c < rhs.size(); ++c) {
+        if (!pivoted[c] && rhs[c] != 0)
+            return std::nullopt;
+    }
+    // Each pivot's column holds its row and rows eliminated after it: back from the last.
+    std::vector<u64> x(rows, 0);
+    for (auto pivot = factors.pivots.rbegin(); pivot != factors.pivots.rend(); ++pivot) {
+        u64 sum = rhs[pivot->column], diagonal = 0;
+        for (const auto &[row, value] : pivot->entries) {
+            if (row == pivot->row) {
+                diagonal = value;
+                continue;
+            }
+            const u64 subtract = mulmod(value, x[row], p);
+            sum = sum >= subtract ? sum - subtract : sum + p - subtract;
+        }
+        x[pivot->row] = mulmod(sum, inverse(diagonal, p), p);
+    }
+    return x;
 }
 
 u64 randomPrime()

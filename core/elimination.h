@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +35,9 @@ public:
     const char *what() const noexcept override { return "stopped"; }
 };
 
+// Throws Stopped where the flag is set.
+void stopIfAsked(Stop stop);
+
 // What the rank may take: bytes for each of its two eliminations (run side by side), and the
 // steps (entries written) of a sparse one, about fifteen seconds of work.
 inline constexpr std::size_t eliminationBudget = std::size_t(384) << 20;
@@ -48,12 +52,35 @@ inline constexpr std::size_t eliminationSteps = std::size_t(1) << 31;
 std::size_t rankModulo(const SparseColumns &matrix, std::uint64_t p,
                        std::size_t budget = std::size_t(-1), Stop stop = nullptr);
 
+// What sparse elimination did, to solve with it: each step took factor × one column from
+// another, and each pivot column, as it was when chosen, eliminated its row.
+struct FactorsModulo {
+    std::uint64_t p = 0;
+    struct Step {
+        std::uint32_t target, pivot;
+        std::uint64_t factor;
+    };
+    struct Pivot {
+        std::uint32_t row, column;
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> entries;
+    };
+    std::vector<Step> steps;
+    std::vector<Pivot> pivots;
+};
+
 // The same rank by sparse elimination, each step on the row that makes the least fill
 // (Markowitz's rule): for matrices whose columns span many rows, where a band does not fit.
 // Throws TooLarge once its entries would take more than budget bytes, or its work more than
-// eliminationSteps.
+// eliminationSteps. Where record is given, it keeps the steps and pivots (record->p set by the
+// caller), and they count in the budget.
 std::size_t sparseRankModulo(const SparseColumns &matrix, std::uint64_t p, std::size_t budget,
-                             Stop stop = nullptr);
+                             Stop stop = nullptr, FactorsModulo *record = nullptr);
+
+// With the matrix's columns as equations over its rows as unknowns, and rhs one value a column
+// (modulo factors.p): values of the unknowns that satisfy every equation, zero for each unknown
+// no pivot eliminated; nothing where the equations contradict each other.
+std::optional<std::vector<std::uint64_t>>
+solveModulo(const FactorsModulo &factors, std::vector<std::uint64_t> rhs, std::size_t rows);
 
 // A random prime in [2^61, 2^62), from the system's random source.
 std::uint64_t randomPrime();

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "elimination.h"
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Exact rational solutions of sparse systems of linear equations with integer coefficients.
+namespace frames {
+
+struct IntegerSystem {
+    std::size_t unknowns = 0;
+    using Row = std::vector<std::pair<std::uint32_t, mpz_class>>; // unknown, coefficient
+    std::vector<Row> rows;                                        // one an equation
+    std::vector<mpz_class> rhs;                                   // one an equation
+};
+
+// A solution of every equation, or none where they contradict each other. Where the system
+// has many solutions, the one with zero for each unknown that no pivot of the elimination
+// chose. Found modulo a random prime, lifted p-adically (Dixon) and reconstructed as
+// fractions, then checked in exact arithmetic: a solution given is always exact; "none" is
+// decided modulo two primes (wrong only if both divide one minor, as for the rank). Throws
+// TooLarge past the elimination's budgets or where the fractions outgrow the bound that
+// Hadamard's inequality gives them, Stopped when stop is set.
+struct RationalSolution {
+    bool consistent = false;
+    std::vector<mpq_class> x;
+};
+RationalSolution solveRational(const IntegerSystem &system, Stop stop = nullptr);
+
+// Whether the equations have a solution, decided modulo two primes as above, without one.
+bool consistent(const IntegerSystem &system, Stop stop = nullptr);
+
+} // namespace frames

@@ -18,7 +18,7 @@ if [ "${1:-}" = --for ]; then
 fi
 run_packages=(
     cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
-    nlohmann-json3-dev libsimdjson-dev libgmp-dev fonts-wine qt6-translations-l10n
+    nlohmann-json3-dev libsimdjson-dev libgmp-dev libeigen3-dev fonts-wine qt6-translations-l10n
 )
 test_packages=(
     libgtest-dev libx11-dev valgrind clang-format fonts-noto-core

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "analysis.h"
+
+#include <gmpxx.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Loads → support reactions and member forces (linear statics, small displacements): exact
+// where the answer is a rational number or a rational times a member's length, otherwise
+// approximate and marked so; a load that moves a mechanism is said to, not solved.
+namespace frames {
+
+// One number of the results, in kN, kN·m or m: exact as a rational times the square root of a
+// square-free integer (1 for a rational), or approximate.
+struct Amount {
+    bool exact = true;
+    mpq_class rational = 0;
+    std::int64_t root = 1;
+    double approximate = 0;
+    double value() const;
+};
+// "p", "p/q", "p√n/q" or "√n/q" with ASCII minus; for an exact amount only.
+std::string exactText(const Amount &amount);
+// Twelve significant digits, ASCII minus, no exponent for the sizes of a sketch.
+std::string decimalText(const Amount &amount);
+
+// A support's reaction on the structure, in global x, y (and a fixed support's moment,
+// counterclockwise).
+struct Reaction {
+    std::size_t support = 0, joint = 0;
+    Amount x, y;
+    std::optional<Amount> m;
+};
+
+// What the joint at each end exerts on the member end, in global x, y and counterclockwise,
+// and the member's axial force (tension positive, at end a); in a frame the shear and bending
+// moment at both ends (clockwise shear and sagging moment positive, a seen on the left) and,
+// for a member under a member load, its largest bending moment and where it is (metres from a).
+struct MemberForces {
+    std::size_t member = 0;
+    Amount xa, ya, xb, yb;
+    std::optional<Amount> ma, mb;
+    Amount axial;
+    std::optional<std::array<Amount, 2>> shear, moment;
+    struct Peak {
+        Amount value, at;
+    };
+    std::optional<Peak> maxMoment;
+};
+
+enum class Solution {
+    Exact,          // stable; every number exact
+    Approximate,    // stable; indeterminate with irrational lengths: computed in floating point
+    Unstable,       // carried only in this position: a mechanism the load does no work on
+    None,           // the load does work on a mechanism: no equilibrium
+    NeedsStiffness, // a state of self-stress does no complementary work: EA or EI wanted
+};
+
+struct Statics {
+    Solution solution = Solution::Exact;
+    bool exact = true;                  // every number exact (an unstable solution may be either)
+    std::optional<std::size_t> movedBy; // None: the first mechanism (as the states draw them)
+                                        // that the load moves, where the bases were in reach
+    std::vector<Reaction> reactions;
+    std::vector<MemberForces> forces;
+    std::vector<std::size_t> needEA, needEI; // NeedsStiffness: members, where in reach
+};
+
+// Whether the sketch has loads on joints or members.
+bool hasLoads(const Sketch &sketch);
+
+// The reactions and member forces under the sketch's loads, given its analysis. Throws
+// TooLarge past the budgets of the elimination or of the exact bases, Stopped when stop is set.
+Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop = nullptr);
+
+} // namespace frames

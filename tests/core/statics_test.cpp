@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sketch_file.h"
+#include "statics.h"
+
+#include "TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace frames {
+namespace {
+
+std::string sketchText(const std::string &kind, const std::string &joints,
+                       const std::string &members, const std::string &rest)
+{
+    return R"({"format": "frames-sketch", "version": 2, "kind": ")" + kind + R"(", "joints": [)" +
+           joints + R"(], "members": [)" + members + "]" + rest + "}";
+}
+
+Statics solved(const Sketch &sketch)
+{
+    return staticsOf(sketch, analyse(sketch));
+}
+
+// A textbook problem and its published answers: reactions (x, y and m of each support) and
+// axial forces, or for frames end moments, as exact texts.
+struct Textbook {
+    const char *name;
+    std::string file;
+    Solution solution;
+    std::vector<std::vector<std::string>> reactions;
+    std::vector<std::string> axial;
+    std::vector<std::vector<std::string>> moments; // frames: [a, b] of each member
+    std::vector<std::vector<std::string>> peaks;   // loaded frame members: value, at
+};
+
+const Textbook textbook[] = {
+    {"simply supported beam, point load at mid-span",
+     sketchText("frame", R"({"x": 0, "y": 0}, {"x": 2, "y": 0}, {"x": 4, "y": 0})",
+                R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+                R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 2, "type": "roller"}],
+                   "loads": [{"joint": 1, "y": -10}])"),
+     Solution::Exact,
+     {{"0", "5"}, {"0", "5"}},
+     {"0", "0"},
+     {{"0", "10"}, {"10", "0"}},
+     {}},
+    // wL²/8 = 6 at L/2 for w = 3 kN/m over L = 4 m (the grid's step 1/2 m over 8 steps).
+    {"simply supported beam, uniform load",
+     sketchText("frame", R"({"x": 0, "y": 0}, {"x": 8, "y": 0})", R"({"a": 0, "b": 1})",
+                R"(, "grid": "0.5", "supports": [{"joint": 0, "type": "pin"},
+                   {"joint": 1, "type": "roller"}],
+                   "memberLoads": [{"member": 0, "w": -3, "direction": "y"}])"),
+     Solution::Exact,
+     {{"0", "6"}, {"0", "6"}},
+     {"0"},
+     {{"0", "0"}},
+     {{"6", "2"}}},
+    // A tip load P = 10 kN at L = 3 m: the wall takes P and PL = 30 kN·m.
+    {"cantilever, tip load",
+     sketchText(
+         "frame", R"({"x": 0, "y": 0}, {"x": 3, "y": 0})", R"({"a": 0, "b": 1})",
+         R"(, "supports": [{"joint": 0, "type": "fixed"}], "loads": [{"joint": 1, "y": -10}])"),
+     Solution::Exact,
+     {{"0", "10", "30"}},
+     {"0"},
+     {{"-30", "0"}},
+     {}},
+    // Span 8, rise 4, P = 10 at the crown hinge: V = P/2, H = PL/4h = 5, legs in compression
+    // of 5√2.
+    {"three-hinged arch",
+     sketchText("frame", R"({"x": 0, "y": 0}, {"x": 4, "y": 4}, {"x": 8, "y": 0})",
+                R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+                R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 2, "type": "pin"}],
+                   "hinges": [1], "loads": [{"joint": 1, "y": -10}])"),
+     Solution::Exact,
+     {{"5", "5"}, {"-5", "5"}},
+     {"-5\u221A2", "-5\u221A2"},
+     {{"0", "0"}, {"0", "0"}},
+     {}},
+    // Four 3 m panels, 4 m deep, 10 kN at each inner bottom joint: by the method of joints.
+    {"Pratt truss",
+     sketchText("truss",
+                R"({"x": 0, "y": 0}, {"x": 3, "y": 0}, {"x": 6, "y": 0}, {"x": 9, "y": 0},
+            {"x": 12, "y": 0}, {"x": 3, "y": 4}, {"x": 6, "y": 4}, {"x": 9, "y": 4})",
+                R"({"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 3}, {"a": 3, "b": 4},
+            {"a": 5, "b": 6}, {"a": 6, "b": 7}, {"a": 0, "b": 5}, {"a": 4, "b": 7},
+            {"a": 1, "b": 5}, {"a": 2, "b": 6}, {"a": 3, "b": 7}, {"a": 5, "b": 2},
+            {"a": 7, "b": 2})",
+                R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 4, "type": "roller"}],
+            "loads": [{"joint": 1, "y": -10}, {"joint": 2, "y": -10}, {"joint": 3, "y": -10}])"),
+     Solution::Exact,
+     {{"0", "15"}, {"0", "15"}},
+     {"45/4", "45/4", "45/4", "45/4", "-15", "-15", "-75/4", "-75/4", "10", "0", "10", "25/4",
+      "25/4"},
+     {},
+     {}},
+    // EI constant, w = 3 over L = 4: R_B = 3wL/8, M_A = -wL²/8.
+    {"propped cantilever",
+     sketchText("frame", R"({"x": 0, "y": 0}, {"x": 4, "y": 0})", R"({"a": 0, "b": 1})",
+                R"(, "supports": [{"joint": 0, "type": "fixed"}, {"joint": 1, "type": "roller"}],
+                   "memberLoads": [{"member": 0, "w": -3, "direction": "y"}])"),
+     Solution::Exact,
+     {{"0", "15/2", "6"}, {"0", "9/2"}},
+     {"0"},
+     {{"-6", "0"}},
+     {{"-6", "0"}}},
+    // Two equal spans L = 4 under w = 3: 3wL/8 at the ends, 10wL/8 in the middle, -wL²/8 over
+    // it.
+    {"two-span beam",
+     sketchText("frame", R"({"x": 0, "y": 0}, {"x": 4, "y": 0}, {"x": 8, "y": 0})",
+                R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+                R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"},
+                   {"joint": 2, "type": "roller"}],
+                   "memberLoads": [{"member": 0, "w": -3, "direction": "y"},
+                                   {"member": 1, "w": -3, "direction": "y"}])"),
+     Solution::Exact,
+     {{"0", "9/2"}, {"0", "15"}, {"0", "9/2"}},
+     {"0", "0"},
+     {{"0", "-6"}, {"-6", "0"}},
+     {{"-6", "4"}, {"-6", "0"}}},
+    // P = 10 hung from three bars of one EA, the outer at cos θ = 4/5 from the vertical:
+    // F = P / (1 + 2 cos³θ) in the middle one, F cos²θ in the others.
+    {"three-bar truss",
+     sketchText("truss",
+                R"({"x": 0, "y": 0}, {"x": -3, "y": 4}, {"x": 0, "y": 4}, {"x": 3, "y": 4})",
+                R"({"a": 0, "b": 1}, {"a": 0, "b": 2}, {"a": 0, "b": 3})",
+                R"(, "supports": [{"joint": 1, "type": "pin"}, {"joint": 2, "type": "pin"},
+                   {"joint": 3, "type": "pin"}], "loads": [{"joint": 0, "y": -10}])"),
+     Solution::Exact,
+     {{"-480/253", "640/253"}, {"0", "1250/253"}, {"480/253", "640/253"}},
+     {"800/253", "1250/253", "800/253"},
+     {},
+     {}},
+    // Two bars in a line between walls, pulled along it at their joint: each takes its share
+    // by its stiffness EA / L (1/2 and 2/3); the joint could still move across the line.
+    {"two-bar truss",
+     sketchText("truss", R"({"x": 0, "y": 0}, {"x": 2, "y": 0}, {"x": 5, "y": 0})",
+                R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+                R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 2, "type": "pin"}],
+                   "loads": [{"joint": 1, "x": 10}], "stiffness": [{"member": 1, "EA": 2}])"),
+     Solution::Unstable,
+     {{"-30/7", "0"}, {"-40/7", "0"}},
+     {"30/7", "-40/7"},
+     {},
+     {}},
+};
+
+class LoadedTextbookTest : public testing::TestWithParam<Textbook> {};
+
+TEST_P(LoadedTextbookTest, GivesThePublishedAnswers)
+{
+    const Textbook &problem = GetParam();
+    const Statics statics = solved(readSketch(problem.file));
+    ASSERT_EQ(statics.solution, problem.solution);
+    EXPECT_TRUE(statics.exact);
+    ASSERT_EQ(statics.reactions.size(), problem.reactions.size());
+    for (std::size_t i = 0; i < problem.reactions.size(); ++i) {
+        const Reaction &r = statics.reactions[i];
+        EXPECT_EQ(exactText(r.x), problem.reactions[i][0]) << "support " << i;
+        EXPECT_EQ(exactText(r.y), problem.reactions[i][1]) << "support " << i;
+        if (problem.reactions[i].size() > 2) {
+            ASSERT_TRUE(r.m);
+            EXPECT_EQ(exactText(*r.m), problem.reactions[i][2]) << "support " << i;
+        }
+    }
+    ASSERT_EQ(statics.forces.size(), problem.axial.size());
+    for (std::size_t i = 0; i < problem.axial.size(); ++i)
+        EXPECT_EQ(exactText(statics.forces[i].axial), problem.axial[i]) << "member " << i;
+    for (std::size_t i = 0; i < problem.moments.size(); ++i) {
+        ASSERT_TRUE(statics.forces[i].moment);
+        EXPECT_EQ(exactText((*statics.forces[i].moment)[0]), problem.moments[i][0]) << i;
+        EXPECT_EQ(exactText((*statics.forces[i].moment)[1]), problem.moments[i][1]) << i;
+    }
+    for (std::size_t i = 0; i < problem.peaks.size(); ++i) {
+        ASSERT_TRUE(statics.forces[i].maxMoment) << i;
+        EXPECT_EQ(exactText(statics.forces[i].maxMoment->value), problem.peaks[i][0]) << i;
+        EXPECT_EQ(exactText(statics.forces[i].maxMoment->at), problem.peaks[i][1]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statics, LoadedTextbookTest, testing::ValuesIn(textbook), test::byRowName);
+
+// A beam on three rollers that all point up can slide sideways: a sideways load moves it, a
+// vertical one does not.
+TEST(StaticsTest, ALoadOnAMechanismIsNamedNotSolved)
+{
+    const std::string beam = R"({"x": 0, "y": 0}, {"x": 2, "y": 0}, {"x": 4, "y": 0})";
+    const std::string members = R"({"a": 0, "b": 1}, {"a": 1, "b": 2})";
+    const std::string rollers = R"(, "supports": [{"joint": 0, "type": "roller"},
+        {"joint": 1, "type": "roller"}, {"joint": 2, "type": "roller"}])";
+    const Statics sideways = solved(readSketch(
+        sketchText("frame", beam, members, rollers + R"(, "loads": [{"joint": 1, "x": 5}])")));
+    EXPECT_EQ(sideways.solution, Solution::None);
+    EXPECT_EQ(sideways.movedBy, 0u);
+    EXPECT_TRUE(sideways.forces.empty());
+
+    const Statics down = solved(readSketch(
+        sketchText("frame", beam, members, rollers + R"(, "loads": [{"joint": 0, "y": -6}])")));
+    ASSERT_EQ(down.solution, Solution::Unstable);
+    EXPECT_EQ(exactText(down.reactions[0].y), "6");
+    EXPECT_EQ(exactText(down.reactions[1].y), "0");
+
+    // A moment on the joint that a hinge frees moves the two sides against each other.
+    const Statics turned = solved(readSketch(
+        sketchText("frame", beam, members,
+                   R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 2, "type": "roller"}],
+            "hinges": [1], "loads": [{"joint": 1, "m": 1}])")));
+    EXPECT_EQ(turned.solution, Solution::None);
+}
+
+// A tie with EA rigid closes a state of self-stress that does no work: the forces cannot be
+// found until it is given, and the members that need it are named.
+TEST(StaticsTest, AStateThatDoesNoWorkAsksForTheStiffness)
+{
+    const std::string text =
+        sketchText("frame", R"({"x": 0, "y": 0}, {"x": 4, "y": 0})", R"({"a": 0, "b": 1})",
+                   R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}],
+            "loads": [{"joint": 1, "m": 2}])");
+    const Statics statics = solved(readSketch(text));
+    EXPECT_EQ(statics.solution, Solution::NeedsStiffness);
+    EXPECT_EQ(statics.needEA, (std::vector<std::size_t>{0}));
+    EXPECT_TRUE(statics.needEI.empty());
+
+    std::string given = text;
+    given.insert(given.size() - 1, R"(, "stiffness": [{"member": 0, "EA": 1000}])");
+    const Statics withEA = solved(readSketch(given));
+    ASSERT_EQ(withEA.solution, Solution::Exact);
+    EXPECT_EQ(exactText(withEA.reactions[1].y), "-1/2"); // M / L with L = 4
+}
+
+TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
+{
+    const struct {
+        Amount amount;
+        const char *exact, *decimal;
+    } cases[] = {
+        {{true, mpq_class(-5, 3), 2, 0}, "-5\u221A2/3", "-2.35702260396"},
+        {{true, mpq_class(1, 2), 3, 0}, "\u221A3/2", "0.866025403784"},
+        {{true, mpq_class(-1), 5, 0}, "-\u221A5", "-2.2360679775"},
+        {{true, mpq_class(0), 7, 0}, "0", "0"},
+        {{true, mpq_class(24995, 2), 1, 0}, "24995/2", "12497.5"},
+        {{false, 0, 1, -1234567.891234567}, "", "-1234567.89123"},
+        {{false, 0, 1, 1e-13}, "", "0.0000000000001"},
+    };
+    for (const auto &c : cases) {
+        if (c.amount.exact) {
+            EXPECT_EQ(exactText(c.amount), c.exact);
+        }
+        EXPECT_EQ(decimalText(c.amount), c.decimal);
+    }
+}
+
+// Random trusses and frames under random loads: whatever the solution says, the forces it
+// gives balance every joint and every member exactly (or, approximate, to twelve digits).
+TEST(StaticsTest, EverySolutionIsInEquilibrium)
+{
+    std::mt19937 random(26);
+    int solvedCount = 0;
+    for (int round = 0; round < 300; ++round) {
+        Sketch sketch;
+        const bool frame = round % 2 == 1;
+        sketch.kind = frame ? StructureKind::Frame : StructureKind::Truss;
+        std::set<std::pair<int, int>> points;
+        const int joints = 3 + int(random() % 5);
+        while (int(sketch.joints.size()) < joints) {
+            const std::pair<int, int> p(int(random() % 7), int(random() % 5));
+            if (points.insert(p).second)
+                sketch.joints.push_back({p.first, p.second});
+        }
+        std::set<std::pair<std::size_t, std::size_t>> joined;
+        for (int i = 0; i < joints * 2; ++i) {
+            std::size_t a = random() % std::size_t(joints), b = random() % std::size_t(joints);
+            if (a != b && joined.insert(std::minmax(a, b)).second)
+                sketch.members.push_back({a, b});
+        }
+        const auto type = [&] {
+            const int t = int(random() % (frame ? 3 : 2));
+            return SupportType(t);
+        };
+        sketch.supports.push_back({0, type()});
+        sketch.supports.push_back({1, type(), int(random() % 3) - 1, 1});
+        sketch.loads.push_back({std::size_t(joints - 1), wholeNumber(int(random() % 11) - 5),
+                                wholeNumber(int(random() % 11) - 5),
+                                frame ? std::optional(Number{"3/2", true}) : std::nullopt});
+        if (frame && !sketch.members.empty())
+            sketch.memberLoads.push_back({0, wholeNumber(-2), LoadDirection::Normal});
+        validate(sketch);
+        const Statics statics = solved(sketch);
+        if (statics.solution == Solution::None || statics.solution == Solution::NeedsStiffness)
+            continue;
+        ++solvedCount;
+        // Each joint: its loads, its reaction and what each member end takes from it.
+        const std::size_t width = frame ? 3 : 2;
+        std::vector<double> balance(sketch.joints.size() * width, 0);
+        std::vector<mpq_class> exact(sketch.joints.size() * width, 0);
+        const auto add = [&](std::size_t joint, std::size_t k, const Amount &a, int sign) {
+            balance[joint * width + k] += sign * a.value();
+            if (a.exact && a.root == 1)
+                exact[joint * width + k] += sign * a.rational;
+        };
+        for (const Load &load : sketch.loads) {
+            add(load.joint, 0, {true, valueOf(*load.x), 1, 0}, 1);
+            add(load.joint, 1, {true, valueOf(*load.y), 1, 0}, 1);
+            if (load.m)
+                add(load.joint, 2, {true, valueOf(*load.m), 1, 0}, 1);
+        }
+        for (const Reaction &r : statics.reactions) {
+            add(r.joint, 0, r.x, 1);
+            add(r.joint, 1, r.y, 1);
+            if (r.m)
+                add(r.joint, 2, *r.m, 1);
+        }
+        for (const MemberForces &f : statics.forces) {
+            const Member &m = sketch.members[f.member];
+            add(m.a, 0, f.xa, -1);
+            add(m.a, 1, f.ya, -1);
+            add(m.b, 0, f.xb, -1);
+            add(m.b, 1, f.yb, -1);
+            if (frame) {
+                // The end forces' moments about joint a come in at joint b's moment row too.
+                add(m.a, 2, *f.ma, -1);
+                add(m.b, 2, *f.mb, -1);
+            }
+        }
+        for (std::size_t j = 0; j < sketch.joints.size(); ++j) {
+            for (std::size_t k = 0; k < width; ++k) {
+                EXPECT_NEAR(balance[j * width + k], 0, 1e-9) << "round " << round;
+                if (statics.exact && !frame) {
+                    EXPECT_EQ(exact[j * width + k], 0) << "round " << round;
+                }
+            }
+        }
+    }
+    EXPECT_GT(solvedCount, 50);
+}
+
+} // namespace
+} // namespace frames

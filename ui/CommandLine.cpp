@@ -4,6 +4,7 @@
 #include "Texts.h"
 #include "analysis.h"
 #include "sketch_file.h"
+#include "statics.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -104,9 +105,162 @@ static_assert(3 * sketchLimits::members + 3 * sketchLimits::joints + 3 * sketchL
                   2 * sketchLimits::members <
               std::size_t(std::numeric_limits<std::int64_t>::max()));
 
-std::string jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a)
+// An amount in JSON: its exact text, or twelve significant digits.
+std::string jsonAmount(const Amount &amount)
 {
-    const nlohmann::ordered_json line = {
+    return amount.exact ? exactText(amount) : decimalText(amount);
+}
+
+const char *solutionName(Solution solution)
+{
+    switch (solution) {
+    case Solution::Exact:
+        return "exact";
+    case Solution::Approximate:
+        return "approximate";
+    case Solution::Unstable:
+        return "unstable";
+    case Solution::None:
+    case Solution::NeedsStiffness:
+        break;
+    }
+    return "none";
+}
+
+void addStatics(nlohmann::ordered_json &line, const Statics &statics)
+{
+    line["solution"] = solutionName(statics.solution);
+    if (statics.movedBy)
+        line["movedBy"] = *statics.movedBy;
+    if (statics.solution == Solution::None)
+        return;
+    nlohmann::ordered_json reactions = nlohmann::ordered_json::array();
+    for (const Reaction &r : statics.reactions) {
+        nlohmann::ordered_json entry = {{"support", r.support},
+                                        {"joint", r.joint},
+                                        {"x", jsonAmount(r.x)},
+                                        {"y", jsonAmount(r.y)}};
+        if (r.m)
+            entry["m"] = jsonAmount(*r.m);
+        reactions.push_back(std::move(entry));
+    }
+    // Under loads the reactions are the supports' forces; their count is the rank's business.
+    line.erase("reactions");
+    line["reactions"] = std::move(reactions);
+    nlohmann::ordered_json forces = nlohmann::ordered_json::array();
+    for (const MemberForces &f : statics.forces) {
+        nlohmann::ordered_json entry = {{"member", f.member},
+                                        {"xa", jsonAmount(f.xa)},
+                                        {"ya", jsonAmount(f.ya)},
+                                        {"xb", jsonAmount(f.xb)},
+                                        {"yb", jsonAmount(f.yb)}};
+        if (f.ma) {
+            entry["ma"] = jsonAmount(*f.ma);
+            entry["mb"] = jsonAmount(*f.mb);
+        }
+        entry["axial"] = jsonAmount(f.axial);
+        if (f.shear) {
+            entry["shear"] = {jsonAmount((*f.shear)[0]), jsonAmount((*f.shear)[1])};
+            entry["moment"] = {jsonAmount((*f.moment)[0]), jsonAmount((*f.moment)[1])};
+        }
+        if (f.maxMoment)
+            entry["maxMoment"] = {{"value", jsonAmount(f.maxMoment->value)},
+                                  {"at", jsonAmount(f.maxMoment->at)}};
+        forces.push_back(std::move(entry));
+    }
+    line["forces"] = std::move(forces);
+}
+
+// An amount as a student reads it: an integer as it is, another exact value with its decimal
+// beside it, an approximate one as a decimal after "≈".
+std::string shown(const Amount &amount)
+{
+    if (!amount.exact)
+        return "≈ " + decimalText(amount);
+    const std::string text = exactText(amount);
+    if (amount.root == 1 && amount.rational.get_den() == 1)
+        return text;
+    return text + " (≈ " + decimalText(amount) + ")";
+}
+
+// The reactions and member forces, a line each, every line beginning with the file's name.
+std::string staticsLines(const std::string &name, const Statics &statics)
+{
+    std::string out;
+    const auto line = [&](const std::string &text) { out += name + ": " + text + "\n"; };
+    switch (statics.solution) {
+    case Solution::Exact:
+        line("نیروها (دقیق):");
+        break;
+    case Solution::Approximate:
+        line("نیروها (تقریبی: طول برخی اعضای نامعین گویا نیست):");
+        break;
+    case Solution::Unstable:
+        line(
+            "سازه این بار را تنها در همین وضع تحمل می‌کند (ناپایدار)؛ نیروها" +
+            std::string(statics.exact ? " (دقیق):" : " (تقریبی):"));
+        break;
+    case Solution::None:
+    case Solution::NeedsStiffness:
+        line(
+            statics.movedBy
+                ? "این بار سازوکار " + std::to_string(*statics.movedBy + 1) +
+                      " را به حرکت درمی‌آورد: تعادلی نیست."
+                : "این بار سازوکاری را به حرکت درمی‌آورد: تعادلی نیست.");
+        return out;
+    }
+    for (const Reaction &r : statics.reactions) {
+        std::string text = "واکنش تکیه‌گاه " + std::to_string(r.support) + " (گره " +
+                           std::to_string(r.joint) + "): x = " + shown(r.x) +
+                           " kN، y = " + shown(r.y) + " kN";
+        if (r.m)
+            text += "، m = " + shown(*r.m) + " kN·m";
+        line(text);
+    }
+    for (const MemberForces &f : statics.forces) {
+        std::string text =
+            "عضو " + std::to_string(f.member) + ": نیروی محوری = " + shown(f.axial) + " kN";
+        if (f.shear) {
+            text +=
+                "؛ برش a = " + shown((*f.shear)[0]) + " kN، b = " + shown((*f.shear)[1]) + " kN";
+            text += "؛ لنگر خمشی a = " + shown((*f.moment)[0]) +
+                    " kN·m، b = " + shown((*f.moment)[1]) + " kN·m";
+        }
+        if (f.maxMoment)
+            text += "؛ بیشترین لنگر = " + shown(f.maxMoment->value) + " kN·m در " +
+                    shown(f.maxMoment->at) + " m از a";
+        line(text);
+    }
+    return out;
+}
+
+// Why the forces need stiffness the sketch does not give, in English after "FILE: ".
+std::string stiffnessWanted(const Statics &statics)
+{
+    const auto list = [](const std::vector<std::size_t> &members) {
+        std::string text;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            text += (i ? ", " : "") + std::to_string(members[i]);
+        return text;
+    };
+    std::string text = "the forces need the stiffness of members a state of self-stress "
+                       "deforms without work";
+    if (!statics.needEA.empty() || !statics.needEI.empty()) {
+        text += ":";
+        if (!statics.needEA.empty())
+            text += " EA of " + list(statics.needEA);
+        if (!statics.needEA.empty() && !statics.needEI.empty())
+            text += ";";
+        if (!statics.needEI.empty())
+            text += " EI of " + list(statics.needEI);
+    }
+    return text;
+}
+
+std::string jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a,
+                     const std::optional<Statics> &statics)
+{
+    nlohmann::ordered_json line = {
         {"file", path},
         {"kind", kindName(sketch.kind)},
         {"joints", a.counts.j},
@@ -118,6 +272,8 @@ std::string jsonLine(const std::string &path, const Sketch &sketch, const Analys
         {"selfStress", a.selfStress},
         {"mechanisms", a.mechanisms},
     };
+    if (statics)
+        addStatics(line, *statics);
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -146,9 +302,21 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
         try {
             const Sketch sketch = readSketchFile(path);
             const Analysis analysis = analyse(sketch);
-            const std::string out = json ? jsonLine(path, sketch, analysis)
-                                         : shownName(path) + ": " + utf8(summary(sketch, analysis));
-            if (std::printf("%s\n", out.c_str()) < 0)
+            std::optional<Statics> statics;
+            if (hasLoads(sketch))
+                statics = staticsOf(sketch, analysis);
+            if (statics && statics->solution == Solution::NeedsStiffness) {
+                if (!refused(path, stiffnessWanted(*statics).c_str()))
+                    return outputFailed();
+                continue;
+            }
+            std::string out = json ? jsonLine(path, sketch, analysis, statics)
+                                   : shownName(path) + ": " + utf8(summary(sketch, analysis));
+            if (!json && statics)
+                out += "\n" + staticsLines(shownName(path), *statics);
+            else
+                out += "\n";
+            if (std::fputs(out.c_str(), stdout) < 0)
                 return outputFailed();
         } catch (const SketchError &error) {
             if (!refused(path, error.what()))

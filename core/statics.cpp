@@ -615,7 +615,13 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
                            out);
             return out;
         }
-        if (inReach) {
+        // A member whose length is irrational makes the forces approximate only where it
+        // carries self-stress: worth exact bases for a small sketch only.
+        const bool irrational =
+            std::any_of(geometry.begin(), geometry.end(),
+                        [](const Geometry &d) { return squareFree(d.squared).second != 1; });
+        constexpr std::size_t smallSketch = 300;
+        if (irrational && inReach && unknowns <= smallSketch) {
             const Stressed stressed =
                 stressedBy(sketch, eq, {nullSpace(eq.matrix, basesBudget / 2, stop), {}});
             counted = stressed.members;

@@ -30,7 +30,7 @@ ci_packages=(
     qt6-wayland
 )
 bench_packages=(
-    python3-numpy libopenblas0-pthread liblinbox-dev libntl-dev libiml-dev libflint-dev
+    python3-numpy python3-scipy libopenblas0-pthread liblinbox-dev libntl-dev libiml-dev libflint-dev
     linux-perf xtrace
 )
 case $purpose in

@@ -46,7 +46,16 @@ expected = {
                                        mechanisms=0),
     "folding-truss.frames": dict(kind="truss", joints=3, members=3, reactions=3, conditions=0,
                                  degree=0, rank=5, selfStress=1, mechanisms=1),
+    # Loaded: by the method of joints, 10 kN at each inner bottom joint of four 3 m panels, 4 m
+    # deep; under loads "reactions" are the supports' forces.
+    "pratt-truss.frames": dict(
+        kind="truss", joints=8, members=13, conditions=0, degree=0, rank=16, selfStress=0,
+        mechanisms=0, solution="exact",
+        reactions=[dict(support=0, joint=0, x="0", y="15"), dict(support=1, joint=4, x="0", y="15")],
+        forces=None),
 }
+pratt_axial = ["45/4", "45/4", "45/4", "45/4", "-15", "-15", "-75/4", "-75/4", "10", "0", "10",
+               "25/4", "25/4"]
 paths = [os.path.join(examples, name) for name in sorted(expected)]
 result = run("--analyze", "--json", *paths)
 check("examples: status", result.returncode, 0)
@@ -55,7 +64,22 @@ lines = [json.loads(line) for line in result.stdout.splitlines()]
 check("examples: one line a file", [line["file"] for line in lines], paths)
 for line in lines:
     name = os.path.basename(line.pop("file"))
+    if "forces" in line:
+        forces = line.pop("forces")
+        check("examples: " + name + ": axial forces", [f["axial"] for f in forces], pratt_axial)
+        check("examples: " + name + ": a bar's ends", forces[6],
+              dict(member=6, xa="45/4", ya="15", xb="-45/4", yb="-15", axial="-75/4"))
+        line["forces"] = None
     check("examples: " + name, line, expected[name])
+
+# The same in Persian lines, each beginning with the file's name, exact values with decimals.
+pratt = os.path.join(examples, "pratt-truss.frames")
+result = run("--analyze", pratt)
+text = result.stdout.splitlines()
+check("loads in text: every line names the file", all(l.startswith(pratt + ": ") for l in text), True)
+check("loads in text: a line for the summary, the heading, 2 reactions and 13 members", len(text), 17)
+check("loads in text: an end post",
+      text[4 + 6], pratt + ": عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN")
 
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")
@@ -108,6 +132,27 @@ with tempfile.TemporaryDirectory() as scratch:
                             env=env, stderr=subprocess.PIPE, text=True, timeout=60)
     check("standard output closed", (result.returncode, result.stderr),
           (1, "frames: cannot write the results: Bad file descriptor\n"))
+
+# A load on a mechanism: no solution, the mechanism named; a state that does no work: refused,
+# naming the stiffness wanted.
+with tempfile.TemporaryDirectory() as scratch:
+    beam = ('{"format": "frames-sketch", "version": 2, "kind": "frame", "joints": '
+            '[{"x": 0, "y": 0}, {"x": 4, "y": 0}], "members": [{"a": 0, "b": 1}], ')
+    sliding = os.path.join(scratch, "sliding.frames")
+    with open(sliding, "w") as f:
+        f.write(beam + '"supports": [{"joint": 0, "type": "roller"}, {"joint": 1, "type": '
+                '"roller"}], "loads": [{"joint": 1, "x": 5}]}')
+    tied = os.path.join(scratch, "tied.frames")
+    with open(tied, "w") as f:
+        f.write(beam + '"supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": '
+                '"pin"}], "loads": [{"joint": 1, "m": 2}]}')
+    result = run("--analyze", "--json", sliding, tied)
+    line = json.loads(result.stdout)
+    check("a load on a mechanism", (line["solution"], line["movedBy"], "forces" in line),
+          ("none", 0, False))
+    check("a state that does no work", (result.returncode, result.stderr),
+          (2, tied + ": the forces need the stiffness of members a state of self-stress deforms "
+           "without work: EA of 0\n"))
 
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),

@@ -2,8 +2,10 @@
 // Builds a sketch from any bytes, members between up to a few thousand joints, so that stars,
 // long chords and random tangles reach the rank's elimination: it must answer or say that the
 // sketch is too large, keep s - k equal to the count, and agree between its banded and sparse
-// eliminations. Run with -rss_limit_mb so that memory past the budget fails the run.
-#include "analysis.h"
+// eliminations; on a small sketch, a load on its last joint must be solved, said to move a
+// mechanism, or said to need stiffness. Run with -rss_limit_mb so that memory past the budget
+// fails the run.
+#include "statics.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::uint64_t p = randomPrime();
         if (sparseRankModulo(m, p, eliminationBudget) != rankModulo(m, p, eliminationBudget))
             broken("the banded and sparse eliminations disagree");
+        if (joints <= 200) {
+            sketch.loads.push_back({joints - 1, wholeNumber(3), wholeNumber(-7), std::nullopt});
+            const Statics statics = staticsOf(sketch, a);
+            const bool solved =
+                statics.solution != Solution::None && statics.solution != Solution::NeedsStiffness;
+            if (statics.forces.size() != (solved ? sketch.members.size() : 0))
+                broken("a solution without every member's forces, or forces without one");
+            if ((statics.solution == Solution::Unstable) != (solved && a.mechanisms > 0))
+                broken("a solution of a mechanism not called unstable");
+        }
     } catch (const TooLarge &) {
         // said so, within the budget
     }

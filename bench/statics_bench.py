@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Statics benchmark: the whole `frames --analyze --json` process beside SciPy's sparse LU.
+
+Usage (from the project folder, after `scripts/setup.sh --for bench build`):
+    bench/statics_bench.py [--reps N] [--build DIR] [--warren 1000,10000,30000] [--lattice 16,32]
+
+Statically determinate Warren trusses of the given numbers of joints, a load of 10 kN down on
+every inner bottom joint: the whole process (start, reading the file, the exact solution, the
+output; wall time and peak RSS) beside scipy.sparse.linalg.spsolve on the same equilibrium
+matrix (the call alone), and the largest relative difference of the axial forces.
+
+Indeterminate lattice trusses of n x n joints (EA = 1; irrational diagonals, so approximate),
+a load on every top joint: the whole process with the loads beside the rank-only process of the
+same sketch without them, and SciPy's stiffness solve (K u = f, the call alone) as the oracle of
+the forces. Interleaved, N times each; medians, and the growth with size (the slope of log time
+against log joints).
+"""
+
+import argparse
+import json
+import math
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+import scipy.sparse
+import scipy.sparse.linalg
+
+
+def warren(n):
+    bottom = (n + 1) // 2
+    top = n - bottom
+    joints = [{"x": 2 * i, "y": 0} for i in range(bottom)]
+    joints += [{"x": 2 * i + 1, "y": 2} for i in range(top)]
+    members = [{"a": i, "b": i + 1} for i in range(bottom - 1)]
+    members += [{"a": bottom + i, "b": bottom + i + 1} for i in range(top - 1)]
+    for i in range(top):
+        members.append({"a": i, "b": bottom + i})
+        if i + 1 < bottom:
+            members.append({"a": bottom + i, "b": i + 1})
+    supports = [{"joint": 0, "type": "pin"}, {"joint": bottom - 1, "type": "roller", "normal": [0, 1]}]
+    loads = [{"joint": i, "y": -10} for i in range(1, bottom - 1)]
+    return joints, members, supports, loads
+
+
+def lattice(n):
+    index = lambda x, y: y * n + x
+    joints = [{"x": x, "y": y} for y in range(n) for x in range(n)]
+    members = []
+    for y in range(n):
+        for x in range(n):
+            if x + 1 < n:
+                members.append({"a": index(x, y), "b": index(x + 1, y)})
+            if y + 1 < n:
+                members.append({"a": index(x, y), "b": index(x, y + 1)})
+            if x + 1 < n and y + 1 < n:
+                members.append({"a": index(x, y), "b": index(x + 1, y + 1)})
+                members.append({"a": index(x + 1, y), "b": index(x, y + 1)})
+    supports = [{"joint": 0, "type": "pin"}, {"joint": n - 1, "type": "pin"}]
+    loads = [{"joint": index(x, n - 1), "y": -10, "x": 1} for x in range(n)]
+    return joints, members, supports, loads
+
+
+def write(path, joints, members, supports, loads):
+    sketch = {"format": "frames-sketch", "version": 2 if loads else 1, "kind": "truss",
+              "joints": joints, "members": members, "supports": supports}
+    if loads:
+        sketch["loads"] = loads
+    with open(path, "w") as f:
+        json.dump(sketch, f)
+
+
+def frames_timed(program, path):
+    # The peak memory of the child alone: measured by the kernel at its exit.
+    start = time.perf_counter()
+    pid = os.spawnv(os.P_NOWAIT, "/bin/sh", ["sh", "-c", '"$0" --analyze --json "$1" > "$1.out"', program, path])
+    _, status, usage = os.wait4(pid, 0)
+    elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"frames failed on {path}")
+    with open(path + ".out") as f:
+        line = json.loads(f.readline())
+    return elapsed, usage.ru_maxrss / 1024, line
+
+
+def equilibrium(joints, members, supports):
+    """A as frames defines it: a bar's column is its force over length, joints' x and y rows."""
+    rows, cols, vals = [], [], []
+    for c, m in enumerate(members):
+        a, b = joints[m["a"]], joints[m["b"]]
+        dx, dy = b["x"] - a["x"], b["y"] - a["y"]
+        for r, v in ((2 * m["a"], dx), (2 * m["a"] + 1, dy), (2 * m["b"], -dx), (2 * m["b"] + 1, -dy)):
+            if v:
+                rows.append(r), cols.append(c), vals.append(float(v))
+    c = len(members)
+    for s in supports:
+        j = s["joint"]
+        if s["type"] == "roller":
+            nx, ny = s.get("normal", [0, 1])
+            for r, v in ((2 * j, nx), (2 * j + 1, ny)):
+                if v:
+                    rows.append(r), cols.append(c), vals.append(float(v))
+            c += 1
+        else:
+            rows += [2 * j, 2 * j + 1]
+            cols += [c, c + 1]
+            vals += [1.0, 1.0]
+            c += 2
+    return scipy.sparse.csc_matrix((vals, (rows, cols)), shape=(2 * len(joints), c))
+
+
+def loads_vector(joints, loads):
+    f = numpy.zeros(2 * len(joints))
+    for load in loads:
+        f[2 * load["joint"]] += load.get("x", 0)
+        f[2 * load["joint"] + 1] += load.get("y", 0)
+    return f
+
+
+def scipy_determinate(joints, members, supports, loads):
+    a = equilibrium(joints, members, supports)
+    f = loads_vector(joints, loads)
+    start = time.perf_counter()
+    t = scipy.sparse.linalg.spsolve(a, -f)
+    elapsed = time.perf_counter() - start
+    lengths = numpy.array([math.hypot(joints[m["b"]]["x"] - joints[m["a"]]["x"],
+                                      joints[m["b"]]["y"] - joints[m["a"]]["y"]) for m in members])
+    return elapsed, t[: len(members)] * lengths
+
+
+def scipy_stiffness(joints, members, supports, loads):
+    n = 2 * len(joints)
+    rows, cols, vals = [], [], []
+    geometry = []
+    for m in members:
+        a, b = joints[m["a"]], joints[m["b"]]
+        dx, dy = b["x"] - a["x"], b["y"] - a["y"]
+        length = math.hypot(dx, dy)
+        c, s = dx / length, dy / length
+        k = 1.0 / length
+        block = numpy.array([[c * c, c * s], [c * s, s * s]]) * k
+        dofs = [2 * m["a"], 2 * m["a"] + 1, 2 * m["b"], 2 * m["b"] + 1]
+        full = numpy.block([[block, -block], [-block, block]])
+        for i in range(4):
+            for j in range(4):
+                rows.append(dofs[i]), cols.append(dofs[j]), vals.append(full[i, j])
+        geometry.append((dofs, c, s, k))
+    k = scipy.sparse.csc_matrix((vals, (rows, cols)), shape=(n, n))
+    fixed = set()
+    for s in supports:
+        fixed |= {2 * s["joint"], 2 * s["joint"] + 1}
+    free = numpy.array(sorted(set(range(n)) - fixed))
+    f = loads_vector(joints, loads)
+    reduced = k[free][:, free].tocsc()
+    start = time.perf_counter()
+    u_free = scipy.sparse.linalg.spsolve(reduced, f[free])
+    elapsed = time.perf_counter() - start
+    u = numpy.zeros(n)
+    u[free] = u_free
+    forces = numpy.array([k_ * (c * (u[d[2]] - u[d[0]]) + s * (u[d[3]] - u[d[1]]))
+                          for d, c, s, k_ in geometry])
+    return elapsed, forces
+
+
+def worst(frames_line, oracle):
+    axial = numpy.array([float(f["axial"]) if "√" not in f["axial"] else surd(f["axial"])
+                         for f in frames_line["forces"]])
+    scale = max(numpy.max(numpy.abs(oracle)), 1e-300)
+    return float(numpy.max(numpy.abs(axial - oracle)) / scale)
+
+
+def surd(text):
+    sign = -1 if text.startswith("-") else 1
+    text = text.lstrip("-")
+    before, after = text.split("√")
+    root, _, den = after.partition("/")
+    return sign * (float(before) if before else 1.0) * math.sqrt(int(root)) / (int(den) if den else 1)
+
+
+def slope(sizes, times):
+    xs, ys = [math.log(s) for s in sizes], [math.log(t) for t in times]
+    mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--reps", type=int, default=5)
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--warren", default="1000,10000,30000")
+    parser.add_argument("--lattice", default="16,32")
+    args = parser.parse_args()
+    program = os.path.abspath(os.path.join(args.build, "frames"))
+    folder = tempfile.mkdtemp()
+    print("Warren truss (determinate, exact)        frames whole process    SciPy spsolve   ratio  max rel. diff")
+    sizes, times = [], []
+    for n in map(int, args.warren.split(",")):
+        structure = warren(n)
+        path = os.path.join(folder, f"warren{n}.frames")
+        write(path, *structure)
+        ours, theirs, memory = [], [], 0
+        for _ in range(args.reps):
+            elapsed, rss, line = frames_timed(program, path)
+            ours.append(elapsed)
+            memory = max(memory, rss)
+            call, oracle = scipy_determinate(*structure)
+            theirs.append(call)
+        if line["solution"] != "exact":
+            sys.exit(f"warren {n}: {line['solution']}")
+        a, b = statistics.median(ours), statistics.median(theirs)
+        print(f"  {n:6d} joints                          {a:7.3f} s {memory:6.0f} MiB     {b:7.4f} s  {a / b:5.1f}   {worst(line, oracle):.1e}")
+        sizes.append(n), times.append(a)
+    if len(sizes) > 1:
+        print(f"  growth with joints: frames ~ n^{slope(sizes, times):.2f}")
+    print("Lattice truss (indeterminate, approximate) frames with loads   rank only   ratio   SciPy K u = f   max rel. diff")
+    for n in map(int, args.lattice.split(",")):
+        joints, members, supports, loads = lattice(n)
+        loaded = os.path.join(folder, f"lattice{n}.frames")
+        bare = os.path.join(folder, f"lattice{n}-bare.frames")
+        write(loaded, joints, members, supports, loads)
+        write(bare, joints, members, supports, [])
+        ours, rank_only, theirs, memory = [], [], [], 0
+        for _ in range(args.reps):
+            elapsed, rss, line = frames_timed(program, loaded)
+            ours.append(elapsed)
+            memory = max(memory, rss)
+            rank_only.append(frames_timed(program, bare)[0])
+            call, oracle = scipy_stiffness(joints, members, supports, loads)
+            theirs.append(call)
+        a, r, b = statistics.median(ours), statistics.median(rank_only), statistics.median(theirs)
+        print(f"  {n * n:6d} joints                          {a:7.3f} s {memory:6.0f} MiB  {r:7.3f} s  {a / r:5.2f}   {b:7.4f} s      {worst(line, oracle):.1e}   ({line['solution']})")
+
+
+if __name__ == "__main__":
+    main()

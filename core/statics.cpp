@@ -385,10 +385,9 @@ std::vector<double> approximately(std::size_t n,
 // The results from the unknowns t (exact or not).
 template <class T> class Results {
 public:
-    Results(const Sketch &sketch, const EquilibriumMatrix &eq,
-            const std::vector<Geometry> &geometry, const T &grid,
+    Results(const Sketch &sketch, const std::vector<Geometry> &geometry, const T &grid,
             const std::vector<std::array<T, 2>> &total, Roots &roots)
-        : sketch_(sketch), eq_(eq), geometry_(geometry), grid_(grid), total_(total), roots_(roots)
+        : sketch_(sketch), geometry_(geometry), grid_(grid), total_(total), roots_(roots)
     {
     }
 
@@ -490,7 +489,6 @@ private:
     static T abs(const T &v) { return v < T(0) ? T(-v) : v; }
 
     const Sketch &sketch_;
-    const EquilibriumMatrix &eq_;
     const std::vector<Geometry> &geometry_;
     T grid_;
     const std::vector<std::array<T, 2>> &total_;
@@ -662,7 +660,7 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
             return out;
         }
         const std::vector<Q> t(solution.x.begin(), solution.x.begin() + std::ptrdiff_t(unknowns));
-        Results<Q>(sketch, eq, geometry, grid, loading.total, roots).into(t, out);
+        Results<Q>(sketch, geometry, grid, loading.total, roots).into(t, out);
         return out;
     }
 
@@ -684,7 +682,7 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
         rhs);
     const std::vector<double> x = approximately(unknowns + eq.matrix.rows, triplets, rhs);
     const std::vector<double> t(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
-    Results<double>(sketch, eq, geometry, grid.get_d(), total, roots).into(t, out);
+    Results<double>(sketch, geometry, grid.get_d(), total, roots).into(t, out);
     return out;
 }
 

@@ -96,6 +96,7 @@ u64 residue(std::int64_t value, u64 p)
 struct Active {
     std::size_t lead = 0;
     std::vector<u64> values; // values[i] is row lead + i
+    std::uint32_t column = 0;
 };
 
 } // namespace
@@ -106,7 +107,8 @@ void stopIfAsked(Stop stop)
         throw Stopped();
 }
 
-std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, Stop stop)
+std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, Stop stop,
+                       FactorsModulo *record)
 {
     // Each column waits at its lowest nonzero row: the originals as they are, by index, and
     // the reduced ones as dense runs, so that only columns under way take their band's room.
@@ -127,7 +129,7 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
             if (residue(value, p) != 0)
                 high = std::max<std::size_t>(high, row);
         }
-        Active active{low, std::vector<u64>(high - low + 1)};
+        Active active{low, std::vector<u64>(high - low + 1), 0};
         for (const auto &[row, value] : column) {
             if (row >= low && row <= high)
                 active.values[row - low] = (active.values[row - low] + residue(value, p)) % p;
@@ -147,6 +149,7 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         waiting[row] = {};
         for (std::uint32_t c : originals[row]) {
             here.push_back(expand(row, matrix.columns[c]));
+            here.back().column = c;
             grown(std::ptrdiff_t(here.back().values.size()));
         }
         originals[row] = {};
@@ -167,6 +170,8 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
                 values.resize(pivot.size(), 0);
             }
             const FixedFactor factor(byInverse.times(values[0]), p);
+            if (record)
+                record->steps.push_back({other->column, here.front().column, factor.factor});
             for (std::size_t i = 0; i < pivot.size(); ++i) {
                 const u64 subtract = factor.times(pivot[i]);
                 values[i] = values[i] >= subtract ? values[i] - subtract : values[i] + p - subtract;
@@ -180,7 +185,16 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
             other->lead = row + skip;
             waiting[other->lead].push_back(std::move(*other));
         }
-        grown(-std::ptrdiff_t(pivot.size()));
+        if (record) { // kept for the solution, still counted
+            FactorsModulo::Pivot kept{std::uint32_t(row), here.front().column, {}};
+            for (std::size_t i = 0; i < pivot.size(); ++i) {
+                if (pivot[i] != 0)
+                    kept.entries.emplace_back(std::uint32_t(row + i), pivot[i]);
+            }
+            record->pivots.push_back(std::move(kept));
+        } else {
+            grown(-std::ptrdiff_t(pivot.size()));
+        }
     }
     return rank;
 }

@@ -43,16 +43,7 @@ void stopIfAsked(Stop stop);
 inline constexpr std::size_t eliminationBudget = std::size_t(384) << 20;
 inline constexpr std::size_t eliminationSteps = std::size_t(1) << 31;
 
-// The rank over the integers modulo the prime p (below 2^63). Columns are taken in their order,
-// each reduced against those before it by its lowest row: when rows are numbered so that every
-// column spans at most b consecutive rows, a reduced column spans at most b rows too, so work
-// grows with columns × b² and memory with the columns still waiting. A rank modulo p never
-// exceeds the rank over the rationals, and equals it unless p divides every maximal minor.
-// Throws TooLarge once the reduced columns would take more than budget bytes.
-std::size_t rankModulo(const SparseColumns &matrix, std::uint64_t p,
-                       std::size_t budget = std::size_t(-1), Stop stop = nullptr);
-
-// What sparse elimination did, to solve with it: each step took factor × one column from
+// What an elimination did, to solve with it: each step took factor × one column from
 // another, and each pivot column, as it was when chosen, eliminated its row.
 struct FactorsModulo {
     std::uint64_t p = 0;
@@ -67,6 +58,17 @@ struct FactorsModulo {
     std::vector<Step> steps;
     std::vector<Pivot> pivots;
 };
+
+// The rank over the integers modulo the prime p (below 2^63). Columns are taken in their order,
+// each reduced against those before it by its lowest row: when rows are numbered so that every
+// column spans at most b consecutive rows, a reduced column spans at most b rows too, so work
+// grows with columns × b² and memory with the columns still waiting. A rank modulo p never
+// exceeds the rank over the rationals, and equals it unless p divides every maximal minor.
+// Throws TooLarge once the reduced columns would take more than budget bytes. Where record is
+// given, it keeps the steps and pivots as sparseRankModulo does.
+std::size_t rankModulo(const SparseColumns &matrix, std::uint64_t p,
+                       std::size_t budget = std::size_t(-1), Stop stop = nullptr,
+                       FactorsModulo *record = nullptr);
 
 // The same rank by sparse elimination, each step on the row that makes the least fill
 // (Markowitz's rule): for matrices whose columns span many rows, where a band does not fit.

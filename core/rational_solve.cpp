@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 namespace frames {
 namespace {
 
 using u64 = std::uint64_t;
+using i128 = __int128;
 
 // n / d ≡ a modulo m with |n| and d at most bound, if there is one (Wang's reconstruction by
 // the extended Euclidean algorithm).
@@ -37,26 +40,69 @@ std::optional<std::pair<mpz_class, mpz_class>> reconstructed(const mpz_class &a,
     return std::pair(n, d);
 }
 
+// The elimination of a system modulo p, its unknowns renumbered by the first equation that
+// holds each: where the equations come in an order along the structure, so do the unknowns,
+// and the banded elimination fits; otherwise the sparse one.
 struct Factored {
     FactorsModulo factors;
+    std::vector<std::uint32_t> position; // each unknown's number in the elimination
 };
 
 Factored factored(const IntegerSystem &system, u64 p, Stop stop)
 {
+    constexpr std::uint32_t unseen = std::uint32_t(-1);
+    Factored out;
+    out.position.assign(system.unknowns, unseen);
+    std::uint32_t next = 0;
+    for (const IntegerSystem::Row &row : system.rows) {
+        for (const auto &entry : row) {
+            if (out.position[entry.first] == unseen)
+                out.position[entry.first] = next++;
+        }
+    }
+    for (std::uint32_t &at : out.position) {
+        if (at == unseen)
+            at = next++;
+    }
     // The equations are the columns, the unknowns their rows, as the elimination takes them.
     SparseColumns equations;
     equations.rows = system.unknowns;
     equations.columns.resize(system.rows.size());
+    std::size_t band = 0;
     for (std::size_t i = 0; i < system.rows.size(); ++i) {
+        std::uint32_t low = unseen, high = 0;
         for (const auto &[unknown, coefficient] : system.rows[i]) {
-            const u64 value = mpz_fdiv_ui(coefficient.get_mpz_t(), p);
-            if (value != 0)
-                equations.columns[i].emplace_back(unknown, std::int64_t(value));
+            const std::int64_t r = coefficient % std::int64_t(p);
+            const u64 value = u64(r < 0 ? r + std::int64_t(p) : r);
+            if (value == 0)
+                continue;
+            const std::uint32_t at = out.position[unknown];
+            equations.columns[i].emplace_back(at, std::int64_t(value));
+            low = std::min(low, at);
+            high = std::max(high, at);
         }
+        if (low != unseen)
+            band = std::max<std::size_t>(band, high - low);
     }
-    Factored out;
     out.factors.p = p;
-    sparseRankModulo(equations, p, eliminationBudget, stop, &out.factors);
+    constexpr std::size_t widestBand = 1'024;
+    if (band <= widestBand)
+        rankModulo(equations, p, eliminationBudget, stop, &out.factors);
+    else
+        sparseRankModulo(equations, p, eliminationBudget, stop, &out.factors);
+    return out;
+}
+
+// The unknowns' values modulo p where the equations hold modulo p.
+std::optional<std::vector<u64>> solvedModulo(const Factored &f, std::vector<u64> rhs)
+{
+    const std::optional<std::vector<u64>> y =
+        solveModulo(f.factors, std::move(rhs), f.position.size());
+    if (!y)
+        return std::nullopt;
+    std::vector<u64> out(f.position.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = (*y)[f.position[i]];
     return out;
 }
 
@@ -77,7 +123,7 @@ double hadamardBits(const IntegerSystem &system)
     for (std::size_t i = 0; i < system.rows.size(); ++i) {
         double squares = 0;
         for (const auto &entry : system.rows[i]) {
-            const double v = entry.second.get_d();
+            const double v = double(entry.second);
             squares += v * v;
         }
         rhs = std::max(rhs, std::abs(system.rhs[i].get_d()));
@@ -125,8 +171,14 @@ rationalFrom(const IntegerSystem &system, const std::vector<mpz_class> &x, const
     mpz_class sum;
     for (std::size_t r = 0; r < system.rows.size(); ++r) {
         sum = 0;
-        for (const auto &[unknown, coefficient] : system.rows[r])
-            mpz_addmul(sum.get_mpz_t(), coefficient.get_mpz_t(), numerator[unknown].get_mpz_t());
+        for (const auto &[unknown, coefficient] : system.rows[r]) {
+            if (coefficient >= 0)
+                mpz_addmul_ui(sum.get_mpz_t(), numerator[unknown].get_mpz_t(),
+                              (unsigned long)coefficient);
+            else
+                mpz_submul_ui(sum.get_mpz_t(), numerator[unknown].get_mpz_t(),
+                              (unsigned long)-(coefficient + 1) + 1);
+        }
         if (sum != denominator * system.rhs[r])
             return std::nullopt;
     }
@@ -138,6 +190,142 @@ rationalFrom(const IntegerSystem &system, const std::vector<mpz_class> &x, const
     return out;
 }
 
+// Whether every row's coefficients add up, in size, to less than 2^62 and every right-hand
+// side is below 2^62: then a residual and each row's product with a digit vector fit 128 bits,
+// and the first digits' fractions can be found and checked in 64-bit words.
+bool small(const IntegerSystem &system)
+{
+    constexpr u64 most = u64(1) << 62;
+    for (std::size_t r = 0; r < system.rows.size(); ++r) {
+        if (mpz_sizeinbase(system.rhs[r].get_mpz_t(), 2) >= 62)
+            return false;
+        u64 sum = 0;
+        for (const auto &entry : system.rows[r]) {
+            const u64 size = entry.second < 0 ? u64(-(entry.second + 1)) + 1 : u64(entry.second);
+            if (size >= most - sum)
+                return false;
+            sum += size;
+        }
+    }
+    return true;
+}
+
+// n / d ≡ a modulo p with |n| and d at most bound, in 64-bit words.
+std::optional<std::pair<std::int64_t, std::int64_t>> reconstructed64(u64 a, u64 p, u64 bound)
+{
+    std::int64_t r0 = std::int64_t(p), r1 = std::int64_t(a), t0 = 0, t1 = 1;
+    while (u64(r1) > bound) {
+        const std::int64_t q = r0 / r1;
+        r0 = std::exchange(r1, r0 - q * r1);
+        t0 = std::exchange(t1, t0 - q * t1);
+    }
+    if (t1 == 0 || u64(t1 < 0 ? -t1 : t1) > bound)
+        return std::nullopt;
+    std::int64_t n = t1 < 0 ? -r1 : r1, d = t1 < 0 ? -t1 : t1;
+    if (std::gcd(n, d) != 1)
+        return std::nullopt;
+    return std::pair(n, d);
+}
+
+// The fractions of the first digits y (modulo p alone), in 64-bit words, where they check out.
+std::optional<std::vector<mpq_class>> rationalFrom64(const IntegerSystem &system,
+                                                     const std::vector<u64> &y, u64 p)
+{
+    const u64 half = p / 2;
+    const auto bound = u64(std::sqrt(double(half))) - 1;
+    u64 denominator = 1;
+    std::vector<std::int64_t> numerator(y.size());
+    std::vector<u64> at(y.size());
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        const u64 v = u64((unsigned __int128)denominator * y[i] % p);
+        const std::int64_t symmetric = v > half ? -std::int64_t(p - v) : std::int64_t(v);
+        if (u64(symmetric < 0 ? -symmetric : symmetric) <= bound) {
+            numerator[i] = symmetric;
+        } else {
+            const auto fraction = reconstructed64(v, p, bound);
+            if (!fraction)
+                return std::nullopt;
+            numerator[i] = fraction->first;
+            denominator *= u64(fraction->second);
+            if (denominator > bound)
+                return std::nullopt;
+        }
+        at[i] = denominator;
+    }
+    for (std::size_t i = 0; i < y.size(); ++i)
+        numerator[i] *= std::int64_t(denominator / at[i]);
+    for (std::size_t r = 0; r < system.rows.size(); ++r) {
+        i128 sum = 0;
+        for (const auto &[unknown, coefficient] : system.rows[r])
+            sum += i128(coefficient) * numerator[unknown];
+        if (sum != i128(denominator) * system.rhs[r].get_si())
+            return std::nullopt;
+    }
+    std::vector<mpq_class> out(y.size());
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        out[i] = mpq_class(long(numerator[i]), (unsigned long)denominator);
+        out[i].canonicalize();
+    }
+    return out;
+}
+
+// Residuals kept in 128-bit words where the system is small, else as big integers; the same
+// step either way: r = (r - M y) / p, exactly.
+class Residual {
+public:
+    Residual(const IntegerSystem &system, bool small) : system_(system), small_(small)
+    {
+        if (small_) {
+            fast_.resize(system.rhs.size());
+            for (std::size_t r = 0; r < fast_.size(); ++r)
+                fast_[r] = system.rhs[r].get_si();
+        } else {
+            big_ = system.rhs;
+        }
+    }
+
+    std::vector<u64> residues(u64 p) const
+    {
+        if (!small_)
+            return frames::residues(big_, p);
+        std::vector<u64> out(fast_.size());
+        for (std::size_t r = 0; r < fast_.size(); ++r) {
+            const i128 v = fast_[r] % i128(p);
+            out[r] = u64(v < 0 ? v + i128(p) : v);
+        }
+        return out;
+    }
+
+    void step(const std::vector<u64> &y, u64 p)
+    {
+        mpz_class term;
+        for (std::size_t r = 0; r < system_.rows.size(); ++r) {
+            if (small_) {
+                i128 sum = fast_[r];
+                for (const auto &[unknown, coefficient] : system_.rows[r])
+                    sum -= i128(coefficient) * i128(y[unknown]);
+                fast_[r] = sum / i128(p);
+                continue;
+            }
+            const mpz_ptr value = big_[r].get_mpz_t();
+            for (const auto &[unknown, coefficient] : system_.rows[r]) {
+                if (y[unknown] == 0)
+                    continue;
+                term = long(coefficient);
+                term *= (unsigned long)y[unknown];
+                mpz_sub(value, value, term.get_mpz_t());
+            }
+            mpz_divexact_ui(value, value, (unsigned long)p);
+        }
+    }
+
+private:
+    const IntegerSystem &system_;
+    bool small_;
+    std::vector<i128> fast_;
+    std::vector<mpz_class> big_;
+};
+
 // Lifts with one prime: nothing where the equations are inconsistent modulo it, an empty
 // solution where the lifting passed its bound without a fraction that checks out.
 std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p, Stop stop)
@@ -145,32 +333,32 @@ std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p,
     const Factored f = factored(system, p, stop);
     const double bits = 2 * hadamardBits(system) + 64;
     const int most = int(bits / std::log2(double(p))) + 2;
-    std::vector<mpz_class> residual = system.rhs, x(system.unknowns, 0);
-    mpz_class modulus = 1, digit;
+    const bool fits = small(system);
+    Residual residual(system, fits);
+    std::vector<std::vector<u64>> digits;
     int next = 1;
     for (int step = 1; step <= most; ++step) {
         stopIfAsked(stop);
-        const std::optional<std::vector<u64>> y =
-            solveModulo(f.factors, residues(residual, p), system.unknowns);
+        std::optional<std::vector<u64>> y = solvedModulo(f, residual.residues(p));
         if (!y)
             return step == 1 ? std::nullopt : std::make_optional(std::vector<mpq_class>());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            if ((*y)[i] != 0) {
-                digit = (unsigned long)(*y)[i];
-                mpz_addmul(x[i].get_mpz_t(), digit.get_mpz_t(), modulus.get_mpz_t());
-            }
-        }
-        modulus *= (unsigned long)p;
-        // residual = (residual - M y) / p, exactly.
-        for (std::size_t r = 0; r < system.rows.size(); ++r) {
-            const mpz_ptr value = residual[r].get_mpz_t();
-            for (const auto &[unknown, coefficient] : system.rows[r]) {
-                if ((*y)[unknown] != 0)
-                    mpz_submul_ui(value, coefficient.get_mpz_t(), (unsigned long)(*y)[unknown]);
-            }
-            mpz_divexact_ui(value, value, (unsigned long)p);
+        residual.step(*y, p);
+        digits.push_back(std::move(*y));
+        if (step == 1 && fits) {
+            if (auto solution = rationalFrom64(system, digits[0], p))
+                return solution;
         }
         if (step == next || step == most) {
+            // x = the digits' sum by powers of p, from the highest down.
+            std::vector<mpz_class> x(system.unknowns, 0);
+            for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    x[i] *= (unsigned long)p;
+                    x[i] += (unsigned long)(*digit)[i];
+                }
+            }
+            mpz_class modulus;
+            mpz_ui_pow_ui(modulus.get_mpz_t(), (unsigned long)p, (unsigned long)step);
             if (auto solution = rationalFrom(system, x, modulus))
                 return solution;
             next *= 2;
@@ -186,7 +374,7 @@ bool consistent(const IntegerSystem &system, Stop stop)
     for (int attempt = 0; attempt < 2; ++attempt) {
         const u64 p = randomPrime();
         const Factored f = factored(system, p, stop);
-        if (solveModulo(f.factors, residues(system.rhs, p), system.unknowns))
+        if (solvedModulo(f, residues(system.rhs, p)))
             return true;
     }
     return false;

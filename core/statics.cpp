@@ -17,21 +17,78 @@
 
 namespace frames {
 
+Amount Amount::exactly(const mpq_class &rational, std::int64_t root)
+{
+    Amount out;
+    out.root_ = root;
+    if (rational.get_num().fits_slong_p() && rational.get_den().fits_slong_p()) {
+        out.numerator_ = rational.get_num().get_si();
+        out.denominator_ = rational.get_den().get_si();
+    } else {
+        out.big_ = std::make_shared<const mpq_class>(rational);
+    }
+    return out;
+}
+
+Amount Amount::exactly(std::int64_t numerator, std::int64_t denominator, std::int64_t root)
+{
+    Amount out;
+    out.numerator_ = numerator;
+    out.denominator_ = denominator;
+    out.root_ = root;
+    return out;
+}
+
+Amount Amount::approximately(double value)
+{
+    Amount out;
+    out.exact_ = false;
+    out.approximate_ = value;
+    return out;
+}
+
+mpq_class Amount::rational() const
+{
+    return big_ ? *big_ : mpq_class(long(numerator_), (unsigned long)denominator_);
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> Amount::fraction() const
+{
+    if (!exact_ || big_)
+        return std::nullopt;
+    return std::pair(numerator_, denominator_);
+}
+
+bool Amount::whole() const
+{
+    return exact_ && root_ == 1 && (big_ ? big_->get_den() == 1 : denominator_ == 1);
+}
+
 double Amount::value() const
 {
-    return exact ? rational.get_d() * std::sqrt(double(root)) : approximate;
+    if (!exact_)
+        return approximate_;
+    const double r = big_ ? big_->get_d() : double(numerator_) / double(denominator_);
+    return r * std::sqrt(double(root_));
 }
 
 std::string exactText(const Amount &amount)
 {
-    const mpz_class &p = amount.rational.get_num(), &q = amount.rational.get_den();
+    if (const auto fraction = amount.fraction(); fraction && amount.root() == 1) {
+        std::string text = std::to_string(fraction->first);
+        if (fraction->second != 1 && fraction->first != 0)
+            text += "/" + std::to_string(fraction->second);
+        return text;
+    }
+    const mpq_class rational = amount.rational();
+    const mpz_class &p = rational.get_num(), &q = rational.get_den();
     std::string text;
-    if (amount.root == 1 || p == 0) {
+    if (amount.root() == 1 || p == 0) {
         text = p.get_str();
     } else {
         const mpz_class size = abs(p);
         text = std::string(p < 0 ? "-" : "") + (size == 1 ? "" : size.get_str()) + "\u221A" +
-               std::to_string(amount.root);
+               std::to_string(amount.root());
     }
     if (q != 1 && p != 0)
         text += "/" + q.get_str();
@@ -41,21 +98,34 @@ std::string exactText(const Amount &amount)
 std::string decimalText(const Amount &amount)
 {
     const double v = amount.value();
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.12g", v == 0 ? 0.0 : v);
-    std::string text = buffer;
-    // %g writes large or small values with an exponent: a plain decimal reads better.
-    if (text.find('e') != std::string::npos) {
-        const int digits = std::max(0, 11 - int(std::floor(std::log10(std::abs(v)))));
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::min(digits, 40), v);
-        text = buffer;
-        if (text.find('.') != std::string::npos) {
-            text.erase(text.find_last_not_of('0') + 1);
-            if (text.back() == '.')
-                text.pop_back();
-        }
+    if (v == 0)
+        return "0";
+    // Twelve significant digits placed by the exponent, without one in the text.
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.11e", std::abs(v));
+    const std::string_view written(buffer);
+    const std::size_t e = written.find('e');
+    std::string digits;
+    for (char c : written.substr(0, e)) {
+        if (c != '.')
+            digits += c;
     }
-    return text;
+    const int exponent = std::atoi(buffer + e + 1);
+    std::string text;
+    if (exponent < 0) {
+        text = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else if (std::size_t(exponent) + 1 >= digits.size()) {
+        text = digits + std::string(std::size_t(exponent) + 1 - digits.size(), '0');
+    } else {
+        text = digits.substr(0, std::size_t(exponent) + 1) + "." +
+               digits.substr(std::size_t(exponent) + 1);
+    }
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return (v < 0 ? "-" : "") + text;
 }
 
 bool hasLoads(const Sketch &sketch)
@@ -108,11 +178,11 @@ private:
 
 Amount amount(const Q &value)
 {
-    return {true, value, 1, 0};
+    return Amount::exactly(value);
 }
 Amount amount(double value)
 {
-    return {false, 0, 1, value};
+    return Amount::approximately(value);
 }
 
 // What a member's geometry gives: its grid components and the square of its length.
@@ -152,15 +222,14 @@ std::vector<Flexible> stiffnessOf(const Sketch &sketch)
 // its action on joint a.
 struct Loading {
     std::vector<Q> f;
-    std::vector<std::array<Q, 2>> total; // each member's W, kN
+    std::vector<std::array<Q, 2>> total; // each frame member's W, kN (a truss has none)
 };
 
 Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,
                   const std::vector<Geometry> &geometry, const Q &grid)
 {
     const bool frame = sketch.kind == StructureKind::Frame;
-    Loading out{std::vector<Q>(eq.matrix.rows, 0),
-                std::vector<std::array<Q, 2>>(sketch.members.size(), {Q(0), Q(0)})};
+    Loading out{std::vector<Q>(eq.matrix.rows, 0), {}};
     for (const Load &load : sketch.loads) {
         const std::size_t row = eq.jointRow[load.joint];
         if (load.x)
@@ -172,6 +241,7 @@ Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,
     }
     if (!frame)
         return out;
+    out.total.assign(sketch.members.size(), {Q(0), Q(0)});
     for (const MemberLoad &load : sketch.memberLoads) {
         const Geometry &d = geometry[load.member];
         const Q w = valueOf(load.w) * grid;
@@ -208,44 +278,54 @@ Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,
 }
 
 // Rows of rational coefficients, each scaled by the least common multiple of its denominators
-// into integers.
+// into integers: nothing where a coefficient then passes 64 bits.
 struct RationalRows {
     std::size_t unknowns = 0;
     std::vector<std::vector<std::pair<std::uint32_t, Q>>> rows;
     std::vector<Q> rhs;
 };
 
-IntegerSystem integral(const RationalRows &system)
+std::optional<IntegerSystem> integral(const RationalRows &system)
 {
     IntegerSystem out;
     out.unknowns = system.unknowns;
     out.rows.resize(system.rows.size());
     out.rhs.resize(system.rows.size());
+    mpz_class scale, value;
     for (std::size_t r = 0; r < system.rows.size(); ++r) {
-        mpz_class scale = system.rhs[r].get_den();
+        scale = system.rhs[r].get_den();
         for (const auto &entry : system.rows[r])
             mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), entry.second.get_den_mpz_t());
-        for (const auto &[unknown, value] : system.rows[r]) {
-            if (value != 0)
-                out.rows[r].emplace_back(unknown, mpz_class(value * scale));
+        for (const auto &[unknown, coefficient] : system.rows[r]) {
+            if (coefficient == 0)
+                continue;
+            value = coefficient * scale;
+            if (!value.fits_slong_p())
+                return std::nullopt;
+            out.rows[r].emplace_back(unknown, value.get_si());
         }
         out.rhs[r] = mpz_class(system.rhs[r] * scale);
     }
     return out;
 }
 
-// The columns of A as rows of A t = -f.
-RationalRows equilibriumRows(const EquilibriumMatrix &eq, const std::vector<Q> &f)
+// A t = -f in integers: A's rows as they are, the loads times the least common multiple D of
+// their denominators, so that the unknowns come out times D.
+IntegerSystem equilibriumSystem(const EquilibriumMatrix &eq, const std::vector<Q> &f,
+                                mpz_class &scale)
 {
-    RationalRows out;
+    scale = 1;
+    for (const Q &value : f)
+        mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), value.get_den_mpz_t());
+    IntegerSystem out;
     out.unknowns = eq.matrix.columns.size();
-    const SparseColumns rows = transposed(eq.matrix);
+    SparseColumns rows = transposed(eq.matrix);
     out.rows.resize(rows.columns.size());
     out.rhs.resize(rows.columns.size());
     for (std::size_t r = 0; r < rows.columns.size(); ++r) {
-        for (const auto &[c, value] : rows.columns[r])
-            out.rows[r].emplace_back(c, Q(value));
-        out.rhs[r] = -f[r];
+        out.rows[r] = std::move(rows.columns[r]);
+        if (f[r] != 0)
+            out.rhs[r] = mpz_class(-f[r] * scale);
     }
     return out;
 }
@@ -326,8 +406,8 @@ void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         if (!counted[i])
             continue;
-        const Block<T> block =
-            blockOf<T>(frame, geometry[i], lengths[i], stiffness[i], grid, total[i]);
+        const Block<T> block = blockOf<T>(frame, geometry[i], lengths[i], stiffness[i], grid,
+                                          frame ? total[i] : std::array<T, 2>{T(0), T(0)});
         for (std::size_t a = 0; a < width; ++a) {
             for (std::size_t b = 0; b < width; ++b) {
                 if (block.F[a][b] != T(0))
@@ -412,8 +492,12 @@ public:
             }
             out.reactions.push_back(std::move(r));
         }
-        for (std::size_t i = 0; i < sketch_.members.size(); ++i)
-            out.forces.push_back(frame ? frameMember(i, t) : bar(i, t[i]));
+        for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
+            if (frame)
+                out.forces.push_back(frameMember(i, t));
+            else
+                bar(i, t[i], out.forces.emplace_back());
+        }
     }
 
 private:
@@ -423,24 +507,40 @@ private:
         const Geometry &d = geometry_[member];
         if constexpr (std::is_same_v<T, Q>) {
             const auto [k, n] = roots_.of(d.squared);
-            return {true, r * k, n, 0};
+            return product(r, k, n);
         } else {
             return amount(r * std::sqrt(double(d.squared)));
         }
     }
 
-    MemberForces bar(std::size_t i, const T &q)
+    // r × factor (× √root), exact in two words where they hold it.
+    Amount product(const T &r, std::int64_t factor, std::int64_t root = 1)
+    {
+        if constexpr (std::is_same_v<T, Q>) {
+            const mpz_class &n = r.get_num(), &d = r.get_den();
+            long times = 0;
+            if (n.fits_slong_p() && d.fits_slong_p() &&
+                !__builtin_mul_overflow(n.get_si(), long(factor), &times)) {
+                const long g = std::gcd(times, d.get_si());
+                return Amount::exactly(times / g, d.get_si() / g, root);
+            }
+            scratch_ = r * long(factor);
+            return Amount::exactly(scratch_, root);
+        } else {
+            return amount(r * double(factor) * std::sqrt(double(root)));
+        }
+    }
+
+    // Filled in place: a truss of many bars makes many amounts.
+    void bar(std::size_t i, const T &q, MemberForces &m)
     {
         const Geometry &d = geometry_[i];
-        const T x = q * T(double(d.dx)), y = q * T(double(d.dy));
-        MemberForces m;
         m.member = i;
-        m.xa = amount(T(-x));
-        m.ya = amount(T(-y));
-        m.xb = amount(x);
-        m.yb = amount(y);
+        m.xb = product(q, d.dx);
+        m.yb = product(q, d.dy);
+        m.xa = product(q, -d.dx);
+        m.ya = product(q, -d.dy);
         m.axial = timesLength(i, q);
-        return m;
     }
 
     MemberForces frameMember(std::size_t i, const std::vector<T> &t)
@@ -493,6 +593,7 @@ private:
     T grid_;
     const std::vector<std::array<T, 2>> &total_;
     Roots &roots_;
+    Q scratch_; // one rational reused for each amount
 };
 
 Q dot(const std::vector<mpz_class> &u, const std::vector<Q> &f)
@@ -579,7 +680,9 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
         geometry.push_back({dx, dy, dx * dx + dy * dy});
     }
     const Loading loading = loadingOf(sketch, eq, geometry, grid);
-    const std::vector<Flexible> stiffness = stiffnessOf(sketch);
+    // Flexibility matters only where self-stress makes the structure indeterminate.
+    const std::vector<Flexible> stiffness =
+        analysis.selfStress > 0 ? stiffnessOf(sketch) : std::vector<Flexible>();
     Statics out;
     const bool inReach = basesWithinReach(analysis);
 
@@ -594,7 +697,7 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
                     return out;
                 }
             }
-        } else if (!consistent(integral(equilibriumRows(eq, loading.f)), stop)) {
+        } else if (mpz_class scale; !consistent(equilibriumSystem(eq, loading.f, scale), stop)) {
             out.solution = Solution::None;
             return out;
         }
@@ -626,9 +729,10 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
         }
     }
     Roots roots;
-    std::vector<Q> lengths(sketch.members.size(), 0);
+    // The lengths enter only the flexibilities of an indeterminate structure.
+    std::vector<Q> lengths(analysis.selfStress > 0 ? sketch.members.size() : 0);
     bool exact = true;
-    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
         const auto [k, n] = roots.of(geometry[i].squared);
         if (n == 1)
             lengths[i] = k;
@@ -641,27 +745,39 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
     const std::size_t unknowns = eq.matrix.columns.size();
 
     if (exact) {
-        RationalRows system;
+        std::optional<IntegerSystem> system;
+        mpz_class scale = 1; // the unknowns come out times it
         if (analysis.selfStress == 0) {
-            system = equilibriumRows(eq, loading.f);
+            system = equilibriumSystem(eq, loading.f, scale);
         } else {
-            system.unknowns = unknowns + eq.matrix.rows;
-            system.rows.resize(system.unknowns);
+            RationalRows rows;
+            rows.unknowns = unknowns + eq.matrix.rows;
+            rows.rows.resize(rows.unknowns);
             saddle<Q>(
                 sketch, eq, geometry, lengths, counted, stiffness, grid, loading.total, loading.f,
                 [&](std::size_t r, std::size_t c, const Q &v) {
-                    system.rows[r].emplace_back(std::uint32_t(c), v);
+                    rows.rows[r].emplace_back(std::uint32_t(c), v);
                 },
-                system.rhs);
+                rows.rhs);
+            system = integral(rows);
         }
-        const RationalSolution solution = solveRational(integral(system), stop);
-        if (!solution.consistent) {
-            out.solution = Solution::None;
+        if (system) {
+            const RationalSolution solution = solveRational(*system, stop);
+            if (!solution.consistent) {
+                out.solution = Solution::None;
+                return out;
+            }
+            std::vector<Q> t(solution.x.begin(), solution.x.begin() + std::ptrdiff_t(unknowns));
+            if (scale != 1) {
+                for (Q &value : t)
+                    value /= scale;
+            }
+            Results<Q>(sketch, geometry, grid, loading.total, roots).into(t, out);
             return out;
         }
-        const std::vector<Q> t(solution.x.begin(), solution.x.begin() + std::ptrdiff_t(unknowns));
-        Results<Q>(sketch, geometry, grid, loading.total, roots).into(t, out);
-        return out;
+        // Stiffness of more digits than 64-bit coefficients hold: in floating point instead.
+        out.exact = false;
+        out.solution = analysis.mechanisms > 0 ? Solution::Unstable : Solution::Approximate;
     }
 
     std::vector<double> lengthsD(sketch.members.size()), f(loading.f.size());
@@ -669,7 +785,7 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
         lengthsD[i] = std::sqrt(double(geometry[i].squared));
     for (std::size_t r = 0; r < f.size(); ++r)
         f[r] = loading.f[r].get_d();
-    std::vector<std::array<double, 2>> total(sketch.members.size());
+    std::vector<std::array<double, 2>> total(loading.total.size());
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
     std::vector<Eigen::Triplet<double>> triplets;

@@ -6,8 +6,10 @@
 #include <gmpxx.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Loads → support reactions and member forces (linear statics, small displacements): exact
@@ -16,13 +18,29 @@
 namespace frames {
 
 // One number of the results, in kN, kN·m or m: exact as a rational times the square root of a
-// square-free integer (1 for a rational), or approximate.
-struct Amount {
-    bool exact = true;
-    mpq_class rational = 0;
-    std::int64_t root = 1;
-    double approximate = 0;
+// square-free integer (1 for a rational), or approximate. Small rationals are kept in two
+// words, as a truss of many bars has many numbers.
+class Amount {
+public:
+    Amount() = default;
+    static Amount exactly(const mpq_class &rational, std::int64_t root = 1);
+    // numerator / denominator in lowest terms, denominator positive.
+    static Amount exactly(std::int64_t numerator, std::int64_t denominator, std::int64_t root);
+    static Amount approximately(double value);
+
+    bool exact() const { return exact_; }
+    mpq_class rational() const; // of an exact amount
+    // The rational as numerator and denominator where they fit 64 bits.
+    std::optional<std::pair<std::int64_t, std::int64_t>> fraction() const;
+    std::int64_t root() const { return root_; }
+    bool whole() const; // an exact integer
     double value() const;
+
+private:
+    bool exact_ = true;
+    std::int64_t numerator_ = 0, denominator_ = 1, root_ = 1;
+    double approximate_ = 0;
+    std::shared_ptr<const mpq_class> big_; // where the rational passes 64 bits
 };
 // "p", "p/q", "p√n/q" or "√n/q" with ASCII minus; for an exact amount only.
 std::string exactText(const Amount &amount);

@@ -237,16 +237,18 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
         Amount amount;
         const char *exact, *decimal;
     } cases[] = {
-        {{true, mpq_class(-5, 3), 2, 0}, "-5\u221A2/3", "-2.35702260396"},
-        {{true, mpq_class(1, 2), 3, 0}, "\u221A3/2", "0.866025403784"},
-        {{true, mpq_class(-1), 5, 0}, "-\u221A5", "-2.2360679775"},
-        {{true, mpq_class(0), 7, 0}, "0", "0"},
-        {{true, mpq_class(24995, 2), 1, 0}, "24995/2", "12497.5"},
-        {{false, 0, 1, -1234567.891234567}, "", "-1234567.89123"},
-        {{false, 0, 1, 1e-13}, "", "0.0000000000001"},
+        {Amount::exactly(mpq_class(-5, 3), 2), "-5\u221A2/3", "-2.35702260396"},
+        {Amount::exactly(mpq_class(1, 2), 3), "\u221A3/2", "0.866025403784"},
+        {Amount::exactly(mpq_class(-1), 5), "-\u221A5", "-2.2360679775"},
+        {Amount::exactly(mpq_class(0), 7), "0", "0"},
+        {Amount::exactly(mpq_class(24995, 2)), "24995/2", "12497.5"},
+        {Amount::exactly(mpq_class("-123456789012345678901/7")), "-123456789012345678901/7",
+         "-17636684144600000000"},
+        {Amount::approximately(-1234567.891234567), "", "-1234567.89123"},
+        {Amount::approximately(1e-13), "", "0.0000000000001"},
     };
     for (const auto &c : cases) {
-        if (c.amount.exact) {
+        if (c.amount.exact()) {
             EXPECT_EQ(exactText(c.amount), c.exact);
         }
         EXPECT_EQ(decimalText(c.amount), c.decimal);
@@ -298,14 +300,14 @@ TEST(StaticsTest, EverySolutionIsInEquilibrium)
         std::vector<mpq_class> exact(sketch.joints.size() * width, 0);
         const auto add = [&](std::size_t joint, std::size_t k, const Amount &a, int sign) {
             balance[joint * width + k] += sign * a.value();
-            if (a.exact && a.root == 1)
-                exact[joint * width + k] += sign * a.rational;
+            if (a.exact() && a.root() == 1)
+                exact[joint * width + k] += sign * a.rational();
         };
         for (const Load &load : sketch.loads) {
-            add(load.joint, 0, {true, valueOf(*load.x), 1, 0}, 1);
-            add(load.joint, 1, {true, valueOf(*load.y), 1, 0}, 1);
+            add(load.joint, 0, Amount::exactly(valueOf(*load.x)), 1);
+            add(load.joint, 1, Amount::exactly(valueOf(*load.y)), 1);
             if (load.m)
-                add(load.joint, 2, {true, valueOf(*load.m), 1, 0}, 1);
+                add(load.joint, 2, Amount::exactly(valueOf(*load.m)), 1);
         }
         for (const Reaction &r : statics.reactions) {
             add(r.joint, 0, r.x, 1);

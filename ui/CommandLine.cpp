@@ -108,7 +108,7 @@ static_assert(3 * sketchLimits::members + 3 * sketchLimits::joints + 3 * sketchL
 // An amount in JSON: its exact text, or twelve significant digits.
 std::string jsonAmount(const Amount &amount)
 {
-    return amount.exact ? exactText(amount) : decimalText(amount);
+    return amount.exact() ? exactText(amount) : decimalText(amount);
 }
 
 const char *solutionName(Solution solution)
@@ -127,58 +127,74 @@ const char *solutionName(Solution solution)
     return "none";
 }
 
-void addStatics(nlohmann::ordered_json &line, const Statics &statics)
+// The statics' members of a JSON line, each after a comma. Written directly: their values are
+// ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has many.
+std::string staticsJson(const Statics &statics)
 {
-    line["solution"] = solutionName(statics.solution);
+    std::string out = R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
     if (statics.movedBy)
-        line["movedBy"] = *statics.movedBy;
+        out += R"(,"movedBy":)" + std::to_string(*statics.movedBy);
     if (statics.solution == Solution::None)
-        return;
-    nlohmann::ordered_json reactions = nlohmann::ordered_json::array();
+        return out;
+    const auto value = [&](const char *key, const Amount &amount) {
+        out += R"(,")";
+        out += key;
+        out += R"(":")";
+        out += jsonAmount(amount);
+        out += '"';
+    };
+    const auto pair = [&](const char *key, const std::array<Amount, 2> &amounts) {
+        out += R"(,")";
+        out += key;
+        out += R"(":[")" + jsonAmount(amounts[0]) + R"(",")" + jsonAmount(amounts[1]) + R"("])";
+    };
+    out += R"(,"reactions":[)";
     for (const Reaction &r : statics.reactions) {
-        nlohmann::ordered_json entry = {{"support", r.support},
-                                        {"joint", r.joint},
-                                        {"x", jsonAmount(r.x)},
-                                        {"y", jsonAmount(r.y)}};
+        if (&r != &statics.reactions.front())
+            out += ',';
+        out +=
+            R"({"support":)" + std::to_string(r.support) + R"(,"joint":)" + std::to_string(r.joint);
+        value("x", r.x);
+        value("y", r.y);
         if (r.m)
-            entry["m"] = jsonAmount(*r.m);
-        reactions.push_back(std::move(entry));
+            value("m", *r.m);
+        out += '}';
     }
-    // Under loads the reactions are the supports' forces; their count is the rank's business.
-    line.erase("reactions");
-    line["reactions"] = std::move(reactions);
-    nlohmann::ordered_json forces = nlohmann::ordered_json::array();
+    out += R"(],"forces":[)";
     for (const MemberForces &f : statics.forces) {
-        nlohmann::ordered_json entry = {{"member", f.member},
-                                        {"xa", jsonAmount(f.xa)},
-                                        {"ya", jsonAmount(f.ya)},
-                                        {"xb", jsonAmount(f.xb)},
-                                        {"yb", jsonAmount(f.yb)}};
+        if (&f != &statics.forces.front())
+            out += ',';
+        out += R"({"member":)" + std::to_string(f.member);
+        value("xa", f.xa);
+        value("ya", f.ya);
+        value("xb", f.xb);
+        value("yb", f.yb);
         if (f.ma) {
-            entry["ma"] = jsonAmount(*f.ma);
-            entry["mb"] = jsonAmount(*f.mb);
+            value("ma", *f.ma);
+            value("mb", *f.mb);
         }
-        entry["axial"] = jsonAmount(f.axial);
+        value("axial", f.axial);
         if (f.shear) {
-            entry["shear"] = {jsonAmount((*f.shear)[0]), jsonAmount((*f.shear)[1])};
-            entry["moment"] = {jsonAmount((*f.moment)[0]), jsonAmount((*f.moment)[1])};
+            pair("shear", *f.shear);
+            pair("moment", *f.moment);
         }
-        if (f.maxMoment)
-            entry["maxMoment"] = {{"value", jsonAmount(f.maxMoment->value)},
-                                  {"at", jsonAmount(f.maxMoment->at)}};
-        forces.push_back(std::move(entry));
+        if (f.maxMoment) {
+            out += R"(,"maxMoment":{"value":")" + jsonAmount(f.maxMoment->value) + R"(","at":")" +
+                   jsonAmount(f.maxMoment->at) + R"("})";
+        }
+        out += '}';
     }
-    line["forces"] = std::move(forces);
+    return out + ']';
 }
 
 // An amount as a student reads it: an integer as it is, another exact value with its decimal
 // beside it, an approximate one as a decimal after "≈".
 std::string shown(const Amount &amount)
 {
-    if (!amount.exact)
+    if (!amount.exact())
         return "≈ " + decimalText(amount);
     const std::string text = exactText(amount);
-    if (amount.root == 1 && amount.rational.get_den() == 1)
+    if (amount.whole())
         return text;
     return text + " (≈ " + decimalText(amount) + ")";
 }
@@ -272,9 +288,13 @@ std::string jsonLine(const std::string &path, const Sketch &sketch, const Analys
         {"selfStress", a.selfStress},
         {"mechanisms", a.mechanisms},
     };
-    if (statics)
-        addStatics(line, *statics);
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!statics)
+        return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Under loads "reactions" are the supports' forces; their count is the rank's business.
+    line.erase("reactions");
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.pop_back(); // the closing brace
+    return text + staticsJson(*statics) + '}';
 }
 
 // Standard output that cannot be written is a failure: the analysis would be lost unseen.

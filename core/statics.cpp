@@ -3,7 +3,9 @@
 
 #include "rational_solve.h"
 
+#include <Eigen/Cholesky>
 #include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 #include <Eigen/SparseQR>
@@ -430,18 +432,20 @@ void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
 // displacements open), each solution improved twice against residuals in long double.
 std::vector<double> approximately(std::size_t n,
                                   const std::vector<Eigen::Triplet<double>> &triplets,
-                                  const std::vector<double> &rhs)
+                                  const std::vector<double> &rhs, bool positiveDefinite = false)
 {
     const auto size = Eigen::Index(n);
     Eigen::SparseMatrix<double> m(size, size);
     m.setFromTriplets(triplets.begin(), triplets.end());
     m.makeCompressed();
     const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs.data(), size);
-    Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
-    lu.compute(m);
     std::function<Eigen::VectorXd(const Eigen::VectorXd &)> solve;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
+    Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
     Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> qr;
-    if (lu.info() == Eigen::Success) {
+    if (positiveDefinite && (ldlt.compute(m), ldlt.info() == Eigen::Success)) {
+        solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return ldlt.solve(v); };
+    } else if (lu.compute(m), lu.info() == Eigen::Success) {
         solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return lu.solve(v); };
     } else {
         qr.compute(m);
@@ -460,6 +464,135 @@ std::vector<double> approximately(std::size_t n,
         x += solve(residual);
     }
     return {x.data(), x.data() + n};
+}
+
+// Whether every member deforms under each of its forces: it has every stiffness it can have
+// (α, β and d · F are independent forms of a frame member's forces), so that its flexibility
+// block is positive definite.
+bool everyMemberDeforms(const Sketch &sketch, const std::vector<Flexible> &stiffness)
+{
+    const bool frame = sketch.kind == StructureKind::Frame;
+    return std::all_of(stiffness.begin(), stiffness.end(),
+                       [&](const Flexible &m) { return m.EA && (!frame || m.EI); });
+}
+
+// Where every member deforms under each of its forces (its flexibility block F positive
+// definite), its forces come from the joints' displacements u: with K = A_m F⁻¹ A_mᵀ,
+//   K u - A_s t_s = f - A_m F⁻¹ g,   A_sᵀ u = 0 (the supports hold),
+// a system of the joints' size and sparser than the saddle one; then t_m = -F⁻¹ (g + A_mᵀ u),
+// and each support's reaction from its joint's balance. Nothing where some member is rigid in
+// some way.
+std::optional<std::vector<double>>
+byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
+                const std::vector<Geometry> &geometry, const std::vector<double> &lengths,
+                const std::vector<Flexible> &stiffness, double grid,
+                const std::vector<std::array<double, 2>> &total, const std::vector<double> &f)
+{
+    const bool frame = sketch.kind == StructureKind::Frame;
+    const std::size_t width = frame ? 3 : 1, members = sketch.members.size(), rows = eq.matrix.rows,
+                      supports = eq.matrix.columns.size() - width * members;
+    // A block is positive definite exactly when the member has every stiffness it can have
+    // (α, β and d · F are independent forms of its forces); the floating-point Cholesky would
+    // take a rigid part's zero for a small positive pivot.
+    if (!std::all_of(stiffness.begin(), stiffness.end(),
+                     [&](const Flexible &m) { return m.EA && (!frame || m.EI); }))
+        return std::nullopt;
+    std::vector<Eigen::MatrixXd> inverses(members);
+    std::vector<Eigen::VectorXd> linear(members);
+    for (std::size_t i = 0; i < members; ++i) {
+        const Block<double> block =
+            blockOf<double>(frame, geometry[i], lengths[i], stiffness[i], grid,
+                            frame ? total[i] : std::array<double, 2>{});
+        Eigen::MatrixXd F(width, width);
+        linear[i].resize(Eigen::Index(width));
+        for (std::size_t a = 0; a < width; ++a) {
+            for (std::size_t b = 0; b < width; ++b)
+                F(Eigen::Index(a), Eigen::Index(b)) = block.F[a][b];
+            linear[i][Eigen::Index(a)] = block.g[a];
+        }
+        const Eigen::LLT<Eigen::MatrixXd> llt(F);
+        inverses[i] =
+            llt.solve(Eigen::MatrixXd::Identity(Eigen::Index(width), Eigen::Index(width)));
+    }
+    // What the loads and the members' own loads leave for the displacements: f - A_m F⁻¹ g.
+    std::vector<double> load(f.begin(), f.end());
+    for (std::size_t i = 0; i < members; ++i) {
+        const Eigen::VectorXd h = inverses[i] * linear[i];
+        for (std::size_t a = 0; a < width; ++a) {
+            for (const auto &[r, v] : eq.matrix.columns[width * i + a])
+                load[r] -= double(v) * h[Eigen::Index(a)];
+        }
+    }
+    // Supports that hold whole freedoms (pins, fixed supports, rollers square to an axis) take
+    // them out, and what is left of K is positive definite; others border K with their rows.
+    const bool square =
+        std::all_of(eq.matrix.columns.begin() + std::ptrdiff_t(width * members),
+                    eq.matrix.columns.end(), [](const auto &column) { return column.size() == 1; });
+    constexpr std::size_t held = std::size_t(-1);
+    std::vector<std::size_t> place(rows);
+    std::iota(place.begin(), place.end(), 0);
+    if (square) {
+        for (std::size_t s = 0; s < supports; ++s)
+            place[eq.matrix.columns[width * members + s].front().first] = held;
+    }
+    std::size_t size = 0;
+    for (std::size_t &at : place) {
+        if (at != held)
+            at = size++;
+    }
+    std::vector<Eigen::Triplet<double>> triplets;
+    std::vector<double> rhs(size + (square ? 0 : supports), 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (place[r] != held)
+            rhs[place[r]] = load[r];
+    }
+    for (std::size_t i = 0; i < members; ++i) {
+        for (std::size_t a = 0; a < width; ++a) {
+            for (const auto &[r1, v1] : eq.matrix.columns[width * i + a]) {
+                if (place[r1] == held)
+                    continue;
+                for (std::size_t b = 0; b < width; ++b) {
+                    const double k = inverses[i](Eigen::Index(a), Eigen::Index(b));
+                    for (const auto &[r2, v2] : eq.matrix.columns[width * i + b]) {
+                        if (place[r2] != held)
+                            triplets.emplace_back(Eigen::Index(place[r1]), Eigen::Index(place[r2]),
+                                                  double(v1) * k * double(v2));
+                    }
+                }
+            }
+        }
+    }
+    if (!square) {
+        for (std::size_t s = 0; s < supports; ++s) {
+            for (const auto &[r, v] : eq.matrix.columns[width * members + s]) {
+                triplets.emplace_back(Eigen::Index(r), Eigen::Index(size + s), -double(v));
+                triplets.emplace_back(Eigen::Index(size + s), Eigen::Index(r), -double(v));
+            }
+        }
+    }
+    const std::vector<double> x = approximately(rhs.size(), triplets, rhs, square);
+    const auto displacement = [&](std::size_t r) { return place[r] == held ? 0.0 : x[place[r]]; };
+    std::vector<double> t(eq.matrix.columns.size());
+    std::vector<double> balance(f.begin(), f.end()); // f + A_m t_m, for the held freedoms
+    for (std::size_t i = 0; i < members; ++i) {
+        Eigen::VectorXd strain = linear[i];
+        for (std::size_t a = 0; a < width; ++a) {
+            for (const auto &[r, v] : eq.matrix.columns[width * i + a])
+                strain[Eigen::Index(a)] += double(v) * displacement(r);
+        }
+        const Eigen::VectorXd forces = -(inverses[i] * strain);
+        for (std::size_t a = 0; a < width; ++a) {
+            t[width * i + a] = forces[Eigen::Index(a)];
+            for (const auto &[r, v] : eq.matrix.columns[width * i + a])
+                balance[r] += double(v) * forces[Eigen::Index(a)];
+        }
+    }
+    for (std::size_t s = 0; s < supports; ++s) {
+        const auto &column = eq.matrix.columns[width * members + s];
+        t[width * members + s] =
+            square ? -balance[column.front().first] / double(column.front().second) : x[size + s];
+    }
+    return t;
 }
 
 // The results from the unknowns t (exact or not).
@@ -707,8 +840,12 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
     std::vector<bool> counted(sketch.members.size(), analysis.selfStress > 0);
     if (analysis.selfStress > 0) {
         const std::size_t unknowns = eq.matrix.columns.size();
-        const SparseColumns work = withWorkRows(sketch, eq, geometry, stiffness);
-        if (rank(work, stop) < unknowns) {
+        // Where every member deforms, a state without work has no member forces, and the
+        // supports' reactions, each at a joint of its own, cannot balance alone.
+        const SparseColumns work = everyMemberDeforms(sketch, stiffness)
+                                       ? SparseColumns()
+                                       : withWorkRows(sketch, eq, geometry, stiffness);
+        if (!work.columns.empty() && rank(work, stop) < unknowns) {
             out.solution = Solution::NeedsStiffness;
             out.exact = false;
             if (unknowns <= 6'000)
@@ -788,17 +925,24 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
     std::vector<std::array<double, 2>> total(loading.total.size());
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
-    std::vector<Eigen::Triplet<double>> triplets;
-    std::vector<double> rhs;
-    saddle<double>(
-        sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total, f,
-        [&](std::size_t r, std::size_t c, const double &v) {
-            triplets.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
-        },
-        rhs);
-    const std::vector<double> x = approximately(unknowns + eq.matrix.rows, triplets, rhs);
-    const std::vector<double> t(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
-    Results<double>(sketch, geometry, grid.get_d(), total, roots).into(t, out);
+    // A stable structure whose every member counts and deforms is solved by displacements.
+    const bool everyMember = std::all_of(counted.begin(), counted.end(), [](bool c) { return c; });
+    std::optional<std::vector<double>> t;
+    if (analysis.mechanisms == 0 && everyMember)
+        t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f);
+    if (!t) {
+        std::vector<Eigen::Triplet<double>> triplets;
+        std::vector<double> rhs;
+        saddle<double>(
+            sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total, f,
+            [&](std::size_t r, std::size_t c, const double &v) {
+                triplets.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
+            },
+            rhs);
+        const std::vector<double> x = approximately(unknowns + eq.matrix.rows, triplets, rhs);
+        t.emplace(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
+    }
+    Results<double>(sketch, geometry, grid.get_d(), total, roots).into(*t, out);
     return out;
 }
 

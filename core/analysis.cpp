@@ -156,9 +156,13 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
 
 Analysis analyse(const Sketch &sketch, Stop stop)
 {
+    return analyse(sketch, equilibriumMatrixOf(sketch), stop);
+}
+
+Analysis analyse(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop)
+{
     Analysis analysis;
     analysis.counts = countsOf(sketch);
-    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
     analysis.unknowns = std::int64_t(equilibrium.matrix.columns.size());
     analysis.equations = std::int64_t(equilibrium.matrix.rows);
     analysis.rank = std::int64_t(rank(equilibrium.matrix, stop));

@@ -38,6 +38,8 @@ struct Analysis {
 };
 // Throws TooLarge where the rank would pass its budgets (see rank), Stopped when stop is set.
 Analysis analyse(const Sketch &sketch, Stop stop = nullptr);
+// The same of a sketch whose equilibrium matrix is at hand.
+Analysis analyse(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
 
 // Exact bases to draw: each self-stress state gives every unknown (indexed as the matrix's
 // columns); each mechanism gives every joint's displacement x, y (and rotation in a frame) and

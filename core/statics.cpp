@@ -11,6 +11,7 @@
 #include <Eigen/SparseQR>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -104,8 +105,11 @@ std::string decimalText(const Amount &amount)
         return "0";
     // Twelve significant digits placed by the exponent, without one in the text.
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.11e", std::abs(v));
-    const std::string_view written(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, std::abs(v),
+                                   std::chars_format::scientific, 11)
+                         .ptr;
+    *end = '\0';
+    const std::string_view written(buffer, std::size_t(end - buffer));
     const std::size_t e = written.find('e');
     std::string digits;
     for (char c : written.substr(0, e)) {
@@ -804,7 +808,12 @@ void nameWanted(const Sketch &sketch, const std::vector<Geometry> &geometry,
 
 Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
 {
-    const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+    return staticsOf(sketch, equilibriumMatrixOf(sketch), analysis, stop);
+}
+
+Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
+                  Stop stop)
+{
     const Q grid = gridOf(sketch);
     std::vector<Geometry> geometry;
     for (const Member &m : sketch.members) {

@@ -95,5 +95,8 @@ bool hasLoads(const Sketch &sketch);
 // The reactions and member forces under the sketch's loads, given its analysis. Throws
 // TooLarge past the budgets of the elimination or of the exact bases, Stopped when stop is set.
 Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop = nullptr);
+// The same with the sketch's equilibrium matrix at hand.
+Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
+                  Stop stop = nullptr);
 
 } // namespace frames

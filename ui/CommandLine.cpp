@@ -321,10 +321,11 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
     for (const std::string &path : files) {
         try {
             const Sketch sketch = readSketchFile(path);
-            const Analysis analysis = analyse(sketch);
+            const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+            const Analysis analysis = analyse(sketch, equilibrium);
             std::optional<Statics> statics;
             if (hasLoads(sketch))
-                statics = staticsOf(sketch, analysis);
+                statics = staticsOf(sketch, equilibrium, analysis);
             if (statics && statics->solution == Solution::NeedsStiffness) {
                 if (!refused(path, stiffnessWanted(*statics).c_str()))
                     return outputFailed();

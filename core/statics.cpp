@@ -501,27 +501,26 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
     if (!std::all_of(stiffness.begin(), stiffness.end(),
                      [&](const Flexible &m) { return m.EA && (!frame || m.EI); }))
         return std::nullopt;
-    std::vector<Eigen::MatrixXd> inverses(members);
-    std::vector<Eigen::VectorXd> linear(members);
+    // Blocks of three (a truss's one padded with ones), fixed in size: a truss has many.
+    std::vector<Eigen::Matrix3d> inverses(members);
+    std::vector<Eigen::Vector3d> linear(members);
     for (std::size_t i = 0; i < members; ++i) {
         const Block<double> block =
             blockOf<double>(frame, geometry[i], lengths[i], stiffness[i], grid,
                             frame ? total[i] : std::array<double, 2>{});
-        Eigen::MatrixXd F(width, width);
-        linear[i].resize(Eigen::Index(width));
+        Eigen::Matrix3d F = Eigen::Matrix3d::Identity();
+        linear[i].setZero();
         for (std::size_t a = 0; a < width; ++a) {
             for (std::size_t b = 0; b < width; ++b)
                 F(Eigen::Index(a), Eigen::Index(b)) = block.F[a][b];
             linear[i][Eigen::Index(a)] = block.g[a];
         }
-        const Eigen::LLT<Eigen::MatrixXd> llt(F);
-        inverses[i] =
-            llt.solve(Eigen::MatrixXd::Identity(Eigen::Index(width), Eigen::Index(width)));
+        inverses[i] = F.llt().solve(Eigen::Matrix3d::Identity());
     }
     // What the loads and the members' own loads leave for the displacements: f - A_m F⁻¹ g.
     std::vector<double> load(f.begin(), f.end());
     for (std::size_t i = 0; i < members; ++i) {
-        const Eigen::VectorXd h = inverses[i] * linear[i];
+        const Eigen::Vector3d h = inverses[i] * linear[i];
         for (std::size_t a = 0; a < width; ++a) {
             for (const auto &[r, v] : eq.matrix.columns[width * i + a])
                 load[r] -= double(v) * h[Eigen::Index(a)];
@@ -545,6 +544,7 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
             at = size++;
     }
     std::vector<Eigen::Triplet<double>> triplets;
+    triplets.reserve(members * width * width * 16);
     std::vector<double> rhs(size + (square ? 0 : supports), 0);
     for (std::size_t r = 0; r < rows; ++r) {
         if (place[r] != held)
@@ -579,12 +579,12 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
     std::vector<double> t(eq.matrix.columns.size());
     std::vector<double> balance(f.begin(), f.end()); // f + A_m t_m, for the held freedoms
     for (std::size_t i = 0; i < members; ++i) {
-        Eigen::VectorXd strain = linear[i];
+        Eigen::Vector3d strain = linear[i];
         for (std::size_t a = 0; a < width; ++a) {
             for (const auto &[r, v] : eq.matrix.columns[width * i + a])
                 strain[Eigen::Index(a)] += double(v) * displacement(r);
         }
-        const Eigen::VectorXd forces = -(inverses[i] * strain);
+        const Eigen::Vector3d forces = -(inverses[i] * strain);
         for (std::size_t a = 0; a < width; ++a) {
             t[width * i + a] = forces[Eigen::Index(a)];
             for (const auto &[r, v] : eq.matrix.columns[width * i + a])

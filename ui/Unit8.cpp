@@ -11,6 +11,7 @@
 #include "Texts.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
+#include "statics.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -91,6 +92,57 @@ QString text(const char16_t *persian)
 QString number(std::int64_t n)
 {
     return QString::number(n);
+}
+
+// Members by their numbers, "0، 3 و 5".
+QString membersList(const std::vector<std::size_t> &members)
+{
+    QStringList names;
+    for (std::size_t m : members)
+        names << number(std::int64_t(m));
+    if (names.size() < 2)
+        return names.join(QString());
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral("، ")) + text(u" و ") + last;
+}
+
+// What the loads' solution says in a sentence, where it says more than the numbers: a load the
+// structure cannot carry, one it carries only as it stands, stiffness the forces need.
+QString forcesNote(const Statics &statics)
+{
+    switch (statics.solution) {
+    case Solution::None:
+        return statics.movedBy
+                   ? text(
+                         u"این بار سازوکار %1 را به حرکت درمی‌آورد: سازه آن را "
+                         u"تحمل نمی‌کند.")
+                         .arg(number(std::int64_t(*statics.movedBy + 1)))
+                   : text(
+                         u"این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را "
+                         u"تحمل نمی‌کند.");
+    case Solution::Unstable:
+        return text(
+            u"سازه این بار را تنها در همین وضع تحمل می‌کند.");
+    case Solution::NeedsStiffness: {
+        QStringList wanted;
+        if (!statics.needEA.empty())
+            wanted << QStringLiteral("EA ") + text(u"عضو ") + membersList(statics.needEA);
+        if (!statics.needEI.empty())
+            wanted << QStringLiteral("EI ") + text(u"عضو ") + membersList(statics.needEI);
+        return wanted.isEmpty()
+                   ? text(
+                         u"برای یافتن نیروها سختی برخی اعضا باید داده شود: "
+                         u"یک حالت خودتنش بی‌آنکه کاری کند تغییر شکل می‌دهد.")
+                   : text(u"برای یافتن نیروها باید ") + wanted.join(text(u" و ")) +
+                         text(
+                             u" داده شود: یک حالت خودتنش بی‌آنکه کاری کند تغییر "
+                             u"شکل می‌دهد.");
+    }
+    case Solution::Exact:
+    case Solution::Approximate:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -326,6 +378,8 @@ void TForm8::sketchChanged()
     // A small sketch's rank takes well under a frame; a large one's is worked out aside while
     // the panel says so.
     statesWork_.stop();
+    forcesWork_.stop();
+    forcesNote_.clear();
     shown_ = {};
     const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
     if (unknowns <= 3'000) {
@@ -374,7 +428,29 @@ void TForm8::showAnalysis(const Analysed &result)
         explain(MaskEdit7, qtext(result->mechanismsWorking));
     }
     Button2->setEnabled(analysed_ && analysis_.mechanisms > 1);
+    solveLoads();
     showStatesIfAsked();
+}
+
+void TForm8::solveLoads()
+{
+    forcesWork_.stop();
+    forcesNote_.clear();
+    if (!analysed_ || !hasLoads(sketch()))
+        return;
+    // The forces take the exact bases or a solve: worked out aside, as the states are.
+    forcesWork_.start<std::optional<Statics>>(
+        [sketch = sketch(), analysis = analysis_](Stop stop) -> std::optional<Statics> {
+            try {
+                return staticsOf(sketch, analysis, stop);
+            } catch (const TooLarge &) {
+                return std::nullopt;
+            }
+        },
+        [this](const std::optional<Statics> &statics) {
+            forcesNote_ = statics ? forcesNote(*statics) : QString();
+            showVerdict(statesNotDrawn_);
+        });
 }
 
 QString TForm8::tooLargeToAnalyse()
@@ -390,6 +466,9 @@ void TForm8::showVerdict(bool statesNotDrawn)
     if (statesNotDrawn)
         verdict += text(
             u" حالت‌ها برای طرحی به این بزرگی رسم نمی‌شوند.");
+    if (!forcesNote_.isEmpty())
+        verdict += u' ' + forcesNote_;
+    statesNotDrawn_ = statesNotDrawn;
     Label8->setText(verdict);
 }
 

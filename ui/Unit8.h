@@ -73,6 +73,7 @@ private:
     void sketchChanged(); // the panel and the drawing follow the sketch
     void showTitle();
     void showAnalysis(const Analysed &result);
+    void solveLoads();
     void showVerdict(bool statesNotDrawn);
     static QString whatIsWorkedOut();
     static QString tooLargeToAnalyse();
@@ -103,8 +104,10 @@ private:
     SketchTools Tools;
     std::size_t mechanism_ = 0;
     QString verdict_;
+    QString forcesNote_; // what the loads' solution says that the drawing does not yet show
+    bool statesNotDrawn_ = false; // the verdict says that the states are too large to draw
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
-    SketchStates analysisWork_, statesWork_;
+    SketchStates analysisWork_, statesWork_, forcesWork_;
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;
 };

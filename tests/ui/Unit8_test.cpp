@@ -378,6 +378,42 @@ private slots:
                "نمی‌شوند."));
     }
 
+    // The loads of a file are kept and judged: one the structure cannot carry is said to move
+    // its mechanism, and forces that need a stiffness the file does not give say which.
+    void aLoadThatCannotBeCarriedOrSolvedIsSaid_data()
+    {
+        QTest::addColumn<QString>("supports");
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("sliding")
+            << QS(R"([{"joint": 0, "type": "roller"}, {"joint": 1, "type": "roller"}])")
+            << QS(R"({"joint": 1, "x": 5})")
+            << QS("این بار سازوکار 1 را به حرکت درمی‌آورد: سازه آن را "
+                  "تحمل نمی‌کند.");
+        QTest::newRow("tied")
+            << QS(R"([{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}])")
+            << QS(R"({"joint": 1, "m": 2})")
+            << QS("برای یافتن نیروها باید EA عضو 0 داده شود: یک حالت "
+                  "خودتنش بی‌آنکه کاری کند تغییر شکل می‌دهد.");
+    }
+
+    void aLoadThatCannotBeCarriedOrSolvedIsSaid()
+    {
+        QFETCH(QString, supports);
+        QFETCH(QString, load);
+        QFETCH(QString, said);
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("loaded.frames"))).toStdString();
+        const QString file =
+            QS(R"({"format": "frames-sketch", "version": 2, "kind": "frame", "joints": [{"x": 0, "y": 0}, {"x": 4, "y": 0}], "members": [{"a": 0, "b": 1}], "supports": )") +
+            supports + QS(R"(, "loads": [)") + load + QS("]}");
+        writeFileWhole(path, file.toStdString());
+        QVERIFY(Form8->openLocal(path));
+        QTRY_VERIFY2(Form8->Label8->text().endsWith(said), qPrintable(Form8->Label8->text()));
+        QCOMPARE(Form8->sketch().loads.size(), 1u);
+    }
+
     void aLimitMetByAnEditIsSaidInPersian()
     {
         Sketch full;

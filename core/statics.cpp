@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -143,12 +142,48 @@ namespace {
 
 using Q = mpq_class;
 
+// The primes up to the cube root of the largest squared length, 8 × 10^12.
+const std::vector<std::int64_t> &smallPrimes()
+{
+    static const std::vector<std::int64_t> primes = [] {
+        constexpr std::int64_t most = 20'000;
+        static_assert(most * most * most >=
+                      8 * sketchLimits::coordinate * sketchLimits::coordinate);
+        std::vector<bool> composite(most + 1, false);
+        std::vector<std::int64_t> out;
+        for (std::int64_t n = 2; n <= most; ++n) {
+            if (composite[std::size_t(n)])
+                continue;
+            out.push_back(n);
+            for (std::int64_t m = n * n; m <= most; m += n)
+                composite[std::size_t(m)] = true;
+        }
+        return out;
+    }();
+    return primes;
+}
+
+// The integer square root of d, if d is a square.
+std::optional<std::int64_t> squareRoot(std::int64_t d)
+{
+    const auto s = std::int64_t(std::llround(std::sqrt(double(d))));
+    for (std::int64_t r : {s - 1, s, s + 1}) {
+        if (r >= 0 && r * r == d)
+            return r;
+    }
+    return std::nullopt;
+}
+
 // D = k² n with n square-free. Primes up to the cube root are divided out: what remains has at
 // most two prime factors, so it is 1, a prime, a product of two, or a square.
 std::pair<std::int64_t, std::int64_t> squareFree(std::int64_t d)
 {
+    if (const auto root = squareRoot(d))
+        return {*root, 1};
     std::int64_t k = 1, n = 1;
-    for (std::int64_t f = 2; f * f * f <= d; ++f) {
+    for (std::int64_t f : smallPrimes()) {
+        if (f * f * f > d)
+            break;
         while (d % (f * f) == 0) {
             k *= f;
             d /= f * f;
@@ -158,13 +193,8 @@ std::pair<std::int64_t, std::int64_t> squareFree(std::int64_t d)
             d /= f;
         }
     }
-    const auto s = std::int64_t(std::llround(std::sqrt(double(d))));
-    for (std::int64_t r : {s - 1, s, s + 1}) {
-        if (r > 1 && r * r == d) {
-            k *= r;
-            d = 1;
-        }
-    }
+    if (const auto root = squareRoot(d); root && *root > 1)
+        return {k * *root, n};
     return {k, n * d};
 }
 
@@ -866,7 +896,7 @@ Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analy
         // carries self-stress: worth exact bases for a small sketch only.
         const bool irrational =
             std::any_of(geometry.begin(), geometry.end(),
-                        [](const Geometry &d) { return squareFree(d.squared).second != 1; });
+                        [](const Geometry &d) { return !squareRoot(d.squared); });
         constexpr std::size_t smallSketch = 300;
         if (irrational && inReach && unknowns <= smallSketch) {
             const Stressed stressed =

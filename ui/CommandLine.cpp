@@ -221,8 +221,8 @@ std::string staticsLines(const std::string &name, const Statics &statics)
         line(
             statics.movedBy
                 ? "این بار سازوکار " + std::to_string(*statics.movedBy + 1) +
-                      " را به حرکت درمی‌آورد: تعادلی نیست."
-                : "این بار سازوکاری را به حرکت درمی‌آورد: تعادلی نیست.");
+                      " را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند."
+                : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.");
         return out;
     }
     for (const Reaction &r : statics.reactions) {

@@ -344,10 +344,10 @@ std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p,
             return step == 1 ? std::nullopt : std::make_optional(std::vector<mpq_class>());
         residual.step(*y, p);
         digits.push_back(std::move(*y));
-        // The digits, and the big integers made of them, grow with every step.
-        if (2 * digits.size() * system.unknowns * sizeof(u64) > eliminationBudget)
-            throw TooLarge("too large to solve exactly within " +
-                           std::to_string(eliminationBudget >> 20) + " MiB");
+        // The digits, and the big integers made of them, grow with every step, and the work
+        // of each step with them.
+        if (2 * digits.size() * system.unknowns * sizeof(u64) > digitsBudget)
+            throw FractionsTooLong();
         if (step == 1 && fits) {
             if (auto solution = rationalFrom64(system, digits[0], p))
                 return solution;

@@ -6,6 +6,7 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,14 @@ struct IntegerSystem {
 // chose. Found modulo a random prime, lifted p-adically (Dixon) and reconstructed as
 // fractions, then checked in exact arithmetic: a solution given is always exact; "none" is
 // decided modulo two primes (wrong only if both divide one minor, as for the rank). Throws
-// TooLarge past the elimination's budgets, where the p-adic digits would pass the elimination's
-// memory budget, or where the fractions outgrow the bound that Hadamard's inequality gives
-// them; Stopped when stop is set.
+// TooLarge past the elimination's budgets or where the fractions outgrow the bound that
+// Hadamard's inequality gives them, FractionsTooLong where their p-adic digits would pass
+// digitsBudget bytes, Stopped when stop is set.
+inline constexpr std::size_t digitsBudget = std::size_t(16) << 20;
+class FractionsTooLong : public std::exception {
+public:
+    const char *what() const noexcept override { return "fractions too long to find exactly"; }
+};
 struct RationalSolution {
     bool consistent = false;
     std::vector<mpq_class> x;

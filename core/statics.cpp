@@ -937,8 +937,15 @@ Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analy
                 rows.rhs);
             system = integral(rows);
         }
-        if (system) {
-            const RationalSolution solution = solveRational(*system, stop);
+        std::optional<RationalSolution> solved;
+        try {
+            if (system)
+                solved = solveRational(*system, stop);
+        } catch (const FractionsTooLong &) {
+            out.fractionsTooLong = true;
+        }
+        if (solved) {
+            const RationalSolution &solution = *solved;
             if (!solution.consistent) {
                 out.solution = Solution::None;
                 return out;
@@ -951,7 +958,8 @@ Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analy
             Results<Q>(sketch, geometry, grid, loading.total, roots).into(t, out);
             return out;
         }
-        // Stiffness of more digits than 64-bit coefficients hold: in floating point instead.
+        // Stiffness of more digits than 64-bit coefficients hold, or fractions longer than a
+        // student could use: in floating point instead.
         out.exact = false;
         out.solution = analysis.mechanisms > 0 ? Solution::Unstable : Solution::Approximate;
     }

@@ -209,7 +209,10 @@ std::string staticsLines(const std::string &name, const Statics &statics)
         line("نیروها (دقیق):");
         break;
     case Solution::Approximate:
-        line("نیروها (تقریبی: طول برخی اعضای نامعین گویا نیست):");
+        line(
+            statics.fractionsTooLong
+                ? "نیروها (تقریبی: کسرهای دقیق آن‌ها بیش از اندازه بلندند):"
+                : "نیروها (تقریبی: طول برخی اعضای نامعین گویا نیست):");
         break;
     case Solution::Unstable:
         line(

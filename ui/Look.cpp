@@ -187,7 +187,8 @@ DrawingColours drawingColours(const QPalette *palette)
             QColor(0x00, 0x80, 0xff),
             QColor(Qt::yellow),
             palette ? palette->color(QPalette::Text) : QColor(Qt::black),
-            palette ? palette->color(QPalette::Base) : QColor(Qt::white)};
+            palette ? palette->color(QPalette::Base) : QColor(Qt::white),
+            QColor(0x00, 0x99, 0x44)};
 }
 
 } // namespace frames

@@ -37,7 +37,7 @@ QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds);
 // hinges, which are the palette's text and base (black on white where there is no palette, as
 // in an exported picture).
 struct DrawingColours {
-    QColor member, stressed, joint, jointRim, mechanism, chosen, ink, paper;
+    QColor member, stressed, joint, jointRim, mechanism, chosen, ink, paper, load;
 };
 DrawingColours drawingColours(const QPalette *palette);
 

@@ -3,6 +3,7 @@
 
 #include "Look.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,11 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace frames {
 namespace {
 
 constexpr double jointRadius = 0.12;       // grid units
+constexpr double loadLength = 1.2;         // a load's arrow, grid units
 constexpr int nearPixels = 10;             // how close a press must be to take a joint or member
 constexpr std::size_t smoothMembers = 300; // drawn with smooth edges up to so many members
 // A grid step of fewer pixels draws members and joints thin, not in full.
@@ -108,7 +111,9 @@ public:
             if (overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size())
                 points << displaced(j);
         }
-        bounds_ = points.boundingRect().adjusted(-0.6, -0.6, 0.6, 0.6); // room for symbols
+        // Room for symbols, and for the loads' arrows and values beyond the joints.
+        const double room = hasLoads() ? loadLength + 1.4 : 0.6;
+        bounds_ = points.boundingRect().adjusted(-room, -room, room, room);
     }
 
     QRectF boundingRect() const override { return bounds_; }
@@ -158,6 +163,7 @@ public:
                 moved << displaced(j);
             dots(painter, moved, 0.06, colours.mechanism, colours.mechanism);
         }
+        drawLoads(painter, colours, widget ? widget->font() : QFont());
         painter->setPen(cosmetic(colours.ink, 2));
         painter->setBrush(colours.paper);
         for (std::size_t at : sketch_.hinges)
@@ -177,6 +183,101 @@ public:
     }
 
 private:
+    bool hasLoads() const { return !sketch_.loads.empty() || !sketch_.memberLoads.empty(); }
+
+    // The loads as on a textbook figure: an arrow onto the joint for each force component, a
+    // curved arrow round it for a moment (counterclockwise positive), a row of arrows onto a
+    // member for its uniform load; each with its size as written.
+    void drawLoads(QPainter *painter, const DrawingColours &colours, const QFont &font) const
+    {
+        if (!hasLoads())
+            return;
+        painter->setPen(cosmetic(colours.load, 2));
+        painter->setBrush(Qt::NoBrush);
+        std::vector<std::pair<QPointF, QString>> labels;
+        const auto size = [](const Number &n) {
+            const QString text = QString::fromStdString(n.text);
+            return text.startsWith(u'-') ? text.mid(1) : text;
+        };
+        const auto sign = [](const Number &n) { return n.text.starts_with('-') ? -1.0 : 1.0; };
+        for (const Load &load : sketch_.loads) {
+            const QPointF at = scenePoint(sketch_.joints[load.joint]);
+            for (auto [part, along] :
+                 {std::pair(&load.x, QPointF(1, 0)), std::pair(&load.y, QPointF(0, -1))}) {
+                if (!*part || valueOf(**part) == 0)
+                    continue;
+                const QPointF direction = along * sign(**part), tail = at - direction * loadLength;
+                arrow(painter, tail, at - direction * jointRadius);
+                labels.emplace_back(tail - direction * 0.3, size(**part) + QStringLiteral(" kN"));
+            }
+            if (load.m && valueOf(*load.m) != 0) {
+                // Three quarters of a circle, the head showing the sense.
+                const double radius = 0.45, counterclockwise = sign(*load.m);
+                const QRectF round(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+                painter->drawArc(round, 0, int(16 * 270 * counterclockwise));
+                const double end = 270 * counterclockwise * std::numbers::pi / 180;
+                const QPointF head = at + QPointF(std::cos(end), -std::sin(end)) * radius;
+                const QPointF tangent =
+                    QPointF(-std::sin(end), -std::cos(end)) * counterclockwise * 0.25;
+                arrow(painter, head - tangent, head);
+                labels.emplace_back(at + QPointF(0, radius + 0.45), // below: forces come from above
+                                    size(*load.m) + QStringLiteral(" kN·m"));
+            }
+        }
+        for (const MemberLoad &load : sketch_.memberLoads) {
+            const Member &m = sketch_.members[load.member];
+            const QPointF a = scenePoint(sketch_.joints[m.a]), b = scenePoint(sketch_.joints[m.b]);
+            const QPointF d = b - a;
+            const double length = std::hypot(d.x(), d.y());
+            if (length == 0 || valueOf(load.w) == 0)
+                continue;
+            // The load's direction on the drawing (y down): to the left of a → b, or along an
+            // axis.
+            QPointF towards = load.direction == LoadDirection::Normal
+                                  ? QPointF(d.y(), -d.x()) / length
+                              : load.direction == LoadDirection::Y ? QPointF(0, -1)
+                                                                   : QPointF(1, 0);
+            towards *= sign(load.w);
+            constexpr int arrows = 5;
+            const QPointF back = towards * (loadLength * 0.6);
+            for (int k = 0; k <= arrows; ++k) {
+                const QPointF on = a + d * (double(k) / arrows);
+                arrow(painter, on - back, on);
+            }
+            painter->drawLine(QLineF(a - back, b - back));
+            labels.emplace_back((a + b) / 2 - back - towards * 0.3,
+                                size(load.w) + QStringLiteral(" kN/m"));
+        }
+        // The values at the size of the window's text, whatever the zoom.
+        const QTransform toPixels = painter->worldTransform();
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setFont(font);
+        painter->setPen(colours.load);
+        const QFontMetricsF metrics(font);
+        for (const auto &[at, text] : labels) {
+            const QPointF centre = toPixels.map(at);
+            const QSizeF box(metrics.horizontalAdvance(text), metrics.height());
+            painter->drawText(QRectF(centre - QPointF(box.width() / 2, box.height() / 2), box),
+                              Qt::AlignCenter, text);
+        }
+        painter->restore();
+    }
+
+    // A line with an arrowhead at its end.
+    static void arrow(QPainter *painter, QPointF from, QPointF to)
+    {
+        painter->drawLine(QLineF(from, to));
+        const QLineF back(to, from);
+        const double length = std::min(0.25, back.length() / 2);
+        for (double turn : {25.0, -25.0}) {
+            QLineF barb = back;
+            barb.setLength(length);
+            barb.setAngle(back.angle() + turn);
+            painter->drawLine(barb);
+        }
+    }
+
     // Round dots of the given radius (grid units) with a rim: one dot drawn once at the
     // device's scale and copied to every centre, many times cheaper than as many ellipses.
     static void dots(QPainter *painter, const QPolygonF &centres, double radius, const QColor &rim,

@@ -414,6 +414,40 @@ private slots:
         QCOMPARE(Form8->sketch().loads.size(), 1u);
     }
 
+    // Loads are drawn as on a textbook figure: an arrow onto each loaded joint, in the loads'
+    // colour, and a row of arrows onto a loaded member.
+    void loadsAreDrawnAsArrowsOntoWhatTheyLoad()
+    {
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("loaded.frames"))).toStdString();
+        const std::string file =
+            R"({"format": "frames-sketch", "version": 2, "kind": "frame", "joints": [{"x": 0, "y": 0}, {"x": 6, "y": 0}, {"x": 12, "y": 0}], "members": [{"a": 0, "b": 1}, {"a": 1, "b": 2}], "supports": [{"joint": 0, "type": "pin"}, {"joint": 2, "type": "roller"}], "loads": [{"joint": 1, "y": -10, "m": "5/2"}], "memberLoads": [{"member": 1, "w": -3, "direction": "y"}]})";
+        writeFileWhole(path, file);
+        QVERIFY(Form8->openLocal(path));
+        Form8->View->fitAll();
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        const double step = Form8->View->placeOf({1, 0}).x() - Form8->View->placeOf({0, 0}).x();
+        const auto loadColourNear = [&](QPoint at) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                for (int dy = -2; dy <= 2; ++dy) {
+                    const QColor c = drawn.pixelColor(at + QPoint(dx, dy));
+                    if (c.green() > 110 && c.red() < 90 && c.blue() < 130)
+                        return true;
+                }
+            }
+            return false;
+        };
+        // Above joint 1, on the shaft of its downward arrow; above the middle of member 1, on
+        // the arrows' back line; nothing of the kind above the unloaded member 0's middle.
+        const QPoint joint = Form8->View->placeOf({6, 0}), member = Form8->View->placeOf({9, 0});
+        QVERIFY(loadColourNear(joint - QPoint(0, int(0.6 * step))));
+        QVERIFY(loadColourNear(member - QPoint(0, int(0.72 * step))));
+        QVERIFY(!loadColourNear(Form8->View->placeOf({3, 0}) - QPoint(0, int(0.72 * step))));
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-loads.png")));
+    }
+
     void aLimitMetByAnEditIsSaidInPersian()
     {
         Sketch full;

@@ -188,7 +188,10 @@ DrawingColours drawingColours(const QPalette *palette)
             QColor(Qt::yellow),
             palette ? palette->color(QPalette::Text) : QColor(Qt::black),
             palette ? palette->color(QPalette::Base) : QColor(Qt::white),
-            QColor(0x00, 0x99, 0x44)};
+            QColor(0x00, 0x99, 0x44),
+            QColor(0x00, 0x72, 0xb2),
+            QColor(0xd5, 0x5e, 0x00),
+            QColor(0x99, 0x99, 0x99)};
 }
 
 } // namespace frames

@@ -38,6 +38,7 @@ QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds);
 // in an exported picture).
 struct DrawingColours {
     QColor member, stressed, joint, jointRim, mechanism, chosen, ink, paper, load;
+    QColor tension, compression, unloaded; // told apart with any common colour vision
 };
 DrawingColours drawingColours(const QPalette *palette);
 

@@ -112,12 +112,13 @@ public:
                 points << displaced(j);
         }
         // Room for symbols, and for the loads' arrows and values beyond the joints.
-        const double room = hasLoads() ? loadLength + 1.4 : 0.6;
+        const double room = hasLoads() ? loadLength + 2 : 0.6;
         bounds_ = points.boundingRect().adjusted(-room, -room, room, room);
     }
 
     QRectF boundingRect() const override { return bounds_; }
     bool showsMechanism() const { return overlay_.mechanism.has_value(); }
+    bool showsForces() const { return forces() != nullptr; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
@@ -131,16 +132,20 @@ public:
         // Smooth edges cost most of a repaint; a sketch of many members is drawn without them,
         // within a frame.
         painter->setRenderHint(QPainter::Antialiasing, sketch_.members.size() <= smoothMembers);
-        QList<QLineF> plain, carrying;
-        for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
-            const Member &m = sketch_.members[i];
-            (stressed && stressed->members[i] ? carrying : plain)
-                << QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b]));
+        if (forces()) {
+            drawForces(painter, colours, fine, widget ? widget->font() : QFont());
+        } else {
+            QList<QLineF> plain, carrying;
+            for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
+                const Member &m = sketch_.members[i];
+                (stressed && stressed->members[i] ? carrying : plain)
+                    << QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b]));
+            }
+            painter->setPen(cosmetic(colours.member, fine ? 4 : 1));
+            painter->drawLines(plain);
+            painter->setPen(cosmetic(colours.stressed, fine ? 6 : 2));
+            painter->drawLines(carrying);
         }
-        painter->setPen(cosmetic(colours.member, fine ? 4 : 1));
-        painter->drawLines(plain);
-        painter->setPen(cosmetic(colours.stressed, fine ? 6 : 2));
-        painter->drawLines(carrying);
         painter->setBrush(Qt::NoBrush);
         for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
             const Support &s = sketch_.supports[i];
@@ -184,6 +189,116 @@ public:
 
 private:
     bool hasLoads() const { return !sketch_.loads.empty() || !sketch_.memberLoads.empty(); }
+
+    // The forces found for the sketch drawn, if any.
+    const Statics *forces() const
+    {
+        const auto &f = overlay_.forces;
+        return f && f->forces.size() == sketch_.members.size() &&
+                       f->reactions.size() == sketch_.supports.size()
+                   ? &*f
+                   : nullptr;
+    }
+
+    // Each member in the colour of tension or compression, wider as it carries more (a member
+    // of zero force thin and grey, where the forces are exact), and on a sketch small enough to
+    // read them, its axial force along it and each support's reaction as arrows onto it.
+    void drawForces(QPainter *painter, const DrawingColours &colours, bool fine,
+                    const QFont &font) const
+    {
+        const Statics &statics = *forces();
+        double largest = 0;
+        for (const MemberForces &f : statics.forces)
+            largest = std::max(largest, std::abs(f.axial.value()));
+        constexpr std::size_t mostLabels = 200;
+        const bool labelled =
+            fine && sketch_.members.size() + sketch_.supports.size() <= mostLabels;
+        std::vector<std::pair<QPointF, QString>> labels;
+        for (const MemberForces &f : statics.forces) {
+            const Member &m = sketch_.members[f.member];
+            const QLineF line(scenePoint(sketch_.joints[m.a]), scenePoint(sketch_.joints[m.b]));
+            const double axial = f.axial.value();
+            // A frame member without axial force may still bend: only one carrying nothing at
+            // all is marked as such.
+            const bool pulled = !isZero(f.axial);
+            bool carries = pulled;
+            if (f.shear) {
+                for (const Amount *a :
+                     {&(*f.shear)[0], &(*f.shear)[1], &(*f.moment)[0], &(*f.moment)[1]})
+                    carries = carries || !isZero(*a);
+            }
+            const double share = largest > 0 ? std::abs(axial) / largest : 0;
+            const QColor colour = !carries    ? colours.unloaded
+                                  : !pulled   ? colours.member
+                                  : axial > 0 ? colours.tension
+                                              : colours.compression;
+            painter->setPen(cosmetic(colour, fine ? (pulled ? 2 + 5 * share : 2) : 1,
+                                     carries ? Qt::SolidLine : Qt::DashLine));
+            painter->drawLine(line);
+            if (labelled && (pulled || !f.shear))
+                labels.emplace_back(line.center(), shortText(f.axial));
+        }
+        if (labelled) {
+            painter->setPen(cosmetic(colours.ink, 2));
+            for (const Reaction &r : statics.reactions) {
+                const QPointF at = scenePoint(sketch_.joints[r.joint]);
+                for (auto [part, along] :
+                     {std::pair(&r.x, QPointF(1, 0)), std::pair(&r.y, QPointF(0, -1))}) {
+                    const double v = part->value();
+                    if (isZero(*part))
+                        continue;
+                    // The reaction pushes on the structure: its arrow ends at the support,
+                    // below or beside it, past the support's symbol.
+                    const QPointF direction = along * (v > 0 ? 1.0 : -1.0);
+                    const QPointF tail = at - direction * (loadLength + 0.6);
+                    arrow(painter, tail, at - direction * 0.6);
+                    labels.emplace_back(tail - direction * 0.3,
+                                        shortText(*part, true) + QStringLiteral(" kN"));
+                }
+            }
+        }
+        text(painter, labels, font, colours.ink, colours.paper);
+    }
+
+    static bool isZero(const Amount &amount)
+    {
+        return amount.exact() ? amount.rational() == 0 : amount.value() == 0;
+    }
+
+    // An amount as the drawing writes it: exact as the results give it, or to four digits after
+    // "≈"; unsigned for an arrow, whose direction says the sign.
+    static QString shortText(const Amount &amount, bool size = false)
+    {
+        if (!amount.exact()) {
+            const double v = size ? std::abs(amount.value()) : amount.value();
+            return QStringLiteral("≈ ") + QString::number(v, 'g', 4);
+        }
+        QString text = QString::fromStdString(exactText(amount));
+        if (size && text.startsWith(u'-'))
+            text.remove(0, 1);
+        return text;
+    }
+
+    // Texts centred on their points, at the size of the window's text whatever the zoom, on
+    // the paper's colour so that the lines under them do not cross them.
+    static void text(QPainter *painter, const std::vector<std::pair<QPointF, QString>> &labels,
+                     const QFont &font, const QColor &colour, const QColor &paper)
+    {
+        const QTransform toPixels = painter->worldTransform();
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setFont(font);
+        painter->setPen(colour);
+        const QFontMetricsF metrics(font);
+        for (const auto &[at, label] : labels) {
+            const QPointF centre = toPixels.map(at);
+            const QSizeF box(metrics.horizontalAdvance(label) + 4, metrics.height());
+            const QRectF place(centre - QPointF(box.width() / 2, box.height() / 2), box);
+            painter->fillRect(place, paper);
+            painter->drawText(place, Qt::AlignCenter, label);
+        }
+        painter->restore();
+    }
 
     // The loads as on a textbook figure: an arrow onto the joint for each force component, a
     // curved arrow round it for a moment (counterclockwise positive), a row of arrows onto a
@@ -248,20 +363,7 @@ private:
             labels.emplace_back((a + b) / 2 - back - towards * 0.3,
                                 size(load.w) + QStringLiteral(" kN/m"));
         }
-        // The values at the size of the window's text, whatever the zoom.
-        const QTransform toPixels = painter->worldTransform();
-        painter->save();
-        painter->setWorldTransform(QTransform());
-        painter->setFont(font);
-        painter->setPen(colours.load);
-        const QFontMetricsF metrics(font);
-        for (const auto &[at, text] : labels) {
-            const QPointF centre = toPixels.map(at);
-            const QSizeF box(metrics.horizontalAdvance(text), metrics.height());
-            painter->drawText(QRectF(centre - QPointF(box.width() / 2, box.height() / 2), box),
-                              Qt::AlignCenter, text);
-        }
-        painter->restore();
+        text(painter, labels, font, colours.load, colours.paper);
     }
 
     // A line with an arrowhead at its end.
@@ -330,6 +432,11 @@ void SketchView::redraw()
 bool SketchView::showsMechanism() const
 {
     return drawing_ && static_cast<const Drawing *>(drawing_)->showsMechanism();
+}
+
+bool SketchView::showsForces() const
+{
+    return drawing_ && static_cast<const Drawing *>(drawing_)->showsForces();
 }
 
 QRectF SketchView::drawnArea() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis.h"
+#include "statics.h"
 
 #include <QGraphicsView>
 
@@ -10,10 +11,11 @@
 
 namespace frames {
 
-// The drawing of a sketch on an integer grid, y upwards: joints, members, supports and hinges,
-// with a mechanism's displaced shape dashed over it and the members and supports that carry a
-// self-stress state marked. It shows the sketch it is given and reports what the mouse does on
-// the grid; it never changes the sketch itself.
+// The drawing of a sketch on an integer grid, y upwards: joints, members, supports, hinges and
+// loads, with a mechanism's displaced shape dashed over it and the members and supports that
+// carry a self-stress state marked, or the members in tension and compression with their
+// forces and the supports' reactions. It shows the sketch it is given and reports what the mouse
+// does on the grid; it never changes the sketch itself.
 class SketchView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -21,15 +23,18 @@ public:
 
     // What to draw: the sketch; a mechanism, as each joint's displacement (x, y) scaled to be
     // seen; the members and supports that carry self-stress; the joint a member being drawn
-    // starts from. Each call draws anew.
+    // starts from; the loads' reactions and member forces, where they were found. Each call
+    // draws anew.
     struct Overlay {
         std::optional<std::vector<std::pair<double, double>>> mechanism;
         std::optional<Stressed> stressed;
         std::optional<std::size_t> chosen;
+        std::optional<Statics> forces;
     };
     void draw(const Sketch &sketch, Overlay overlay);
 
     bool showsMechanism() const;
+    bool showsForces() const;
 
     void zoomIn();
     void zoomOut();

@@ -380,6 +380,7 @@ void TForm8::sketchChanged()
     statesWork_.stop();
     forcesWork_.stop();
     forcesNote_.clear();
+    forces_.reset();
     shown_ = {};
     const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
     if (unknowns <= 3'000) {
@@ -436,6 +437,7 @@ void TForm8::solveLoads()
 {
     forcesWork_.stop();
     forcesNote_.clear();
+    forces_.reset();
     if (!analysed_ || !hasLoads(sketch()))
         return;
     // The forces take the exact bases or a solve: worked out aside, as the states are.
@@ -449,7 +451,12 @@ void TForm8::solveLoads()
         },
         [this](const std::optional<Statics> &statics) {
             forcesNote_ = statics ? forcesNote(*statics) : QString();
+            const bool solved = statics && statics->solution != Solution::None &&
+                                statics->solution != Solution::NeedsStiffness;
+            if (solved)
+                forces_ = statics;
             showVerdict(statesNotDrawn_);
+            drawView();
         });
 }
 
@@ -511,6 +518,7 @@ void TForm8::drawView()
         overlay.mechanism = shown_.mechanisms[mechanism_ % shown_.mechanisms.size()];
     overlay.stressed = shown_.stressed;
     overlay.chosen = Tools.memberFrom();
+    overlay.forces = forces_;
     View->draw(sketch(), std::move(overlay));
 }
 

@@ -104,8 +104,9 @@ private:
     SketchTools Tools;
     std::size_t mechanism_ = 0;
     QString verdict_;
-    QString forcesNote_; // what the loads' solution says that the drawing does not yet show
-    bool statesNotDrawn_ = false; // the verdict says that the states are too large to draw
+    QString forcesNote_;            // what the loads' solution says beyond its numbers
+    std::optional<Statics> forces_; // the loads' solution for the sketch drawn, once found
+    bool statesNotDrawn_ = false;   // the verdict says that the states are too large to draw
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
     SketchStates analysisWork_, statesWork_, forcesWork_;
     QActionGroup *tools_ = nullptr;

@@ -448,6 +448,30 @@ private slots:
             QVERIFY(Form8->grab().save(folder + QS("/sketch-loads.png")));
     }
 
+    // Once found, the forces are drawn: members in tension and compression in their colours,
+    // a member of zero force thin and grey (the Pratt truss's middle vertical).
+    void theForcesAreDrawnOnTheMembers()
+    {
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
+        QTRY_VERIFY(Form8->View->showsForces());
+        Form8->View->fitAll();
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        // A quarter of the way from the first joint, clear of the force written at the middle
+        // (and of the load's arrow at the second).
+        const auto middle = [&](Joint a, Joint b) {
+            return (3 * Form8->View->placeOf(a) + Form8->View->placeOf(b)) / 4;
+        };
+        const auto colourAt = [&](QPoint at) { return drawn.pixelColor(at); };
+        // The end post 0-5 is pushed, the vertical 1-5 pulled, 2-6 carries nothing.
+        const QColor post = colourAt(middle({0, 0}, {3, 4})),
+                     vertical = colourAt(middle({3, 4}, {3, 0}));
+        QVERIFY2(post.red() > 180 && post.blue() < 80, qPrintable(post.name()));
+        QVERIFY2(vertical.blue() > 140 && vertical.red() < 60, qPrintable(vertical.name()));
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-forces.png")));
+    }
+
     void aLimitMetByAnEditIsSaidInPersian()
     {
         Sketch full;

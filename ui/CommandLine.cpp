@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "SketchForces.h"
 #include "Texts.h"
 #include "analysis.h"
 #include "sketch_file.h"
@@ -187,69 +188,12 @@ std::string staticsJson(const Statics &statics)
     return out + ']';
 }
 
-// An amount as a student reads it: an integer as it is, another exact value with its decimal
-// beside it, an approximate one as a decimal after "≈".
-std::string shown(const Amount &amount)
-{
-    if (!amount.exact())
-        return "≈ " + decimalText(amount);
-    const std::string text = exactText(amount);
-    if (amount.whole())
-        return text;
-    return text + " (≈ " + decimalText(amount) + ")";
-}
-
 // The reactions and member forces, a line each, every line beginning with the file's name.
 std::string staticsLines(const std::string &name, const Statics &statics)
 {
     std::string out;
-    const auto line = [&](const std::string &text) { out += name + ": " + text + "\n"; };
-    switch (statics.solution) {
-    case Solution::Exact:
-        line("نیروها (دقیق):");
-        break;
-    case Solution::Approximate:
-        line(
-            statics.fractionsTooLong
-                ? "نیروها (تقریبی: کسرهای دقیق آن‌ها بیش از اندازه بلندند):"
-                : "نیروها (تقریبی: طول برخی اعضای نامعین گویا نیست):");
-        break;
-    case Solution::Unstable:
-        line(
-            "سازه این بار را تنها در همین وضع تحمل می‌کند (ناپایدار)؛ نیروها" +
-            std::string(statics.exact ? " (دقیق):" : " (تقریبی):"));
-        break;
-    case Solution::None:
-    case Solution::NeedsStiffness:
-        line(
-            statics.movedBy
-                ? "این بار سازوکار " + std::to_string(*statics.movedBy + 1) +
-                      " را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند."
-                : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.");
-        return out;
-    }
-    for (const Reaction &r : statics.reactions) {
-        std::string text = "واکنش تکیه‌گاه " + std::to_string(r.support) + " (گره " +
-                           std::to_string(r.joint) + "): x = " + shown(r.x) +
-                           " kN، y = " + shown(r.y) + " kN";
-        if (r.m)
-            text += "، m = " + shown(*r.m) + " kN·m";
-        line(text);
-    }
-    for (const MemberForces &f : statics.forces) {
-        std::string text =
-            "عضو " + std::to_string(f.member) + ": نیروی محوری = " + shown(f.axial) + " kN";
-        if (f.shear) {
-            text +=
-                "؛ برش a = " + shown((*f.shear)[0]) + " kN، b = " + shown((*f.shear)[1]) + " kN";
-            text += "؛ لنگر خمشی a = " + shown((*f.moment)[0]) +
-                    " kN·m، b = " + shown((*f.moment)[1]) + " kN·m";
-        }
-        if (f.maxMoment)
-            text += "؛ بیشترین لنگر = " + shown(f.maxMoment->value) + " kN·m در " +
-                    shown(f.maxMoment->at) + " m از a";
-        line(text);
-    }
+    for (const std::string &line : forcesLines(statics))
+        out += name + ": " + line + "\n";
     return out;
 }
 

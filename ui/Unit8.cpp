@@ -6,6 +6,7 @@
 #include "Guard.h"
 #include "SketchDocument.h"
 #include "SketchExport.h"
+#include "SketchForces.h"
 #include "SketchReasons.h"
 #include "SketchTools.h"
 #include "Texts.h"
@@ -438,6 +439,7 @@ void TForm8::solveLoads()
     forcesWork_.stop();
     forcesNote_.clear();
     forces_.reset();
+    View->setAccessibleDescription(QString());
     if (!analysed_ || !hasLoads(sketch()))
         return;
     // The forces take the exact bases or a solve: worked out aside, as the states are.
@@ -455,6 +457,13 @@ void TForm8::solveLoads()
                                 statics->solution != Solution::NeedsStiffness;
             if (solved)
                 forces_ = statics;
+            // What the drawing shows of them, for a screen reader.
+            QStringList lines;
+            if (solved) {
+                for (const std::string &line : forcesLines(*statics))
+                    lines << QString::fromStdString(line);
+            }
+            View->setAccessibleDescription(lines.join(u'\n'));
             showVerdict(statesNotDrawn_);
             drawView();
         });

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "statics.h"
+
+#include <string>
+#include <vector>
+
+namespace frames {
+
+// The loads' solution as a student reads it, in Persian (UTF-8), a line each: what kind of
+// solution it is, then each support's reaction and each member's forces, an exact value with
+// its decimal beside it; a load that moves a mechanism in one line.
+std::vector<std::string> forcesLines(const Statics &statics);
+
+} // namespace frames

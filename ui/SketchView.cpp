@@ -532,6 +532,49 @@ std::optional<std::size_t> SketchView::memberNear(QPoint at) const
     return best;
 }
 
+void SketchView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    // Scrolling moves the pixels drawn, the legend's too: it is painted again where it stays.
+    if (showsForces())
+        viewport()->update();
+}
+
+void SketchView::drawForeground(QPainter *painter, const QRectF &)
+{
+    if (!showsForces())
+        return;
+    const DrawingColours colours = drawingColours(&palette());
+    const QFontMetrics metrics(font());
+    const int row = metrics.height() + 4, sample = 2 * metrics.height(), margin = 8;
+    const std::pair<QColor, QString> rows[] = {
+        {colours.tension, QString::fromUtf16(u"کشش")},
+        {colours.compression, QString::fromUtf16(u"فشار")},
+        {colours.unloaded, QString::fromUtf16(u"بی‌نیرو")}};
+    int words = 0;
+    for (const auto &[colour, name] : rows)
+        words = std::max(words, metrics.horizontalAdvance(name));
+    // Right to left, as the window reads: the name at the right, its line before it.
+    const int width = words + sample + 3 * margin, right = viewport()->width() - margin;
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect box(right - width, margin, width, int(std::size(rows)) * row + margin);
+    painter->fillRect(box, colours.paper);
+    painter->setPen(QPen(colours.ink, 1));
+    painter->drawRect(box);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int y = box.top() + margin / 2 + int(i) * row;
+        painter->setPen(colours.ink);
+        painter->drawText(QRect(right - margin - words, y, words, row),
+                          Qt::AlignRight | Qt::AlignVCenter, rows[i].second);
+        painter->setPen(QPen(rows[i].first, 4, i == 2 ? Qt::DashLine : Qt::SolidLine));
+        const int x = right - 2 * margin - words;
+        painter->drawLine(QPoint(x - sample, y + row / 2), QPoint(x, y + row / 2));
+    }
+    painter->restore();
+}
+
 void SketchView::drawBackground(QPainter *painter, const QRectF &rect)
 {
     painter->setRenderHint(QPainter::Antialiasing, false); // lines along the axes need none

@@ -468,6 +468,25 @@ private slots:
                      vertical = colourAt(middle({3, 4}, {3, 0}));
         QVERIFY2(post.red() > 180 && post.blue() < 80, qPrintable(post.name()));
         QVERIFY2(vertical.blue() > 140 && vertical.red() < 60, qPrintable(vertical.name()));
+        // A screen reader reads what the drawing shows: every reaction and member force.
+        const QStringList read = Form8->View->accessibleDescription().split(u'\n');
+        QCOMPARE(read.size(), 16);
+        QCOMPARE(read[0], QS("نیروها (دقیق):"));
+        QCOMPARE(read[1], QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 15 kN"));
+        QCOMPARE(read[3 + 6], QS("عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN"));
+        // The legend, in the view's upper right corner.
+        const auto legendHasTension = [&] {
+            const QImage now = Form8->View->viewport()->grab().toImage();
+            for (int x = now.width() - 120; x < now.width(); ++x) {
+                for (int y = 0; y < 60; ++y) {
+                    const QColor c = now.pixelColor(x, y);
+                    if (c.blue() > 150 && c.red() < 40 && c.green() > 90 && c.green() < 140)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(legendHasTension());
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
             QVERIFY(Form8->grab().save(folder + QS("/sketch-forces.png")));
     }

@@ -18,6 +18,14 @@ std::string shown(const Amount &amount)
 
 } // namespace
 
+std::string notCarried(const Statics &statics)
+{
+    return statics.movedBy
+               ? "این بار سازوکار " + std::to_string(*statics.movedBy + 1) +
+                     " را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند."
+               : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.";
+}
+
 std::vector<std::string> forcesLines(const Statics &statics)
 {
     std::vector<std::string> out;
@@ -39,11 +47,7 @@ std::vector<std::string> forcesLines(const Statics &statics)
         break;
     case Solution::None:
     case Solution::NeedsStiffness:
-        line(
-            statics.movedBy
-                ? "این بار سازوکار " + std::to_string(*statics.movedBy + 1) +
-                      " را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند."
-                : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.");
+        line(notCarried(statics));
         return out;
     }
     for (const Reaction &r : statics.reactions) {

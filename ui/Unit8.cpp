@@ -113,14 +113,7 @@ QString forcesNote(const Statics &statics)
 {
     switch (statics.solution) {
     case Solution::None:
-        return statics.movedBy
-                   ? text(
-                         u"این بار سازوکار %1 را به حرکت درمی‌آورد: سازه آن را "
-                         u"تحمل نمی‌کند.")
-                         .arg(number(std::int64_t(*statics.movedBy + 1)))
-                   : text(
-                         u"این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را "
-                         u"تحمل نمی‌کند.");
+        return QString::fromStdString(notCarried(statics));
     case Solution::Unstable:
         return text(
             u"سازه این بار را تنها در همین وضع تحمل می‌کند.");

@@ -54,7 +54,29 @@ std::u16string utf16(const std::string &ascii)
 // such differences and three units) is shorter than 2^22, as the rank's error bound takes it.
 static_assert(2 * sketchLimits::coordinate < (std::int64_t(1) << 21));
 
-EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
+namespace {
+
+// The numbers the matrix is written in: the integers as they are, or residues modulo p (each
+// in [0, p)) of a placement's coordinates.
+struct Numbers {
+    std::uint64_t p = 0; // 0: the integers
+
+    std::int64_t of(std::int64_t v) const
+    {
+        if (p == 0)
+            return v;
+        const std::int64_t r = v % std::int64_t(p);
+        return r < 0 ? r + std::int64_t(p) : r;
+    }
+    std::int64_t minus(std::int64_t v) const { return p == 0 || v == 0 ? -v : std::int64_t(p) - v; }
+    // Residues lie below 2^62, so that their difference cannot overflow.
+    std::int64_t difference(std::int64_t a, std::int64_t b) const { return of(a - b); }
+};
+
+// The equilibrium matrix with each joint at its place and each roller along its normal.
+EquilibriumMatrix build(const Sketch &sketch, const std::vector<Joint> &places,
+                        const std::vector<std::pair<std::int64_t, std::int64_t>> &normals,
+                        Numbers numbers)
 {
     const bool frame = sketch.kind == StructureKind::Frame;
     const std::size_t j = sketch.joints.size(), freedoms = frame ? 3 : 2;
@@ -92,15 +114,15 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
 
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
-        const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
-                           dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
+        const std::int64_t dx = numbers.difference(places[m.b].x, places[m.a].x),
+                           dy = numbers.difference(places[m.b].y, places[m.a].y);
         out.columnOwner.resize(columns.size() + (frame ? 3 : 1), {false, i});
         if (!frame) {
             std::vector<Entry> bar;
             for (auto [freedom, value] : {std::pair(0, dx), std::pair(1, dy)}) {
                 if (value != 0) {
                     bar.emplace_back(row(m.a, freedom), value);
-                    bar.emplace_back(row(m.b, freedom), -value);
+                    bar.emplace_back(row(m.b, freedom), numbers.minus(value));
                 }
             }
             columns.push_back(std::move(bar));
@@ -108,11 +130,12 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
         }
         // The member acts on joint a with force (Fx, Fy) and moment Ma, on joint b with
         // (-Fx, -Fy) and the moment Mb = -Ma + dx Fy - dy Fx that its own balance leaves.
-        std::vector<Entry> fx{{row(m.a, 0), 1}, {row(m.b, 0), -1}};
-        std::vector<Entry> fy{{row(m.a, 1), 1}, {row(m.b, 1), -1}};
-        std::vector<Entry> ma{{row(m.a, 2), 1}, {row(m.b, 2), -1}};
+        const std::int64_t one = 1, minusOne = numbers.minus(1);
+        std::vector<Entry> fx{{row(m.a, 0), one}, {row(m.b, 0), minusOne}};
+        std::vector<Entry> fy{{row(m.a, 1), one}, {row(m.b, 1), minusOne}};
+        std::vector<Entry> ma{{row(m.a, 2), one}, {row(m.b, 2), minusOne}};
         if (dy != 0)
-            fx.emplace_back(row(m.b, 2), -dy);
+            fx.emplace_back(row(m.b, 2), numbers.minus(dy));
         if (dx != 0)
             fy.emplace_back(row(m.b, 2), dx);
         // A freed end moment is a condition row of its joint.
@@ -123,11 +146,11 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
             const std::uint32_t condition =
                 row(end, freedoms + std::size_t(place - meeting[end].begin()) - 1);
             if (end == m.a) {
-                ma.emplace_back(condition, 1);
+                ma.emplace_back(condition, one);
             } else {
-                ma.emplace_back(condition, -1);
+                ma.emplace_back(condition, minusOne);
                 if (dy != 0)
-                    fx.emplace_back(condition, -dy);
+                    fx.emplace_back(condition, numbers.minus(dy));
                 if (dx != 0)
                     fy.emplace_back(condition, dx);
             }
@@ -141,10 +164,11 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
         out.columnOwner.resize(columns.size() + std::size_t(reactionsOf(s.type)), {true, i});
         if (s.type == SupportType::Roller) {
             std::vector<Entry> reaction;
-            if (s.normalX != 0)
-                reaction.emplace_back(row(s.joint, 0), s.normalX);
-            if (s.normalY != 0)
-                reaction.emplace_back(row(s.joint, 1), s.normalY);
+            const auto [normalX, normalY] = normals[i];
+            if (normalX != 0)
+                reaction.emplace_back(row(s.joint, 0), normalX);
+            if (normalY != 0)
+                reaction.emplace_back(row(s.joint, 1), normalY);
             columns.push_back(std::move(reaction));
             continue;
         }
@@ -152,6 +176,24 @@ EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
             columns.push_back({{row(s.joint, std::size_t(freedom)), 1}});
     }
     return out;
+}
+
+} // namespace
+
+EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> normals;
+    for (const Support &s : sketch.supports)
+        normals.emplace_back(s.normalX, s.normalY);
+    return build(sketch, sketch.joints, normals, {});
+}
+
+EquilibriumMatrix
+equilibriumMatrixModulo(const Sketch &sketch, const std::vector<Joint> &places,
+                        const std::vector<std::pair<std::int64_t, std::int64_t>> &normals,
+                        std::uint64_t p)
+{
+    return build(sketch, places, normals, {p});
 }
 
 Analysis analyse(const Sketch &sketch, Stop stop)
@@ -182,10 +224,22 @@ bool basesWithinReach(const Analysis &analysis)
                entries;
 }
 
+std::vector<std::vector<mpz_class>> mechanismsOf(const EquilibriumMatrix &equilibrium, Stop stop)
+{
+    auto mechanisms = nullSpace(transposed(equilibrium.matrix), basesBudget / 2, stop);
+    // A turn of a joint alone, or of a freed member end, draws as no motion: after the others.
+    const auto movesAJoint = [&](const std::vector<mpz_class> &mechanism) {
+        return std::any_of(
+            equilibrium.jointRow.begin(), equilibrium.jointRow.end(),
+            [&](std::size_t row) { return mechanism[row] != 0 || mechanism[row + 1] != 0; });
+    };
+    std::stable_partition(mechanisms.begin(), mechanisms.end(), movesAJoint);
+    return mechanisms;
+}
+
 Bases basesOf(const EquilibriumMatrix &equilibrium, Stop stop)
 {
-    return {nullSpace(equilibrium.matrix, basesBudget / 2, stop),
-            nullSpace(transposed(equilibrium.matrix), basesBudget / 2, stop)};
+    return {nullSpace(equilibrium.matrix, basesBudget / 2, stop), mechanismsOf(equilibrium, stop)};
 }
 
 Stressed stressedBy(const Sketch &sketch, const EquilibriumMatrix &equilibrium, const Bases &bases)

@@ -29,6 +29,12 @@ struct EquilibriumMatrix {
     std::vector<Owner> columnOwner; // whose unknown each column is
 };
 EquilibriumMatrix equilibriumMatrixOf(const Sketch &sketch);
+// The same matrix with the joints at other places and the rollers along other normals, its
+// entries residues modulo the prime p: the structure in another position, for its rank modulo p.
+EquilibriumMatrix
+equilibriumMatrixModulo(const Sketch &sketch, const std::vector<Joint> &places,
+                        const std::vector<std::pair<std::int64_t, std::int64_t>> &normals,
+                        std::uint64_t p);
 
 // s states of self-stress (unknowns - rank) and k independent mechanisms (equations - rank);
 // s - k is always the counting rule's degree.
@@ -52,6 +58,10 @@ struct Bases {
 inline constexpr std::size_t basesBudget = std::size_t(256) << 20;
 bool basesWithinReach(const Analysis &analysis);
 Bases basesOf(const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
+// The mechanisms of the bases alone, in the order they are drawn: those that move some joint
+// first, then those that only turn a joint or a freed member end.
+std::vector<std::vector<mpz_class>> mechanismsOf(const EquilibriumMatrix &equilibrium,
+                                                 Stop stop = nullptr);
 
 // Members and supports that carry some self-stress state.
 struct Stressed {

@@ -399,7 +399,7 @@ u64 randomPrime()
     }
 }
 
-std::size_t rank(const SparseColumns &matrix, Stop stop)
+std::size_t rankAt(const SparseColumns &matrix, u64 p, Stop stop)
 {
     // A band (rows numbered along the structure) is reduced fastest in dense runs; where some
     // column spans more rows than that, the sparse elimination keeps fill low.
@@ -411,10 +411,13 @@ std::size_t rank(const SparseColumns &matrix, Stop stop)
         if (low != column.end())
             band = std::max<std::size_t>(band, high->first - low->first);
     }
-    const auto rankBy = [&](u64 p) {
-        return band <= widestBand ? rankModulo(matrix, p, eliminationBudget, stop)
-                                  : sparseRankModulo(matrix, p, eliminationBudget, stop);
-    };
+    return band <= widestBand ? rankModulo(matrix, p, eliminationBudget, stop)
+                              : sparseRankModulo(matrix, p, eliminationBudget, stop);
+}
+
+std::size_t rank(const SparseColumns &matrix, Stop stop)
+{
+    const auto rankBy = [&](u64 p) { return rankAt(matrix, p, stop); };
     const u64 first = randomPrime(), second = randomPrime();
     // Large matrices take the two primes side by side.
     if (matrix.columns.size() > 1'000 && std::thread::hardware_concurrency() > 1) {

@@ -87,6 +87,10 @@ solveModulo(const FactorsModulo &factors, std::vector<std::uint64_t> rhs, std::s
 // A random prime in [2^61, 2^62), from the system's random source.
 std::uint64_t randomPrime();
 
+// The rank modulo p by whichever elimination suits the matrix: rankModulo where every column
+// spans a band of rows, sparseRankModulo otherwise, each within the budgets above.
+std::size_t rankAt(const SparseColumns &matrix, std::uint64_t p, Stop stop = nullptr);
+
 // The rank over the rationals, the larger of its ranks modulo two random primes: it is wrong
 // only if both primes divide one nonzero minor M of order rank r. By Hadamard's bound, with
 // columns shorter than 2^22, log2 |M| < 22 r, so at most 22 r / 61 primes of the range divide

@@ -861,7 +861,7 @@ Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analy
     // A load that does work on a mechanism has no equilibrium.
     if (analysis.mechanisms > 0) {
         if (inReach) {
-            const auto mechanisms = nullSpace(transposed(eq.matrix), basesBudget / 2, stop);
+            const auto mechanisms = mechanismsOf(eq, stop);
             for (std::size_t i = 0; i < mechanisms.size(); ++i) {
                 if (dot(mechanisms[i], loading.f) != 0) {
                     out.solution = Solution::None;

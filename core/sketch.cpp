@@ -96,6 +96,19 @@ const char *kindName(StructureKind kind)
     return kind == StructureKind::Truss ? "truss" : "frame";
 }
 
+const char *supportTypeName(SupportType type)
+{
+    switch (type) {
+    case SupportType::Roller:
+        return "roller";
+    case SupportType::Pin:
+        return "pin";
+    case SupportType::Fixed:
+        return "fixed";
+    }
+    return "";
+}
+
 int reactionsOf(SupportType type)
 {
     switch (type) {

@@ -129,5 +129,7 @@ mpq_class gridOf(const Sketch &sketch);
 bool needsVersion2(const Sketch &sketch);
 // The kind as the sketch file names it: "truss" or "frame".
 const char *kindName(StructureKind kind);
+// A support's type as the sketch file names it: "roller", "pin" or "fixed".
+const char *supportTypeName(SupportType type);
 
 } // namespace frames

@@ -318,19 +318,6 @@ template <class T> const T &present(const std::optional<T> &value, Part part, co
     return *value;
 }
 
-const char *typeName(SupportType type)
-{
-    switch (type) {
-    case SupportType::Roller:
-        return "roller";
-    case SupportType::Pin:
-        return "pin";
-    case SupportType::Fixed:
-        return "fixed";
-    }
-    return "";
-}
-
 // The top level's identity: its format, version and kind, read before anything else in it;
 // and nothing may follow it.
 StructureKind readHeading(Reader &in)
@@ -679,7 +666,7 @@ std::string writeSketch(const Sketch &sketch)
         top["members"].push_back({{"a", m.a}, {"b", m.b}});
     top["supports"] = nlohmann::ordered_json::array();
     for (const Support &s : sketch.supports) {
-        nlohmann::ordered_json support = {{"joint", s.joint}, {"type", typeName(s.type)}};
+        nlohmann::ordered_json support = {{"joint", s.joint}, {"type", supportTypeName(s.type)}};
         if (s.type == SupportType::Roller)
             support["normal"] = {s.normalX, s.normalY};
         top["supports"].push_back(support);

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "analysis.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Why a drawn structure is unstable or redundant, and what would change that.
+namespace frames {
+
+// s and k of the same members, supports and hinges in general position: every joint and every
+// roller's normal moved to random values (pins, fixed supports and hinges as they are), so that
+// nothing is parallel, collinear or concurrent by accident. Found as the rank at random values
+// modulo a random prime p: a specialisation never has a larger rank, and a smaller one only
+// where the random point is a root of some nonzero minor of order r, a polynomial of degree at
+// most r, which happens with probability at most r / p < r / 2^61 (Schwartz–Zippel), or where
+// p divides every coefficient of every such minor (as unlikely as for the exact rank). Throws
+// as analyse.
+struct GenericVerdict {
+    std::int64_t rank = 0, selfStress = 0, mechanisms = 0;
+};
+GenericVerdict genericOf(const Sketch &sketch, Stop stop = nullptr);
+
+// A member or a support to add (a support in place of the one its joint has), or a release: a
+// member removed, a support weakened (to `becomes`, or taken away where that is empty), or a
+// hinge added at a joint.
+struct Addition {
+    bool isMember = true;
+    Member member; // between two joints, through no other
+    Support support;
+    friend bool operator==(const Addition &, const Addition &) = default;
+};
+struct Release {
+    enum class What { Member, Support, Hinge } what = What::Member;
+    std::size_t index = 0;          // the member, the support (in the sketch's list) or the joint
+    std::optional<Support> becomes; // a weakened support; nothing where it goes
+    friend bool operator==(const Release &, const Release &) = default;
+};
+
+// What the verdicts say together. `arrangement`: the counting rule's reading (s = max(n, 0),
+// k = max(-n, 0)) differs from the generic verdict, so the members and supports are arranged
+// so that some part has too many and another too few; `geometry`: the generic verdict differs
+// from the exact one, so the drawn positions (parallel reactions, bars in one line) make the
+// difference. Of the exact k mechanisms, `rigidBody` move the whole drawing as one body (the
+// supports leave that many of its three motions free); the rest are internal.
+// `stabilize` (where k > 0): additions that together leave k = 0; `removable` (where s > 0):
+// releases that together leave s = 0 with k unchanged. Both are found from exact bases, so only
+// where basesWithinReach allows, and each is checked by the exact rank of the changed sketch;
+// nothing where they could not be found.
+struct Explanation {
+    GenericVerdict generic;
+    bool arrangement = false, geometry = false;
+    std::int64_t rigidBody = 0;
+    std::optional<std::vector<Addition>> stabilize;
+    std::optional<std::vector<Release>> removable;
+};
+Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
+                          const Analysis &analysis, const GenericVerdict &generic,
+                          Stop stop = nullptr);
+
+// The sketch with the additions made (each support in place of its joint's own), or with the
+// releases made.
+Sketch withAdditions(const Sketch &sketch, const std::vector<Addition> &additions);
+Sketch withReleases(const Sketch &sketch, const std::vector<Release> &releases);
+
+// The explanation in Persian, a sentence each: the generic verdict with the cause of any
+// difference, the kinds of mechanism (where k > 0), what would make the structure stable and
+// what could be released (where found).
+std::u16string genericText(const Analysis &analysis, const Explanation &explanation);
+std::u16string mechanismKindsText(const Analysis &analysis, const Explanation &explanation);
+std::u16string additionText(const Addition &addition);
+std::u16string releaseText(const Sketch &sketch, const Release &release);
+std::u16string stabilizeText(const std::vector<Addition> &additions);
+std::u16string removableText(const Sketch &sketch, const std::vector<Release> &releases);
+
+} // namespace frames

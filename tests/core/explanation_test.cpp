@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "explanation.h"
+
+#include "TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace frames {
+namespace {
+
+constexpr auto truss = StructureKind::Truss;
+constexpr auto frame = StructureKind::Frame;
+
+Sketch sketchOf(StructureKind kind, std::vector<Joint> joints, std::vector<Member> members,
+                std::vector<Support> supports, std::vector<std::size_t> hinges = {})
+{
+    return {kind,
+            std::move(joints),
+            std::move(members),
+            std::move(supports),
+            std::move(hinges),
+            {},
+            {},
+            {},
+            {}};
+}
+
+Explanation explained(const Sketch &sketch)
+{
+    const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+    return explanationOf(sketch, eq, analyse(sketch, eq), genericOf(sketch));
+}
+
+Addition memberBetween(std::size_t a, std::size_t b)
+{
+    return {true, {a, b}, {}};
+}
+Addition supportOf(Support s)
+{
+    return {false, {}, s};
+}
+
+// The verdicts side by side, with the mechanics that gives each: the cause of a difference,
+// the mechanisms that move the whole drawing, and what the greedy search suggests.
+struct Case {
+    const char *name;
+    Sketch sketch;
+    std::int64_t genericS, genericK;
+    bool arrangement, geometry;
+    std::int64_t rigidBody;
+    std::optional<std::vector<Addition>> stabilize;
+    std::optional<std::vector<Release>> removable;
+};
+
+class ExplanationTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ExplanationTest, VerdictsCauseAndSuggestions)
+{
+    const Case &c = GetParam();
+    validate(c.sketch);
+    const Explanation e = explained(c.sketch);
+    EXPECT_EQ(e.generic.selfStress, c.genericS);
+    EXPECT_EQ(e.generic.mechanisms, c.genericK);
+    EXPECT_EQ(e.arrangement, c.arrangement);
+    EXPECT_EQ(e.geometry, c.geometry);
+    EXPECT_EQ(e.rigidBody, c.rigidBody);
+    EXPECT_EQ(e.stabilize, c.stabilize);
+    EXPECT_EQ(e.removable, c.removable);
+}
+
+const std::vector<Joint> twoPanels{{0, 0}, {2, 0}, {4, 0}, {0, 2}, {2, 2}, {4, 2}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Textbook, ExplanationTest,
+    testing::Values(
+        // The count and general position say it stands; three parallel reactions let it slide,
+        // and turning one stops that.
+        Case{"three parallel rollers",
+             sketchOf(truss, {{0, 0}, {4, 0}, {2, 3}}, {{0, 1}, {1, 2}, {2, 0}},
+                      {{0, SupportType::Roller, 0, 1},
+                       {1, SupportType::Roller, 0, 1},
+                       {2, SupportType::Roller, 0, 1}}),
+             0, 0, false, true, 1, std::vector{supportOf({0, SupportType::Roller, 1, 0})},
+             std::vector{Release{Release::What::Member, 0, std::nullopt}}},
+        // A square panel without a diagonal folds wherever its joints are: the count says so.
+        Case{"open square panel",
+             sketchOf(truss, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}},
+                      {{0, SupportType::Pin}, {1, SupportType::Roller, 0, 1}}),
+             0, 1, false, false, 0, std::vector{memberBetween(0, 2)}, std::nullopt},
+        // Enough members in all, in the wrong panels: one redundant, the other folds.
+        Case{"two panels, both diagonals in one",
+             sketchOf(truss, twoPanels,
+                      {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {0, 3}, {1, 4}, {2, 5}, {0, 4}, {1, 3}},
+                      {{0, SupportType::Pin}, {2, SupportType::Roller, 0, 1}}),
+             1, 1, true, false, 0, std::vector{memberBetween(1, 5)},
+             std::vector{Release{Release::What::Member, 0, std::nullopt}}},
+        // Three hinges in a line: the middle one drops; fixing an end stops it, and a roller at
+        // the other end frees the thrust.
+        Case{
+            "hinged beam on two pins",
+            sketchOf(frame, {{0, 0}, {2, 0}, {4, 0}}, {{0, 1}, {1, 2}},
+                     {{0, SupportType::Pin}, {2, SupportType::Pin}}, {1}),
+            0, 0, false, true, 0, std::vector{supportOf({0, SupportType::Fixed})},
+            std::vector{Release{Release::What::Support, 0, Support{0, SupportType::Roller, 0, 1}}}},
+        // A frame joint with no member moves and turns alone: joined to the cantilever's tip.
+        Case{"frame joint without a member",
+             sketchOf(frame, {{0, 0}, {2, 0}, {5, 5}}, {{0, 1}}, {{0, SupportType::Fixed}}), 0, 3,
+             false, false, 0, std::vector{memberBetween(1, 2)}, std::nullopt},
+        // Nothing holds a lone bar: it slides both ways and turns.
+        Case{"bar without supports", sketchOf(truss, {{0, 0}, {3, 0}}, {{0, 1}}, {}), 0, 3, false,
+             false, 3,
+             std::vector{supportOf({0, SupportType::Pin, 0, 1}),
+                         supportOf({1, SupportType::Roller, 0, 1})},
+             std::nullopt},
+        // A joint alone has no turning to speak of: two motions, not three.
+        Case{"truss joint alone", sketchOf(truss, {{1, 1}}, {}, {}), 0, 2, false, false, 2,
+             std::vector{supportOf({0, SupportType::Pin, 0, 1})}, std::nullopt},
+        // A fixed-ended beam: its supports weakened a step at a time, to a simple beam.
+        Case{"beam fixed at both ends",
+             sketchOf(frame, {{0, 0}, {4, 0}}, {{0, 1}},
+                      {{0, SupportType::Fixed}, {1, SupportType::Fixed}}),
+             3, 0, false, false, 0, std::nullopt,
+             std::vector{Release{Release::What::Support, 0, Support{0, SupportType::Roller, 0, 1}},
+                         Release{Release::What::Support, 1, Support{1, SupportType::Pin, 0, 1}}}}),
+    [](const auto &info) { return test::rowName(info.param.name); });
+
+// A turn of a lone frame joint draws as no motion, so it comes after the mechanisms that move.
+TEST(ExplanationTest, MechanismsThatMoveAJointComeFirst)
+{
+    const Sketch sketch =
+        sketchOf(frame, {{0, 0}, {2, 0}, {5, 5}}, {{0, 1}}, {{0, SupportType::Fixed}});
+    const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+    const auto mechanisms = mechanismsOf(eq);
+    ASSERT_EQ(mechanisms.size(), 3u);
+    const auto moves = [&](const std::vector<mpz_class> &m) {
+        const std::size_t row = eq.jointRow[2];
+        return m[row] != 0 || m[row + 1] != 0;
+    };
+    EXPECT_TRUE(moves(mechanisms[0]));
+    EXPECT_TRUE(moves(mechanisms[1]));
+    EXPECT_FALSE(moves(mechanisms[2]));
+    EXPECT_NE(mechanisms[2][eq.jointRow[2] + 2], 0);
+}
+
+// Random trusses and frames: the generic verdict is never worse than the drawn one and keeps
+// s - k; the suggestions, applied, do what they say, checked by the exact rank.
+TEST(ExplanationTest, SuggestionsDoWhatTheySay)
+{
+    std::mt19937 random(27);
+    int stabilized = 0, released = 0, unstable = 0, redundant = 0;
+    for (int round = 0; round < 300; ++round) {
+        Sketch sketch;
+        sketch.kind = round % 2 ? frame : truss;
+        std::set<std::pair<int, int>> points;
+        const int joints = 2 + int(random() % 6);
+        while (int(sketch.joints.size()) < joints) {
+            const std::pair<int, int> p(int(random() % 5), int(random() % 4));
+            if (points.insert(p).second)
+                sketch.joints.push_back({p.first, p.second});
+        }
+        std::set<std::pair<std::size_t, std::size_t>> joined;
+        for (int i = 0; i < joints * 2; ++i) {
+            const std::size_t a = random() % std::size_t(joints),
+                              b = random() % std::size_t(joints);
+            if (a != b && joined.insert(std::minmax(a, b)).second)
+                sketch.members.push_back({a, b});
+        }
+        for (std::size_t joint = 0; joint < std::size_t(joints); ++joint) {
+            const unsigned t = random() % 6;
+            if (t < (sketch.kind == frame ? 3u : 2u))
+                sketch.supports.push_back({joint, SupportType(t), int(random() % 3) - 1, 1});
+        }
+        if (sketch.kind == frame && random() % 2) {
+            const std::size_t at = random() % std::size_t(joints);
+            if (std::none_of(sketch.supports.begin(), sketch.supports.end(), [&](const Support &s) {
+                    return s.joint == at && s.type == SupportType::Fixed;
+                }))
+                sketch.hinges.push_back(at);
+        }
+        validate(sketch);
+        const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+        const Analysis a = analyse(sketch, eq);
+        const Explanation e = explanationOf(sketch, eq, a, genericOf(sketch));
+        SCOPED_TRACE(round);
+        unstable += a.mechanisms > 0;
+        redundant += a.selfStress > 0;
+        EXPECT_GE(e.generic.rank, a.rank);
+        EXPECT_EQ(e.generic.selfStress - e.generic.mechanisms, a.selfStress - a.mechanisms);
+        EXPECT_LE(e.rigidBody, a.mechanisms);
+        EXPECT_EQ(e.stabilize.has_value() && a.mechanisms == 0, false);
+        EXPECT_EQ(e.removable.has_value() && a.selfStress == 0, false);
+        if (e.stabilize) {
+            ++stabilized;
+            const Sketch stable = withAdditions(sketch, *e.stabilize);
+            EXPECT_EQ(analyse(stable).mechanisms, 0);
+            EXPECT_EQ(stable.members.size() - sketch.members.size(),
+                      std::size_t(std::count_if(e.stabilize->begin(), e.stabilize->end(),
+                                                [](const Addition &x) { return x.isMember; })));
+        }
+        if (e.removable) {
+            ++released;
+            const Analysis after = analyse(withReleases(sketch, *e.removable));
+            EXPECT_EQ(after.selfStress, 0);
+            EXPECT_EQ(after.mechanisms, a.mechanisms);
+        }
+    }
+    // The greedy search finds its way on nearly every sketch, not on a lucky few.
+    EXPECT_GT(unstable, 100);
+    EXPECT_GT(redundant, 100);
+    EXPECT_GE(stabilized * 20, unstable * 19);
+    EXPECT_GE(released * 20, redundant * 19);
+}
+
+} // namespace
+} // namespace frames

@@ -4,6 +4,7 @@
 #include "SketchForces.h"
 #include "Texts.h"
 #include "analysis.h"
+#include "explanation.h"
 #include "sketch_file.h"
 #include "statics.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <string>
 #include <vector>
@@ -220,8 +222,76 @@ std::string stiffnessWanted(const Statics &statics)
     return text;
 }
 
+nlohmann::ordered_json supportJson(const Support &s)
+{
+    nlohmann::ordered_json out = {{"joint", s.joint}, {"type", supportTypeName(s.type)}};
+    if (s.type == SupportType::Roller)
+        out["normal"] = {s.normalX, s.normalY};
+    return out;
+}
+
+// The generic verdict, the kinds of mechanism and the suggestions, as members of the line.
+void explanationJson(const Explanation &e, nlohmann::ordered_json &line)
+{
+    line["generic"] = {{"selfStress", e.generic.selfStress}, {"mechanisms", e.generic.mechanisms}};
+    line["rigidBodyMechanisms"] = e.rigidBody;
+    if (e.stabilize) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Addition &a : *e.stabilize) {
+            if (a.isMember)
+                list.push_back({{"member", {a.member.a, a.member.b}}});
+            else
+                list.push_back({{"support", supportJson(a.support)}});
+        }
+        line["stabilize"] = std::move(list);
+    }
+    if (e.removable) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Release &r : *e.removable) {
+            switch (r.what) {
+            case Release::What::Member:
+                list.push_back({{"member", r.index}});
+                break;
+            case Release::What::Support: {
+                nlohmann::ordered_json entry = {
+                    {"support", r.index},
+                    {"becomes", r.becomes ? supportTypeName(r.becomes->type) : "none"}};
+                if (r.becomes && r.becomes->type == SupportType::Roller)
+                    entry["normal"] = {r.becomes->normalX, r.becomes->normalY};
+                list.push_back(std::move(entry));
+                break;
+            }
+            case Release::What::Hinge:
+                list.push_back({{"hinge", r.index}});
+                break;
+            }
+        }
+        line["removable"] = std::move(list);
+    }
+}
+
+// The explanation's lines, each after the file's name.
+std::string explanationLines(const std::string &name, const Sketch &sketch, const Analysis &a,
+                             const Explanation &e)
+{
+    std::string out;
+    const auto line = [&](const std::u16string &text) {
+        if (!text.empty())
+            out += name + ": " + utf8(qtext(text)) + "\n";
+    };
+    if (a.counts.j == 0)
+        return out;
+    line(genericText(a, e));
+    line(mechanismKindsText(a, e));
+    if (e.stabilize)
+        line(stabilizeText(*e.stabilize));
+    if (e.removable)
+        line(removableText(sketch, *e.removable));
+    return out;
+}
+
 std::string jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a,
-                     const std::optional<Statics> &statics)
+                     const Explanation &explanation, const std::optional<Statics> &statics)
 {
     nlohmann::ordered_json line = {
         {"file", path},
@@ -235,6 +305,7 @@ std::string jsonLine(const std::string &path, const Sketch &sketch, const Analys
         {"selfStress", a.selfStress},
         {"mechanisms", a.mechanisms},
     };
+    explanationJson(explanation, line);
     if (!statics)
         return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     // Under loads "reactions" are the supports' forces; their count is the rank's business.
@@ -269,7 +340,11 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
         try {
             const Sketch sketch = readSketchFile(path);
             const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+            // The rank in general position takes a processor of its own beside the exact one.
+            auto generic = std::async(std::launch::async, [&sketch] { return genericOf(sketch); });
             const Analysis analysis = analyse(sketch, equilibrium);
+            const Explanation explanation =
+                explanationOf(sketch, equilibrium, analysis, generic.get());
             std::optional<Statics> statics;
             if (hasLoads(sketch))
                 statics = staticsOf(sketch, equilibrium, analysis);
@@ -278,12 +353,13 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
                     return outputFailed();
                 continue;
             }
-            std::string out = json ? jsonLine(path, sketch, analysis, statics)
+            std::string out = json ? jsonLine(path, sketch, analysis, explanation, statics)
                                    : shownName(path) + ": " + utf8(summary(sketch, analysis));
+            out += "\n";
+            if (!json)
+                out += explanationLines(shownName(path), sketch, analysis, explanation);
             if (!json && statics)
-                out += "\n" + staticsLines(shownName(path), *statics);
-            else
-                out += "\n";
+                out += staticsLines(shownName(path), *statics);
             if (std::fputs(out.c_str(), stdout) < 0)
                 return outputFailed();
         } catch (const SketchError &error) {

@@ -36,21 +36,27 @@ def check(name, actual, expected):
 # s and k of the examples, worked out by hand: the stability window's truss stands (its open
 # panel is held by the two rollers, its right part by the link); three parallel rollers let the
 # triangle slide sideways.
+# In general position each stands and is determinate; the triangle's one mechanism moves it
+# whole: its roller turned a quarter stops it, and with one bar gone nothing is redundant.
+stands = dict(generic=dict(selfStress=0, mechanisms=0), rigidBodyMechanisms=0)
 expected = {
     "worked-truss.frames": dict(kind="truss", joints=14, members=22, reactions=6, conditions=0,
-                                degree=0, rank=28, selfStress=0, mechanisms=0),
+                                degree=0, rank=28, selfStress=0, mechanisms=0, **stands),
     "simple-beam.frames": dict(kind="frame", joints=2, members=1, reactions=3, conditions=0,
-                               degree=0, rank=6, selfStress=0, mechanisms=0),
+                               degree=0, rank=6, selfStress=0, mechanisms=0, **stands),
     "three-hinged-portal.frames": dict(kind="frame", joints=5, members=4, reactions=4,
                                        conditions=1, degree=0, rank=16, selfStress=0,
-                                       mechanisms=0),
+                                       mechanisms=0, **stands),
     "folding-truss.frames": dict(kind="truss", joints=3, members=3, reactions=3, conditions=0,
-                                 degree=0, rank=5, selfStress=1, mechanisms=1),
+                                 degree=0, rank=5, selfStress=1, mechanisms=1,
+                                 generic=dict(selfStress=0, mechanisms=0), rigidBodyMechanisms=1,
+                                 stabilize=[dict(support=dict(joint=0, type="roller", normal=[1, 0]))],
+                                 removable=[dict(member=0)]),
     # Loaded: by the method of joints, 10 kN at each inner bottom joint of four 3 m panels, 4 m
     # deep; under loads "reactions" are the supports' forces.
     "pratt-truss.frames": dict(
         kind="truss", joints=8, members=13, conditions=0, degree=0, rank=16, selfStress=0,
-        mechanisms=0, solution="exact",
+        mechanisms=0, **stands, solution="exact",
         reactions=[dict(support=0, joint=0, x="0", y="15"), dict(support=1, joint=4, x="0", y="15")],
         forces=None),
 }
@@ -77,9 +83,13 @@ pratt = os.path.join(examples, "pratt-truss.frames")
 result = run("--analyze", pratt)
 text = result.stdout.splitlines()
 check("loads in text: every line names the file", all(l.startswith(pratt + ": ") for l in text), True)
-check("loads in text: a line for the summary, the heading, 2 reactions and 13 members", len(text), 17)
+check("loads in text: a line for the summary, the general position, the heading, 2 reactions "
+      "and 13 members", len(text), 18)
+check("loads in text: the general position",
+      text[1], pratt + ": در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): s = 0، k = 0. شمارش، وضع "
+      "عمومی و وضع رسم‌شده هم‌داستان‌اند.")
 check("loads in text: an end post",
-      text[4 + 6], pratt + ": عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN")
+      text[5 + 6], pratt + ": عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN")
 
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")
@@ -93,10 +103,14 @@ with tempfile.TemporaryDirectory() as scratch:
         bad + ": made by a newer version of frames (sketch version 7; this one reads version 2)",
         missing + ": No such file or directory",
     ])
-    check("refused: the others still analysed", result.stdout,
-          good + ": خرپا؛ j = 3، m = 3، r = 3، n = 0؛ rank = 5، s = 1، k = 1؛ سازه ناپایدار است و "
-          "1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی چیدمان اعضا و تکیه‌گاه‌ها اجازهٔ "
-          "حرکت می‌دهد.\n")
+    check("refused: the others still analysed", result.stdout.splitlines(), [good + ": " + line for line in [
+        "خرپا؛ j = 3، m = 3، r = 3، n = 0؛ rank = 5، s = 1، k = 1؛ سازه ناپایدار است و 1 سازوکار "
+        "دارد. شمارش‌ها برای پایداری کافی است، ولی چیدمان اعضا و تکیه‌گاه‌ها اجازهٔ حرکت می‌دهد.",
+        "در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): s = 0، k = 0. تفاوت وضع رسم‌شده با وضع "
+        "عمومی از هندسه است: واکنش‌ها یا اعضایی موازی، هم‌خط یا هم‌رس‌اند.",
+        "این سازوکار کل سازه را چون یک جسم صلب حرکت می‌دهد: تکیه‌گاه‌ها بسنده نیستند.",
+        "برای پایداری سازه بیفزایید: تکیه‌گاه غلتکی با نرمال (1، 0) در گره 0.",
+        "برای معین شدن سازه، بی‌آنکه سازوکاری پدید آید: برداشتن عضو 0."]])
 
 with tempfile.TemporaryDirectory() as scratch:
     good = os.path.join(examples, "folding-truss.frames")
@@ -113,10 +127,10 @@ with tempfile.TemporaryDirectory() as scratch:
                             capture_output=True, timeout=60)
     lines = result.stdout.decode().splitlines()
     check("odd names: status", result.returncode, 0)
-    check("odd names: one line each", len(lines), 2)
-    check("odd names: quoted where needed", [line.split(": ")[0] for line in lines],
-          [json.dumps(os.path.join(scratch, "bad\ufffd\ufffd.frames"), ensure_ascii=False),
-           json.dumps(newline, ensure_ascii=False)])
+    names = [json.dumps(os.path.join(scratch, "bad\ufffd\ufffd.frames"), ensure_ascii=False),
+             json.dumps(newline, ensure_ascii=False)]
+    check("odd names: five lines each, quoted where needed", [line.split(": ")[0] for line in lines],
+          [names[0]] * 5 + [names[1]] * 5)
     fifo = os.path.join(scratch, "pipe.frames")
     os.mkfifo(fifo)
     result = run("--analyze", fifo, "/dev/zero")

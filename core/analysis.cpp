@@ -327,8 +327,7 @@ std::u16string verdictOf(const Analysis &analysis)
         u"سازه ناپایدار است و " + utf16(decimal(analysis.mechanisms)) + u" سازوکار دارد.";
     if (analysis.counts.degree >= 0)
         text +=
-            u" شمارش‌ها برای پایداری کافی است، ولی چیدمان اعضا و تکیه‌گاه‌ها اجازهٔ حرکت "
-            u"می‌دهد.";
+            u" شمارش‌ها برای پایداری کافی است، ولی سازه همان‌گونه که رسم شده حرکت می‌کند.";
     return text;
 }
 

@@ -456,6 +456,13 @@ GenericVerdict genericOf(const Sketch &sketch, Stop stop)
     return out;
 }
 
+std::optional<GenericVerdict> genericFromExact(const Analysis &analysis)
+{
+    if (analysis.rank < std::min(analysis.unknowns, analysis.equations))
+        return std::nullopt;
+    return GenericVerdict{analysis.rank, analysis.selfStress, analysis.mechanisms};
+}
+
 Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
                           const Analysis &analysis, const GenericVerdict &generic, Stop stop)
 {
@@ -549,6 +556,21 @@ template <class T, class Text> std::u16string joined(const std::vector<T> &items
 
 } // namespace
 
+std::u16string causeText(const Explanation &explanation)
+{
+    std::u16string text;
+    if (explanation.arrangement)
+        text +=
+            u"تفاوت آن با شمارش از چیدمان اعضا و تکیه‌گاه‌هاست، نه از شمار آن‌ها: "
+            u"بخشی بیش از اندازه و بخشی کمتر از اندازه مهار شده است.";
+    if (explanation.geometry)
+        text +=
+            std::u16string(text.empty() ? u"" : u" ") +
+            u"تفاوت وضع رسم‌شده با وضع عمومی از هندسه است: واکنش‌ها یا اعضایی "
+            u"موازی، هم‌خط یا هم‌رس‌اند.";
+    return text;
+}
+
 std::u16string genericText(const Analysis &analysis, const Explanation &explanation)
 {
     std::u16string text =
@@ -557,18 +579,11 @@ std::u16string genericText(const Analysis &analysis, const Explanation &explanat
         number(explanation.generic.mechanisms) + u".";
     if (analysis.counts.j == 0)
         return text;
-    if (explanation.arrangement)
-        text +=
-            u" تفاوت آن با شمارش از چیدمان اعضا و تکیه‌گاه‌هاست، نه از شمار آن‌ها: "
-            u"بخشی بیش از اندازه و بخشی کمتر از اندازه مهار شده است.";
-    if (explanation.geometry)
-        text +=
-            u" تفاوت وضع رسم‌شده با وضع عمومی از هندسه است: واکنش‌ها یا اعضایی "
-            u"موازی، هم‌خط یا هم‌رس‌اند.";
-    if (!explanation.arrangement && !explanation.geometry)
-        text +=
-            u" شمارش، وضع عمومی و وضع رسم‌شده هم‌داستان‌اند.";
-    return text;
+    const std::u16string cause = causeText(explanation);
+    return text + u" " +
+           (cause.empty()
+                ? u"شمارش، وضع عمومی و وضع رسم‌شده هم‌داستان‌اند."
+                : cause);
 }
 
 std::u16string mechanismKindsText(const Analysis &analysis, const Explanation &explanation)

@@ -23,6 +23,10 @@ struct GenericVerdict {
     std::int64_t rank = 0, selfStress = 0, mechanisms = 0;
 };
 GenericVerdict genericOf(const Sketch &sketch, Stop stop = nullptr);
+// The generic verdict without more work where the exact rank is already as large as a rank of
+// the matrix can be (every equation or every unknown independent): moving joints cannot raise
+// it.
+std::optional<GenericVerdict> genericFromExact(const Analysis &analysis);
 
 // A member or a support to add (a support in place of the one its joint has), or a release: a
 // member removed, a support weakened (to `becomes`, or taken away where that is empty), or a
@@ -70,6 +74,8 @@ Sketch withReleases(const Sketch &sketch, const std::vector<Release> &releases);
 // difference, the kinds of mechanism (where k > 0), what would make the structure stable and
 // what could be released (where found).
 std::u16string genericText(const Analysis &analysis, const Explanation &explanation);
+// The cause alone, where the verdicts differ: the arrangement, the geometry or both.
+std::u16string causeText(const Explanation &explanation);
 std::u16string mechanismKindsText(const Analysis &analysis, const Explanation &explanation);
 std::u16string additionText(const Addition &addition);
 std::u16string releaseText(const Sketch &sketch, const Release &release);

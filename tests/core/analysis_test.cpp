@@ -289,8 +289,8 @@ TEST(VerdictTest, SaysPlainlyWhenTheCountIsEnoughButItMoves)
         sketchOf(truss, triangle, triangleBars, {rollerAt(0), rollerAt(1), rollerAt(2)});
     EXPECT_EQ(
         verdictOf(analyse(folds)),
-        u"سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی چیدمان "
-        u"اعضا و تکیه‌گاه‌ها اجازهٔ حرکت می‌دهد.");
+        u"سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی سازه "
+        u"همان‌گونه که رسم شده حرکت می‌کند.");
     const Sketch stands = sketchOf(truss, triangle, triangleBars, {pinAt(0), rollerAt(1)});
     EXPECT_EQ(verdictOf(analyse(stands)), u"سازه پایدار و معین است.");
     const Sketch propped = sketchOf(frame, {{0, 0}, {4, 0}}, {{0, 1}}, {fixedAt(0), rollerAt(1)});

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -340,11 +341,21 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
         try {
             const Sketch sketch = readSketchFile(path);
             const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
-            // The rank in general position takes a processor of its own beside the exact one.
-            auto generic = std::async(std::launch::async, [&sketch] { return genericOf(sketch); });
+            // The rank in general position takes a processor of its own beside the exact one,
+            // and is called off where the exact rank leaves it nothing to add.
+            std::atomic<bool> needless = false;
+            auto generic = std::async(std::launch::async, [&] {
+                try {
+                    return std::optional(genericOf(sketch, &needless));
+                } catch (const Stopped &) {
+                    return std::optional<GenericVerdict>();
+                }
+            });
             const Analysis analysis = analyse(sketch, equilibrium);
-            const Explanation explanation =
-                explanationOf(sketch, equilibrium, analysis, generic.get());
+            const std::optional<GenericVerdict> known = genericFromExact(analysis);
+            needless = known.has_value();
+            const GenericVerdict general = known ? *known : *generic.get();
+            const Explanation explanation = explanationOf(sketch, equilibrium, analysis, general);
             std::optional<Statics> statics;
             if (hasLoads(sketch))
                 statics = staticsOf(sketch, equilibrium, analysis);

@@ -182,12 +182,64 @@ public:
             painter->setPen(cosmetic(colours.jointRim, 2));
             painter->drawPoints(at);
         }
+        drawSuggestion(painter, colours);
         if (overlay_.chosen && *overlay_.chosen < joints.size())
             dots(painter, QPolygonF{scenePoint(joints[*overlay_.chosen])}, jointRadius, colours.ink,
                  colours.chosen);
     }
 
 private:
+    // A suggestion dashed in the ink's colour: the member or support it adds, the support a
+    // release leaves or the hinge it adds; what a release takes away crossed out.
+    void drawSuggestion(QPainter *painter, const DrawingColours &colours) const
+    {
+        const auto &joints = sketch_.joints;
+        const QPen dashed = cosmetic(colours.ink, 2, Qt::DashLine);
+        const auto drawSupport = [&](const Support &s) {
+            painter->save();
+            painter->translate(scenePoint(joints[s.joint]));
+            painter->rotate(supportAngle(s));
+            painter->drawPath(supportPath(s));
+            painter->restore();
+        };
+        const auto cross = [&](QPointF at) {
+            constexpr double arm = 0.25;
+            painter->drawLine(at + QPointF(-arm, -arm), at + QPointF(arm, arm));
+            painter->drawLine(at + QPointF(-arm, arm), at + QPointF(arm, -arm));
+        };
+        painter->setPen(dashed);
+        painter->setBrush(Qt::NoBrush);
+        if (const auto &a = overlay_.addition) {
+            if (a->isMember && a->member.a < joints.size() && a->member.b < joints.size())
+                painter->drawLine(scenePoint(joints[a->member.a]), scenePoint(joints[a->member.b]));
+            else if (!a->isMember && a->support.joint < joints.size())
+                drawSupport(a->support);
+        }
+        const auto &r = overlay_.release;
+        if (!r)
+            return;
+        switch (r->what) {
+        case Release::What::Member:
+            if (r->index < sketch_.members.size()) {
+                const Member &m = sketch_.members[r->index];
+                cross((scenePoint(joints[m.a]) + scenePoint(joints[m.b])) / 2);
+            }
+            break;
+        case Release::What::Support:
+            if (r->index < sketch_.supports.size()) {
+                if (r->becomes)
+                    drawSupport(*r->becomes);
+                else
+                    cross(scenePoint(joints[sketch_.supports[r->index].joint]) + QPointF(0, 0.4));
+            }
+            break;
+        case Release::What::Hinge:
+            if (r->index < joints.size())
+                painter->drawEllipse(scenePoint(joints[r->index]), 0.3, 0.3);
+            break;
+        }
+    }
+
     bool hasLoads() const { return !sketch_.loads.empty() || !sketch_.memberLoads.empty(); }
 
     // The forces found for the sketch drawn, if any.
@@ -437,6 +489,11 @@ bool SketchView::showsMechanism() const
 bool SketchView::showsForces() const
 {
     return drawing_ && static_cast<const Drawing *>(drawing_)->showsForces();
+}
+
+bool SketchView::showsSuggestion() const
+{
+    return overlay_.addition || overlay_.release;
 }
 
 QRectF SketchView::drawnArea() const

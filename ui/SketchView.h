@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis.h"
+#include "explanation.h"
 #include "statics.h"
 
 #include <QGraphicsView>
@@ -23,18 +24,22 @@ public:
 
     // What to draw: the sketch; a mechanism, as each joint's displacement (x, y) scaled to be
     // seen; the members and supports that carry self-stress; the joint a member being drawn
-    // starts from; the loads' reactions and member forces, where they were found. Each call
-    // draws anew.
+    // starts from; the loads' reactions and member forces, where they were found; a suggestion.
+    // Each call draws anew.
     struct Overlay {
         std::optional<std::vector<std::pair<double, double>>> mechanism;
         std::optional<Stressed> stressed;
         std::optional<std::size_t> chosen;
         std::optional<Statics> forces;
+        // A suggestion, dashed: a member or support to add, or what a release takes away.
+        std::optional<Addition> addition;
+        std::optional<Release> release;
     };
     void draw(const Sketch &sketch, Overlay overlay);
 
     bool showsMechanism() const;
     bool showsForces() const;
+    bool showsSuggestion() const;
 
     void zoomIn();
     void zoomOut();

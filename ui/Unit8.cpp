@@ -10,6 +10,8 @@
 #include "SketchReasons.h"
 #include "SketchTools.h"
 #include "Texts.h"
+#include "derivation.h"
+#include "explanation.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
 #include "statics.h"
@@ -35,7 +37,7 @@ QPointer<TForm8> Form8;
 
 namespace {
 
-const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 560}};
+const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 576}};
 constexpr int toolBarHeight = 30, minimumDrawing = 320;
 
 constexpr RowExtras rightToLeft{.rightToLeft = true};
@@ -46,7 +48,7 @@ constexpr RowExtras verdict{.rightToLeft = true, .wraps = true};
 // its place at the right, below the tool bar, and the drawing takes the rest.
 // clang-format off
 const Control<TForm8> controls[] = {
-    {"Panel1", &TForm8::Panel1, {656, 38, 236, 488}, 0, u""},
+    {"Panel1", &TForm8::Panel1, {656, 38, 236, 516}, 0, u""},
     {"Label1", &TForm8::Label1, {158, 11, 70, 13}, noTabStop, u"j    تعداد گره ها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit1", &TForm8::MaskEdit1, {8, 8, 80, 21}, 0, u"", &TForm8::Panel1, result},
     {"Label2", &TForm8::Label2, {163, 39, 65, 13}, noTabStop, u"m   تعداد اعضا", &TForm8::Panel1, rightToLeft},
@@ -61,15 +63,18 @@ const Control<TForm8> controls[] = {
     {"MaskEdit6", &TForm8::MaskEdit6, {8, 148, 80, 21}, 5, u"", &TForm8::Panel1, result},
     {"Label7", &TForm8::Label7, {166, 179, 62, 13}, noTabStop, u"k   سازوکارها", &TForm8::Panel1, rightToLeft},
     {"MaskEdit7", &TForm8::MaskEdit7, {8, 176, 80, 21}, 6, u"", &TForm8::Panel1, result},
-    {"Label8", &TForm8::Label8, {8, 206, 220, 84}, noTabStop, u"", &TForm8::Panel1, verdict},
-    {"Button2", &TForm8::Button2, {8, 294, 220, 25}, 7, u"سازوکار بعدی", &TForm8::Panel1},
-    {"Button3", &TForm8::Button3, {8, 324, 220, 25}, 8, u"انتقال به ماشین‌حساب", &TForm8::Panel1},
-    {"Label9", &TForm8::Label9, {223, 363, 5, 13}, noTabStop, u"x", &TForm8::Panel1, rightToLeft},
-    {"MaskEdit8", &TForm8::MaskEdit8, {8, 360, 200, 21}, 9, u"", &TForm8::Panel1},
-    {"Label10", &TForm8::Label10, {223, 391, 5, 13}, noTabStop, u"y", &TForm8::Panel1, rightToLeft},
-    {"MaskEdit9", &TForm8::MaskEdit9, {8, 388, 200, 21}, 10, u"", &TForm8::Panel1},
-    {"Button1", &TForm8::Button1, {8, 416, 220, 25}, 11, u"افزودن گره", &TForm8::Panel1},
-    {"Button4", &TForm8::Button4, {8, 454, 220, 25}, 12, u"برگشت", &TForm8::Panel1},
+    {"Label11", &TForm8::Label11, {160, 207, 68, 13}, noTabStop, u"در وضع عمومی", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit10", &TForm8::MaskEdit10, {8, 204, 100, 21}, 7, u"", &TForm8::Panel1, result},
+    {"Label8", &TForm8::Label8, {8, 234, 220, 84}, noTabStop, u"", &TForm8::Panel1, verdict},
+    {"Button2", &TForm8::Button2, {120, 322, 108, 25}, 8, u"سازوکار بعدی", &TForm8::Panel1},
+    {"Button5", &TForm8::Button5, {8, 322, 108, 25}, 9, u"پیشنهاد", &TForm8::Panel1},
+    {"Button3", &TForm8::Button3, {8, 352, 220, 25}, 10, u"انتقال به ماشین‌حساب", &TForm8::Panel1},
+    {"Label9", &TForm8::Label9, {223, 391, 5, 13}, noTabStop, u"x", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit8", &TForm8::MaskEdit8, {8, 388, 200, 21}, 11, u"", &TForm8::Panel1},
+    {"Label10", &TForm8::Label10, {223, 419, 5, 13}, noTabStop, u"y", &TForm8::Panel1, rightToLeft},
+    {"MaskEdit9", &TForm8::MaskEdit9, {8, 416, 200, 21}, 12, u"", &TForm8::Panel1},
+    {"Button1", &TForm8::Button1, {8, 444, 220, 25}, 13, u"افزودن گره", &TForm8::Panel1},
+    {"Button4", &TForm8::Button4, {8, 482, 220, 25}, 14, u"برگشت", &TForm8::Panel1},
 };
 // clang-format on
 
@@ -165,12 +170,16 @@ void TForm8::build()
                                 {MaskEdit5, Label5},
                                 {MaskEdit6, Label6},
                                 {MaskEdit7, Label7},
+                                {MaskEdit10, Label11},
                                 {MaskEdit8, Label9},
                                 {MaskEdit9, Label10}})
         nameAfterLabel(field, label);
     Button3->setToolTip(text(
         u"شمارش‌های طرح در ماشین‌حساب خرپا یا قاب دوبعدی "
         u"نوشته می‌شود."));
+    Button5->setToolTip(text(
+        u"پیشنهادی برای پایدار یا معین کردن سازه: بار نخست با خط‌چین نشان داده "
+        u"می‌شود و بار دوم در طرح انجام می‌شود (یک ویرایش)."));
     MaskEdit8->setAccessibleName(QStringLiteral("طول گره x"));
     MaskEdit9->setAccessibleName(QStringLiteral("عرض گره y"));
 
@@ -298,6 +307,7 @@ void TForm8::build()
     connectGuarded(Button2, &Button::clicked, this, &TForm8::Button2Click);
     connectGuarded(Button3, &Button::clicked, this, &TForm8::Button3Click);
     connectGuarded(Button4, &Button::clicked, this, &TForm8::Button4Click);
+    connectGuarded(Button5, &Button::clicked, this, &TForm8::Button5Click);
     connect(&Document, &SketchDocument::changed, this, &TForm8::sketchChanged);
     connect(&Document, &SketchDocument::saved, this, &TForm8::showTitle);
     connect(&Undo, &QUndoStack::cleanChanged, this, &TForm8::showTitle);
@@ -376,6 +386,7 @@ void TForm8::sketchChanged()
     forcesNote_.clear();
     forces_.reset();
     shown_ = {};
+    showExplanation(std::nullopt);
     const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
     if (unknowns <= 3'000) {
         analysisWork_.stop();
@@ -422,9 +433,59 @@ void TForm8::showAnalysis(const Analysed &result)
         explain(MaskEdit6, qtext(result->selfStressWorking));
         explain(MaskEdit7, qtext(result->mechanismsWorking));
     }
+    mechanismsWorking_ = analysed_ ? qtext(result->mechanismsWorking) : QString();
     Button2->setEnabled(analysed_ && analysis_.mechanisms > 1);
     solveLoads();
     showStatesIfAsked();
+    explainAnalysis();
+}
+
+void TForm8::explainAnalysis()
+{
+    explanationWork_.stop();
+    if (!analysed_ || sketch().joints.empty())
+        return;
+    // The rank in general position and the bases the suggestions take: aside, as the states.
+    explanationWork_.start<std::optional<Explanation>>(
+        [sketch = sketch(), analysis = analysis_](Stop stop) -> std::optional<Explanation> {
+            try {
+                const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+                const std::optional<GenericVerdict> known = genericFromExact(analysis);
+                return explanationOf(sketch, eq, analysis, known ? *known : genericOf(sketch, stop),
+                                     stop);
+            } catch (const TooLarge &) {
+                return std::nullopt;
+            }
+        },
+        [this](const std::optional<Explanation> &explanation) { showExplanation(explanation); });
+}
+
+void TForm8::showExplanation(const std::optional<Explanation> &explanation)
+{
+    explanation_ = explanation;
+    shownAddition_.reset();
+    shownRelease_.reset();
+    Button5->setText(text(u"پیشنهاد"));
+    const bool suggests =
+        explanation && ((explanation->stabilize && !explanation->stabilize->empty()) ||
+                        (explanation->removable && !explanation->removable->empty()));
+    Button5->setEnabled(suggests);
+    if (!explanation) {
+        MaskEdit10->setText(QString());
+        explain(MaskEdit10, analysed_ ? whatIsWorkedOut() : tooLargeToAnalyse());
+        return;
+    }
+    const GenericVerdict &g = explanation->generic;
+    MaskEdit10->setText(QStringLiteral("s = %1، k = %2").arg(g.selfStress).arg(g.mechanisms));
+    const SketchCounts &n = analysis_.counts;
+    const bool frame = sketch().kind == StructureKind::Frame;
+    explain(MaskEdit10, qtext(genericText(analysis_, *explanation)) + u'\n' +
+                            qtext(derivation::selfStress(frame, n.m, n.r, g.rank)) + u'\n' +
+                            qtext(derivation::mechanisms(frame, n.j, n.c, g.rank)));
+    const std::u16string kinds = mechanismKindsText(analysis_, *explanation);
+    explain(MaskEdit7, mechanismsWorking_ + (kinds.empty() ? QString() : u'\n' + qtext(kinds)));
+    showVerdict(statesNotDrawn_);
+    drawView();
 }
 
 void TForm8::solveLoads()
@@ -475,8 +536,22 @@ void TForm8::showVerdict(bool statesNotDrawn)
     if (statesNotDrawn)
         verdict += text(
             u" حالت‌ها برای طرحی به این بزرگی رسم نمی‌شوند.");
+    // The cause, unless a suggestion shown takes its room.
+    if (explanation_ && !shownAddition_ && !shownRelease_) {
+        const std::u16string cause = causeText(*explanation_);
+        if (!cause.empty())
+            verdict += u' ' + qtext(cause);
+    }
+    if (shown_.mechanisms.size() > 1)
+        verdict += text(u" سازوکار %1 از %2 رسم شده است.")
+                       .arg(mechanism_ % shown_.mechanisms.size() + 1)
+                       .arg(shown_.mechanisms.size());
     if (!forcesNote_.isEmpty())
         verdict += u' ' + forcesNote_;
+    if (shownAddition_)
+        verdict += text(u" پیشنهاد: ") + qtext(additionText(*shownAddition_)) + u'.';
+    if (shownRelease_)
+        verdict += text(u" پیشنهاد: ") + qtext(releaseText(sketch(), *shownRelease_)) + u'.';
     statesNotDrawn_ = statesNotDrawn;
     Label8->setText(verdict);
 }
@@ -509,6 +584,7 @@ void TForm8::showStatesIfAsked()
                 return;
             }
             shown_ = *states;
+            showVerdict(false);
             drawView();
         });
 }
@@ -521,6 +597,8 @@ void TForm8::drawView()
     overlay.stressed = shown_.stressed;
     overlay.chosen = Tools.memberFrom();
     overlay.forces = forces_;
+    overlay.addition = shownAddition_;
+    overlay.release = shownRelease_;
     View->draw(sketch(), std::move(overlay));
 }
 
@@ -596,6 +674,32 @@ template <class Edit> void TForm8::editing(Edit &&makeEdit)
 void TForm8::Button2Click()
 {
     ++mechanism_;
+    showVerdict(statesNotDrawn_);
+    drawView();
+}
+
+void TForm8::Button5Click()
+{
+    if (!explanation_)
+        return;
+    // The first press shows what would make the structure stable, or else determinate; the
+    // second makes it, as one edit.
+    if (shownAddition_ || shownRelease_) {
+        const QString what =
+            text(u"پیشنهاد: ") + qtext(shownAddition_ ? additionText(*shownAddition_)
+                                                      : releaseText(sketch(), *shownRelease_));
+        editing([&] {
+            Document.record(what, shownAddition_ ? withAdditions(sketch(), {*shownAddition_})
+                                                 : withReleases(sketch(), {*shownRelease_}));
+        });
+        return;
+    }
+    if (explanation_->stabilize && !explanation_->stabilize->empty())
+        shownAddition_ = explanation_->stabilize->front();
+    else if (explanation_->removable && !explanation_->removable->empty())
+        shownRelease_ = explanation_->removable->front();
+    Button5->setText(text(u"انجام پیشنهاد"));
+    showVerdict(statesNotDrawn_);
     drawView();
 }
 

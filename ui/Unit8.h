@@ -5,6 +5,7 @@
 #include "SketchView.h"
 #include "Window.h"
 #include "analysis.h"
+#include "explanation.h"
 
 #include "SketchDocument.h"
 #include "SketchStates.h"
@@ -39,9 +40,12 @@ public:
     MaskEdit *MaskEdit5 = nullptr; // n, the counting rule
     MaskEdit *MaskEdit6 = nullptr; // s, from the exact analysis
     MaskEdit *MaskEdit7 = nullptr; // k, from the exact analysis
-    Label *Label8 = nullptr;       // the verdict
-    Button *Button2 = nullptr;     // the next mechanism
-    Button *Button3 = nullptr;     // hand the counts to the calculator
+    Label *Label11 = nullptr;
+    MaskEdit *MaskEdit10 = nullptr; // s and k in general position
+    Label *Label8 = nullptr;        // the verdict
+    Button *Button2 = nullptr;      // the next mechanism
+    Button *Button5 = nullptr;      // show the next suggestion, then make it
+    Button *Button3 = nullptr;      // hand the counts to the calculator
     Label *Label9 = nullptr, *Label10 = nullptr;
     MaskEdit *MaskEdit8 = nullptr; // x of a joint to place
     MaskEdit *MaskEdit9 = nullptr; // y
@@ -75,6 +79,8 @@ private:
     void showAnalysis(const Analysed &result);
     void solveLoads();
     void showVerdict(bool statesNotDrawn);
+    void explainAnalysis(); // the generic verdict and the suggestions, worked out aside
+    void showExplanation(const std::optional<Explanation> &explanation);
     static QString whatIsWorkedOut();
     static QString tooLargeToAnalyse();
     // Runs the edit, saying in the window's words why it cannot be made where the sketch's
@@ -91,6 +97,7 @@ private:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
     void ExitClick();
     void KindChange();
     void NewClick();
@@ -108,7 +115,11 @@ private:
     std::optional<Statics> forces_; // the loads' solution for the sketch drawn, once found
     bool statesNotDrawn_ = false;   // the verdict says that the states are too large to draw
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
-    SketchStates analysisWork_, statesWork_, forcesWork_;
+    QString mechanismsWorking_;              // how k was found, for its field's tip
+    std::optional<Explanation> explanation_; // for the sketch drawn, once worked out
+    std::optional<Addition> shownAddition_;  // the suggestion drawn, waiting to be made
+    std::optional<Release> shownRelease_;
+    SketchStates analysisWork_, statesWork_, forcesWork_, explanationWork_;
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;
 };

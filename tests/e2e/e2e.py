@@ -349,7 +349,7 @@ def case_draw_the_folding_triangle_save_reopen_and_hand_over(program):
     with Program(saved, first="sketch"):
         window = wait_shown("sketch")
         left, top, width, height = client_area(window)
-        click_at(left + width - 236 - 8 + 8 + 110, top + 38 + 324 + 12)  # Button3, hand over
+        click_at(left + width - 236 - 8 + 8 + 110, top + 38 + 352 + 12)  # Button3, hand over
         truss = wait_shown("plane truss")
         key("Tab", "Tab", "Tab")  # to n
         expect("n of the handed counts", focused_text(), "0")

@@ -80,16 +80,75 @@ private slots:
             QS("حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (m + r) − rank = (3 + 3) − 5 = 1"));
         QCOMPARE(Form8->MaskEdit7->toolTip(),
                  QS("سازوکارها، از رتبه ماتریس تعادل:\nk = 2j − rank = 2×3 − 5 = 1"));
-        QCOMPARE(
-            Form8->Label8->text(),
-            QS("سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی "
-               "چیدمان اعضا و تکیه‌گاه‌ها اجازهٔ حرکت می‌دهد."));
+        QVERIFY2(
+            Form8->Label8->text().startsWith(QS(
+                "سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی "
+                "سازه همان‌گونه که رسم شده حرکت می‌کند.")),
+            qPrintable(Form8->Label8->text()));
         QTRY_VERIFY2(Form8->View->showsMechanism(), "the mechanism drawn dashed");
         // A pin in place of one roller holds it: stable, and the count says it too.
         tool(TForm8::Tool::Pin);
         clickAt(triangle[0]);
         QCOMPARE(panel(), (QStringList{"3", "3", "4", "1", "1", "0"}));
         QVERIFY(!Form8->View->showsMechanism());
+    }
+
+    // Why it folds and what would stop it: in general position it stands, so the geometry is
+    // to blame; the whole triangle slides; a roller turned a quarter is suggested, drawn dashed
+    // at the first press and made at the second, as one edit that undo takes back.
+    void theTriangleIsExplainedAndMended()
+    {
+        drawTriangle();
+        tool(TForm8::Tool::Roller);
+        for (Joint at : triangle)
+            clickAt(at);
+        QTRY_COMPARE(Form8->MaskEdit10->text(), QS("s = 0، k = 0"));
+        QCOMPARE(Form8->MaskEdit10->accessibleName(), QS("در وضع عمومی"));
+        QVERIFY2(Form8->MaskEdit10->toolTip().contains(QS("s = (m + r) − rank = (3 + 3) − 6 = 0")),
+                 qPrintable(Form8->MaskEdit10->toolTip()));
+        const QString cause = QS(
+            "تفاوت وضع رسم‌شده با وضع عمومی از هندسه است: واکنش‌ها یا "
+            "اعضایی موازی، هم‌خط یا هم‌رس‌اند.");
+        QVERIFY2(Form8->Label8->text().contains(cause), qPrintable(Form8->Label8->text()));
+        QVERIFY(Form8->MaskEdit7->accessibleDescription().endsWith(QS(
+            "\nاین سازوکار کل سازه را چون یک جسم صلب حرکت می‌دهد: تکیه‌گاه‌ها بسنده نیستند.")));
+        QVERIFY(Form8->Button5->isEnabled());
+        const int edits = Form8->Undo.count();
+        clickOn(Form8->Button5);
+        QVERIFY(Form8->View->showsSuggestion());
+        QVERIFY2(
+            Form8->Label8->text().endsWith(QS(
+                " پیشنهاد: تکیه‌گاه غلتکی با نرمال (1، 0) در گره 0.")),
+            qPrintable(Form8->Label8->text()));
+        QCOMPARE(Form8->Undo.count(), edits); // shown, not made
+        clickOn(Form8->Button5);
+        QCOMPARE(Form8->Undo.count(), edits + 1);
+        QCOMPARE(panel(), (QStringList{"3", "3", "3", "0", "0", "0"}));
+        QVERIFY(!Form8->View->showsSuggestion());
+        QTRY_COMPARE(Form8->MaskEdit10->text(), QS("s = 0، k = 0"));
+        QVERIFY(!Form8->Button5->isEnabled()); // nothing left to suggest
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(panel(), (QStringList{"3", "3", "3", "0", "1", "1"}));
+    }
+
+    // A bar between two pins is redundant once: the suggestion takes the bar away.
+    void aRedundantBarIsSuggestedForRemoval()
+    {
+        tool(TForm8::Tool::Joint);
+        for (Joint at : {Joint{0, 0}, Joint{3, 0}})
+            clickAt(at);
+        tool(TForm8::Tool::Member);
+        clickAt({0, 0});
+        clickAt({3, 0});
+        tool(TForm8::Tool::Pin);
+        clickAt({0, 0});
+        clickAt({3, 0});
+        QCOMPARE(panel(), (QStringList{"2", "1", "4", "1", "1", "0"}));
+        QTRY_VERIFY(Form8->Button5->isEnabled());
+        clickOn(Form8->Button5);
+        QVERIFY(Form8->Label8->text().endsWith(QS(" پیشنهاد: برداشتن عضو 0.")));
+        clickOn(Form8->Button5);
+        QCOMPARE(panel(), (QStringList{"2", "0", "4", "0", "0", "0"}));
     }
 
     void everyEditIsOneUndoStep()

@@ -296,8 +296,32 @@ States statesOf(const Sketch &sketch, Stop stop)
     States states;
     if (!bases.selfStress.empty())
         states.stressed = stressedBy(sketch, equilibrium, bases);
-    for (const auto &mechanism : bases.mechanisms)
+    // Each row's joint: its own freedoms, then its hinge's conditions.
+    constexpr std::size_t none = std::size_t(-1);
+    std::vector<std::size_t> startsAt(equilibrium.matrix.rows, none),
+        rowJoint(equilibrium.matrix.rows);
+    for (std::size_t joint = 0; joint < equilibrium.jointRow.size(); ++joint)
+        startsAt[equilibrium.jointRow[joint]] = joint;
+    for (std::size_t r = 0, joint = 0; r < rowJoint.size(); ++r) {
+        if (startsAt[r] != none)
+            joint = startsAt[r];
+        rowJoint[r] = joint;
+    }
+    for (const auto &mechanism : bases.mechanisms) {
         states.mechanisms.push_back(shapeOf(sketch, equilibrium, mechanism));
+        std::vector<std::size_t> turned;
+        const auto &shape = states.mechanisms.back();
+        if (std::all_of(shape.begin(), shape.end(),
+                        [](const auto &d) { return d.first == 0 && d.second == 0; })) {
+            for (std::size_t r = 0; r < mechanism.size(); ++r) {
+                if (mechanism[r] != 0)
+                    turned.push_back(rowJoint[r]);
+            }
+            std::sort(turned.begin(), turned.end());
+            turned.erase(std::unique(turned.begin(), turned.end()), turned.end());
+        }
+        states.turns.push_back(std::move(turned));
+    }
     return states;
 }
 

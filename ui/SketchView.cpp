@@ -117,7 +117,10 @@ public:
     }
 
     QRectF boundingRect() const override { return bounds_; }
-    bool showsMechanism() const { return overlay_.mechanism.has_value(); }
+    bool showsMechanism() const
+    {
+        return overlay_.mechanism.has_value() || !overlay_.turning.empty();
+    }
     bool showsForces() const { return forces() != nullptr; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
@@ -167,6 +170,12 @@ public:
             for (std::size_t j = 0; j < joints.size(); ++j)
                 moved << displaced(j);
             dots(painter, moved, 0.06, colours.mechanism, colours.mechanism);
+        }
+        // A mechanism that only turns joints (or freed member ends) is drawn as the turning.
+        painter->setPen(cosmetic(colours.mechanism, 2));
+        for (std::size_t at : overlay_.turning) {
+            if (at < joints.size())
+                turningArrow(painter, scenePoint(joints[at]), 0.35, 1);
         }
         drawLoads(painter, colours, widget ? widget->font() : QFont());
         painter->setPen(cosmetic(colours.ink, 2));
@@ -379,14 +388,8 @@ private:
             }
             if (load.m && valueOf(*load.m) != 0) {
                 // Three quarters of a circle, the head showing the sense.
-                const double radius = 0.45, counterclockwise = sign(*load.m);
-                const QRectF round(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-                painter->drawArc(round, 0, int(16 * 270 * counterclockwise));
-                const double end = 270 * counterclockwise * std::numbers::pi / 180;
-                const QPointF head = at + QPointF(std::cos(end), -std::sin(end)) * radius;
-                const QPointF tangent =
-                    QPointF(-std::sin(end), -std::cos(end)) * counterclockwise * 0.25;
-                arrow(painter, head - tangent, head);
+                const double radius = 0.45;
+                turningArrow(painter, at, radius, sign(*load.m));
                 labels.emplace_back(at + QPointF(0, radius + 0.45), // below: forces come from above
                                     size(*load.m) + QStringLiteral(" kN·m"));
             }
@@ -419,6 +422,18 @@ private:
     }
 
     // A line with an arrowhead at its end.
+    // Three quarters of a circle about the point, the head showing the sense (+1
+    // counterclockwise, -1 clockwise).
+    static void turningArrow(QPainter *painter, QPointF at, double radius, double sense)
+    {
+        const QRectF round(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+        painter->drawArc(round, 0, int(16 * 270 * sense));
+        const double end = 270 * sense * std::numbers::pi / 180;
+        const QPointF head = at + QPointF(std::cos(end), -std::sin(end)) * radius;
+        const QPointF tangent = QPointF(-std::sin(end), -std::cos(end)) * sense * 0.25;
+        arrow(painter, head - tangent, head);
+    }
+
     static void arrow(QPainter *painter, QPointF from, QPointF to)
     {
         painter->drawLine(QLineF(from, to));

@@ -28,6 +28,7 @@ public:
     // Each call draws anew.
     struct Overlay {
         std::optional<std::vector<std::pair<double, double>>> mechanism;
+        std::vector<std::size_t> turning; // joints a mechanism turns without moving any
         std::optional<Stressed> stressed;
         std::optional<std::size_t> chosen;
         std::optional<Statics> forces;

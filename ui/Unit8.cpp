@@ -592,8 +592,12 @@ void TForm8::showStatesIfAsked()
 void TForm8::drawView()
 {
     SketchView::Overlay overlay;
-    if (!shown_.mechanisms.empty())
-        overlay.mechanism = shown_.mechanisms[mechanism_ % shown_.mechanisms.size()];
+    if (!shown_.mechanisms.empty()) {
+        const std::size_t drawn = mechanism_ % shown_.mechanisms.size();
+        overlay.mechanism = shown_.mechanisms[drawn];
+        if (drawn < shown_.turns.size())
+            overlay.turning = shown_.turns[drawn];
+    }
     overlay.stressed = shown_.stressed;
     overlay.chosen = Tools.memberFrom();
     overlay.forces = forces_;

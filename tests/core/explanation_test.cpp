@@ -143,6 +143,8 @@ TEST(ExplanationTest, MechanismsThatMoveAJointComeFirst)
     EXPECT_TRUE(moves(mechanisms[1]));
     EXPECT_FALSE(moves(mechanisms[2]));
     EXPECT_NE(mechanisms[2][eq.jointRow[2] + 2], 0);
+    // Drawn as the joint it turns.
+    EXPECT_EQ(statesOf(sketch).turns, (std::vector<std::vector<std::size_t>>{{}, {}, {2}}));
 }
 
 // Random trusses and frames: the generic verdict is never worse than the drawn one and keeps

@@ -286,7 +286,8 @@ std::optional<std::vector<Addition>> stabilizing(const Sketch &sketch, const Equ
 // that is where a state of self-stress of those left is nonzero on what it removes, so that the
 // rank and k stay.
 std::optional<std::vector<Release>> releasing(const Sketch &sketch, const EquilibriumMatrix &eq,
-                                              const Analysis &analysis, Stop stop)
+                                              const Analysis &analysis,
+                                              std::vector<bool> &removableAlone, Stop stop)
 {
     const bool frame = sketch.kind == StructureKind::Frame;
     std::vector<Vector> states = nullSpace(eq.matrix, basesBudget / 2, stop);
@@ -304,6 +305,19 @@ std::optional<std::vector<Release>> releasing(const Sketch &sketch, const Equili
     std::vector<bool> hinged(sketch.joints.size());
     for (std::size_t at : sketch.hinges)
         hinged[at] = true;
+    const auto memberColumns = [&](std::size_t i) {
+        return frame ? std::vector<Form>{unknown(3 * i), unknown(3 * i + 1), unknown(3 * i + 2)}
+                     : std::vector<Form>{unknown(i)};
+    };
+    // A member that could go alone: its unknowns independent on the states (and, in a frame,
+    // no hinge at its ends, whose conditions it would change).
+    removableAlone.assign(sketch.members.size(), false);
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        stopIfAsked(stop);
+        const Member &m = sketch.members[i];
+        removableAlone[i] =
+            !(frame && (hinged[m.a] || hinged[m.b])) && independent(memberColumns(i));
+    }
     if (frame) {
         // A step at a time for every support, so that each keeps what it can: fixed ones made
         // pins, then pins made rollers (keeping the vertical reaction, else the horizontal),
@@ -349,7 +363,7 @@ std::optional<std::vector<Release>> releasing(const Sketch &sketch, const Equili
             continue;
         }
         // Taking a member from a hinge would change the hinge's conditions: not here.
-        const std::vector<Form> columns{unknown(3 * i), unknown(3 * i + 1), unknown(3 * i + 2)};
+        const std::vector<Form> columns = memberColumns(i);
         if (hinged[m.a] || hinged[m.b] || !independent(columns))
             continue;
         for (const Form &c : columns)
@@ -480,7 +494,7 @@ Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilib
         if (analysis.mechanisms > 0)
             out.stabilize = stabilizing(sketch, equilibrium, stop);
         if (analysis.selfStress > 0)
-            out.removable = releasing(sketch, equilibrium, analysis, stop);
+            out.removable = releasing(sketch, equilibrium, analysis, out.removableMembers, stop);
     } catch (const TooLarge &) {
         // Bases past their budget: the verdicts stand without suggestions.
     }

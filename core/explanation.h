@@ -51,15 +51,18 @@ struct Release {
 // difference. Of the exact k mechanisms, `rigidBody` move the whole drawing as one body (the
 // supports leave that many of its three motions free); the rest are internal.
 // `stabilize` (where k > 0): additions that together leave k = 0; `removable` (where s > 0):
-// releases that together leave s = 0 with k unchanged. Both are found from exact bases, so only
-// where basesWithinReach allows, and each is checked by the exact rank of the changed sketch;
-// nothing where they could not be found.
+// releases that together leave s = 0 with k unchanged; `removableMembers`: each member that
+// could go alone. They are found from exact bases, so only where basesWithinReach allows; each
+// set is checked by the exact rank of the sketch it makes, and is nothing where it was not
+// found.
 struct Explanation {
     GenericVerdict generic;
     bool arrangement = false, geometry = false;
     std::int64_t rigidBody = 0;
     std::optional<std::vector<Addition>> stabilize;
     std::optional<std::vector<Release>> removable;
+    // Each member whose removal alone would lower s and keep k (where s > 0 and within reach).
+    std::vector<bool> removableMembers;
 };
 Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
                           const Analysis &analysis, const GenericVerdict &generic,

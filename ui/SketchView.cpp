@@ -211,8 +211,7 @@ private:
             painter->drawPath(supportPath(s));
             painter->restore();
         };
-        const auto cross = [&](QPointF at) {
-            constexpr double arm = 0.25;
+        const auto cross = [&](QPointF at, double arm = 0.25) {
             painter->drawLine(at + QPointF(-arm, -arm), at + QPointF(arm, arm));
             painter->drawLine(at + QPointF(-arm, arm), at + QPointF(arm, -arm));
         };
@@ -227,6 +226,13 @@ private:
         const auto &r = overlay_.release;
         if (!r)
             return;
+        painter->setPen(cosmetic(colours.ink, 1));
+        for (std::size_t i = 0; i < overlay_.removable.size() && i < sketch_.members.size(); ++i) {
+            const Member &m = sketch_.members[i];
+            if (overlay_.removable[i])
+                cross((scenePoint(joints[m.a]) + scenePoint(joints[m.b])) / 2, 0.12);
+        }
+        painter->setPen(dashed);
         switch (r->what) {
         case Release::What::Member:
             if (r->index < sketch_.members.size()) {

@@ -35,6 +35,7 @@ public:
         // A suggestion, dashed: a member or support to add, or what a release takes away.
         std::optional<Addition> addition;
         std::optional<Release> release;
+        std::vector<bool> removable; // members that could go alone, marked with a release
     };
     void draw(const Sketch &sketch, Overlay overlay);
 

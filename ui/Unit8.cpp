@@ -550,8 +550,17 @@ void TForm8::showVerdict(bool statesNotDrawn)
         verdict += u' ' + forcesNote_;
     if (shownAddition_)
         verdict += text(u" پیشنهاد: ") + qtext(additionText(*shownAddition_)) + u'.';
-    if (shownRelease_)
+    if (shownRelease_) {
         verdict += text(u" پیشنهاد: ") + qtext(releaseText(sketch(), *shownRelease_)) + u'.';
+        std::vector<std::size_t> alone;
+        for (std::size_t i = 0; explanation_ && i < explanation_->removableMembers.size(); ++i) {
+            if (explanation_->removableMembers[i])
+                alone.push_back(i);
+        }
+        if (!alone.empty())
+            verdict += text(u" اعضای برداشتنی به‌تنهایی (×): ") +
+                       membersList(alone) + u'.';
+    }
     statesNotDrawn_ = statesNotDrawn;
     Label8->setText(verdict);
 }
@@ -603,6 +612,8 @@ void TForm8::drawView()
     overlay.forces = forces_;
     overlay.addition = shownAddition_;
     overlay.release = shownRelease_;
+    if (shownRelease_ && explanation_)
+        overlay.removable = explanation_->removableMembers;
     View->draw(sketch(), std::move(overlay));
 }
 

@@ -147,6 +147,17 @@ TEST(ExplanationTest, MechanismsThatMoveAJointComeFirst)
     EXPECT_EQ(statesOf(sketch).turns, (std::vector<std::vector<std::size_t>>{{}, {}, {2}}));
 }
 
+// In the panel with both diagonals each of its six members could go alone; the other panel's
+// members carry no self-stress.
+TEST(ExplanationTest, RemovableMembersAreThoseOfTheRedundantPanel)
+{
+    const Sketch sketch = sketchOf(
+        truss, twoPanels, {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {0, 3}, {1, 4}, {2, 5}, {0, 4}, {1, 3}},
+        {{0, SupportType::Pin}, {2, SupportType::Roller, 0, 1}});
+    EXPECT_EQ(explained(sketch).removableMembers,
+              (std::vector<bool>{true, false, true, false, true, true, false, true, true}));
+}
+
 // Random trusses and frames: the generic verdict is never worse than the drawn one and keeps
 // s - k; the suggestions, applied, do what they say, checked by the exact rank.
 TEST(ExplanationTest, SuggestionsDoWhatTheySay)

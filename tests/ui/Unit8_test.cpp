@@ -146,7 +146,10 @@ private slots:
         QCOMPARE(panel(), (QStringList{"2", "1", "4", "1", "1", "0"}));
         QTRY_VERIFY(Form8->Button5->isEnabled());
         clickOn(Form8->Button5);
-        QVERIFY(Form8->Label8->text().endsWith(QS(" پیشنهاد: برداشتن عضو 0.")));
+        QVERIFY2(
+            Form8->Label8->text().endsWith(QS(
+                " پیشنهاد: برداشتن عضو 0. اعضای برداشتنی به‌تنهایی (×): 0.")),
+            qPrintable(Form8->Label8->text()));
         clickOn(Form8->Button5);
         QCOMPARE(panel(), (QStringList{"2", "0", "4", "0", "0", "0"}));
     }

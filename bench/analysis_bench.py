@@ -15,6 +15,11 @@ side by side in one run, interleaved, N times each:
 It checks that the three ranks agree, and reports medians, the ratios the targets name and the
 growth of each time with size (the slope of log time against log joints).
 
+Then the explanation's cost: on the 316 x 316 lattices (99,856 joints) and on the same truss
+without its roller (unstable, so that the rank in general position must be found), the whole
+`frames --analyze --json` process beside the exact verdict alone (bench/exact_verdict: reading,
+the matrix and the exact rank, without the toolkit's start), wall time and peak RSS.
+
 Then sketches that no band fits, where the elimination's ordering decides fill: a frame whose
 10,000 members meet at one joint, a hinged star of 50,000 members, and trusses of random
 members (twice as many as joints) over 10,000 and 100,000 joints: the whole `frames --analyze
@@ -134,7 +139,8 @@ def slope(points):
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--write":
         with open(sys.argv[3], "w") as f:
-            json.dump(UNBANDED[sys.argv[2]][0](), f)
+            name = sys.argv[2]
+            json.dump(UNBANDED[name][0]() if name in UNBANDED else EXPLAINED[name](), f)
         return
     parser = argparse.ArgumentParser()
     parser.add_argument("--reps", type=int, default=5)
@@ -203,7 +209,44 @@ def main():
                     print("%-5s slope of log time on log joints, %s: %.2f" % (kind, peer, slope(points)))
 
     print()
+    explanation_cost(args, frames, os.path.join(build, "bench", "exact_verdict"), scratch)
+    print()
     unbanded(args, frames, export, linbox, scratch)
+
+
+def without_roller(sketch):
+    sketch["supports"] = sketch["supports"][:1]
+    return sketch
+
+
+EXPLAINED = {
+    "truss": lambda: lattice(316, "truss"),
+    "frame": lambda: lattice(316, "frame"),
+    "truss without its roller": lambda: without_roller(lattice(316, "truss")),
+}
+
+
+def explanation_cost(args, frames, verdict, scratch):
+    for name in EXPLAINED:
+        path = os.path.join(scratch, "explained.frames")
+        subprocess.run([sys.executable, os.path.abspath(__file__), "--write", name, path],
+                       check=True)
+        whole, alone, whole_mib, alone_mib = [], [], [], []
+        for _ in range(args.reps):
+            wall, mib, out = run_measured([frames, "--analyze", "--json", path])
+            whole.append(wall)
+            whole_mib.append(mib)
+            line = json.loads(out)
+            wall, mib, out = run_measured([verdict, path])
+            alone.append(wall)
+            alone_mib.append(mib)
+            if int(out.split()[0]) != line["rank"]:
+                sys.exit("the exact ranks disagree for %s" % name)
+        a, b = statistics.median(whole), statistics.median(alone)
+        print("explained %-26s frames --analyze %7.3f s %7.1f MiB   exact verdict alone %7.3f s "
+              "%7.1f MiB   ratio %.2f   generic s %d k %d" % (
+                  name, a, max(whole_mib), b, max(alone_mib), a / b,
+                  line["generic"]["selfStress"], line["generic"]["mechanisms"]), flush=True)
 
 
 UNBANDED = {

@@ -3,8 +3,10 @@
 // long chords and random tangles reach the rank's elimination: it must answer or say that the
 // sketch is too large, keep s - k equal to the count, and agree between its banded and sparse
 // eliminations; on a small sketch, a load on its last joint must be solved, said to move a
-// mechanism, or said to need stiffness. Run with -rss_limit_mb so that memory past the budget
-// fails the run.
+// mechanism, or said to need stiffness; its general position never has a smaller rank, and
+// the suggestions, applied, stop every mechanism and leave it determinate with k kept. Run
+// with -rss_limit_mb so that memory past the budget fails the run.
+#include "explanation.h"
 #include "statics.h"
 
 #include <cstdio>
@@ -65,6 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (sparseRankModulo(m, p, eliminationBudget) != rankModulo(m, p, eliminationBudget))
             broken("the banded and sparse eliminations disagree");
         if (joints <= 200) {
+            const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+            const Explanation e = explanationOf(sketch, eq, a, genericOf(sketch));
+            if (e.generic.rank < a.rank)
+                broken("the general position has a smaller rank than the drawing");
+            if (e.stabilize && analyse(withAdditions(sketch, *e.stabilize)).mechanisms != 0)
+                broken("the additions suggested leave a mechanism");
+            if (e.removable) {
+                const Analysis released = analyse(withReleases(sketch, *e.removable));
+                if (released.selfStress != 0 || released.mechanisms != a.mechanisms)
+                    broken("the releases suggested leave self-stress or change k");
+            }
             sketch.loads.push_back({joints - 1, wholeNumber(3), wholeNumber(-7), std::nullopt});
             const Statics statics = staticsOf(sketch, a);
             const bool solved =

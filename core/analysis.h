@@ -71,8 +71,8 @@ Stressed stressedBy(const Sketch &sketch, const EquilibriumMatrix &equilibrium, 
 
 // What is drawn of the states: the members and supports carrying self-stress (where there is
 // any), and each mechanism as every joint's displacement (x, y), the largest a quarter of the
-// longest member (or of a grid step), or as the joints it turns where it moves none. Throws TooLarge past the bases' budget, Stopped when stop
-// is set.
+// longest member (or of a grid step), or as the joints it turns where it moves none. Throws
+// TooLarge past the bases' budget, Stopped when stop is set.
 struct States {
     std::optional<Stressed> stressed;
     using Shape = std::vector<std::pair<double, double>>;

@@ -4,6 +4,7 @@
 
 #include "Lattice.h"
 #include "TestNames.h"
+#include "TestSketches.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,7 @@ Support fixedAt(std::size_t joint)
     return {joint, fixed};
 }
 
-Sketch sketchOf(StructureKind kind, std::vector<Joint> joints, std::vector<Member> members,
-                std::vector<Support> supports, std::vector<std::size_t> hinges = {})
-{
-    return {kind,
-            std::move(joints),
-            std::move(members),
-            std::move(supports),
-            std::move(hinges),
-            {},
-            {},
-            {},
-            {}};
-}
+using test::sketchOf;
 
 // Structures whose s and k are known from the mechanics, several where the count misleads.
 struct Textbook {

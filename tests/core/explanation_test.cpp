@@ -2,6 +2,7 @@
 #include "explanation.h"
 
 #include "TestNames.h"
+#include "TestSketches.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,7 @@ namespace {
 constexpr auto truss = StructureKind::Truss;
 constexpr auto frame = StructureKind::Frame;
 
-Sketch sketchOf(StructureKind kind, std::vector<Joint> joints, std::vector<Member> members,
-                std::vector<Support> supports, std::vector<std::size_t> hinges = {})
-{
-    return {kind,
-            std::move(joints),
-            std::move(members),
-            std::move(supports),
-            std::move(hinges),
-            {},
-            {},
-            {},
-            {}};
-}
+using test::sketchOf;
 
 Explanation explained(const Sketch &sketch)
 {

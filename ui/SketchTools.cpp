@@ -15,7 +15,10 @@ const SketchTools::Row rows[] = {
     {Tool::Select, u"انتخاب",
      u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S", u'\u0633'},
     {Tool::Joint, u"گره", u"گذاشتن گره روی شبکه (J)", "J", u'\u062A'},
-    {Tool::Member, u"عضو", u"کشیدن عضو از گرهی به گره دیگر (M)", "M", u'\u067E'},
+    {Tool::Member, u"عضو",
+     u"کشیدن اعضا پشت سر هم: هر کلیک عضو را در گره یا نقطهٔ شبکه به پایان می‌برد و عضو بعدی را از آن "
+     u"آغاز می‌کند؛ Esc یا کلیک راست زنجیره را پایان می‌دهد (M)",
+     "M", u'\u067E'},
     {Tool::Roller, u"غلتکی",
      u"تکیه‌گاه غلتکی؛ کلیک دوباره جهتش را می‌گرداند (R)",
      "R", u'\u0642'},
@@ -56,18 +59,25 @@ std::optional<SketchTools::Edit> SketchTools::pressed(const Sketch &sketch, Join
             return std::nullopt;
         return named(u"گره", edit::addJoint(sketch, point));
     case Tool::Member: {
-        if (!joint || !memberFrom_ || *memberFrom_ == *joint) {
-            memberFrom_ = joint && !memberFrom_ ? joint : std::nullopt;
-            return std::nullopt;
+        // A chain: each press ends the member being drawn there, on a joint or on an empty grid
+        // point (making a joint), and starts the next from it.
+        std::optional<std::size_t> end = joint;
+        Sketch after = sketch;
+        if (!end) {
+            after = edit::addJoint(sketch, point);
+            end = after.joints.size() - 1;
         }
-        const std::size_t a = *std::exchange(memberFrom_, std::nullopt);
+        const bool madeJoint = after.joints.size() > sketch.joints.size();
+        const std::optional<std::size_t> from = std::exchange(memberFrom_, end);
+        if (!from || *from == *end) // the chain starts, or stays where it is
+            return madeJoint ? std::optional(named(u"گره", std::move(after))) : std::nullopt;
         const bool exists =
             std::any_of(sketch.members.begin(), sketch.members.end(), [&](const Member &m) {
-                return std::minmax(m.a, m.b) == std::minmax(a, *joint);
+                return std::minmax(m.a, m.b) == std::minmax(*from, *end);
             });
         if (exists)
             return std::nullopt;
-        return named(u"عضو", edit::addMember(sketch, a, *joint));
+        return named(madeJoint ? u"گره و عضو" : u"عضو", edit::addMember(after, *from, *end));
     }
     case Tool::Roller:
     case Tool::Pin:
@@ -106,6 +116,11 @@ std::optional<SketchTools::Edit> SketchTools::dragged(const Sketch &sketch, std:
     if (tool_ != Tool::Select || edit::jointAt(sketch, to))
         return std::nullopt;
     return named(u"جابه‌جایی گره", edit::moveJoint(sketch, joint, to));
+}
+
+void SketchTools::endChain()
+{
+    memberFrom_.reset();
 }
 
 void SketchTools::follow(const Sketch &sketch)

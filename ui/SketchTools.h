@@ -35,9 +35,12 @@ public:
     std::optional<std::size_t> memberFrom() const { return memberFrom_; }
 
     // A press at a grid point, on a joint or a member if any. A second press on a roller turns
-    // it, on a pin or fixed support removes it; the member tool takes two joints.
+    // it, on a pin or fixed support removes it; the member tool draws a chain, each press ending
+    // a member on a joint or an empty grid point (where it makes a joint) and starting the next.
     std::optional<Edit> pressed(const Sketch &sketch, Joint point, std::optional<std::size_t> joint,
                                 std::optional<std::size_t> member);
+    // Ends the member tool's chain (Esc, a right click).
+    void endChain();
     // A joint dragged to a grid point: the select tool moves it there if the point is free.
     std::optional<Edit> dragged(const Sketch &sketch, std::size_t joint, Joint to) const;
     // After the sketch changed: a tool the kind has not (fixed, hinge in a truss) gives way to

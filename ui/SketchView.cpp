@@ -620,6 +620,16 @@ void SketchView::scrollContentsBy(int dx, int dy)
 
 void SketchView::drawForeground(QPainter *painter, const QRectF &)
 {
+    const DrawingColours pointerColours = drawingColours(&palette());
+    if (hovered_ && *hovered_ < sketch_.joints.size()) {
+        painter->setPen(cosmetic(pointerColours.ink, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(scenePoint(sketch_.joints[*hovered_]), 0.3, 0.3);
+    }
+    if (overlay_.chosen && *overlay_.chosen < sketch_.joints.size() && pointer_) {
+        painter->setPen(cosmetic(pointerColours.ink, 1.5, Qt::DashLine));
+        painter->drawLine(scenePoint(sketch_.joints[*overlay_.chosen]), *pointer_);
+    }
     if (!showsForces())
         return;
     const DrawingColours colours = drawingColours(&palette());
@@ -680,6 +690,10 @@ void SketchView::mousePressEvent(QMouseEvent *event)
         panFrom_ = at;
         return;
     }
+    if (event->button() == Qt::RightButton) {
+        emit cancelled();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const std::optional<std::size_t> joint = jointNear(at);
@@ -694,9 +708,43 @@ void SketchView::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
+QRect SketchView::pointerArea() const
+{
+    QPolygonF points;
+    if (pointer_)
+        points << *pointer_;
+    if (overlay_.chosen && *overlay_.chosen < sketch_.joints.size())
+        points << scenePoint(sketch_.joints[*overlay_.chosen]);
+    if (hovered_ && *hovered_ < sketch_.joints.size())
+        points << scenePoint(sketch_.joints[*hovered_]);
+    if (points.isEmpty())
+        return {};
+    const int margin = int(0.4 * transform().m11()) + 4; // the ring's radius and the pens
+    return mapFromScene(points).boundingRect().adjusted(-margin, -margin, margin, margin);
+}
+
+void SketchView::follow(std::optional<QPoint> at)
+{
+    // Only what the band and the ring covered and cover now is painted again.
+    const QRect before = pointerArea();
+    hovered_ = at ? jointNear(*at) : std::nullopt;
+    pointer_.reset();
+    if (at)
+        pointer_ = hovered_ ? scenePoint(sketch_.joints[*hovered_]) : scenePoint(gridPoint(*at));
+    viewport()->update(before.united(pointerArea()));
+    emit pointedAt(at ? std::optional(gridPoint(*at)) : std::nullopt);
+}
+
+void SketchView::leaveEvent(QEvent *event)
+{
+    QGraphicsView::leaveEvent(event);
+    follow(std::nullopt);
+}
+
 void SketchView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    follow(at);
     if (panning_) {
         const QPoint by = at - panFrom_;
         panFrom_ = at;

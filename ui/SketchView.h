@@ -16,7 +16,8 @@ namespace frames {
 // loads, with a mechanism's displaced shape dashed over it and the members and supports that
 // carry a self-stress state marked, or the members in tension and compression with their
 // forces and the supports' reactions. It shows the sketch it is given and reports what the mouse
-// does on the grid; it never changes the sketch itself.
+// does on the grid; it never changes the sketch itself. While a member is being drawn, a rubber
+// band follows the pointer from its first joint, and the joint under the pointer is ringed.
 class SketchView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -58,6 +59,10 @@ signals:
     void pressed(Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member);
     // A joint dragged to a grid point and let go there.
     void dragged(std::size_t joint, Joint to);
+    // The pointer over a grid point (the nearest), or gone from the drawing.
+    void pointedAt(std::optional<Joint> point);
+    // A press of the right button: what is under way (a chain of members) ends.
+    void cancelled();
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -69,6 +74,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void redraw();
@@ -76,6 +82,10 @@ private:
     std::optional<std::size_t> jointNear(QPoint at) const;
     std::optional<std::size_t> memberNear(QPoint at) const;
     void zoomBy(double factor);
+    // The pointer's place as drawn: the joint under it, else the nearest grid point.
+    void follow(std::optional<QPoint> at);
+    // Where the rubber band and the highlight are drawn, in the viewport.
+    QRect pointerArea() const;
 
     QGraphicsScene scene_;
     Sketch sketch_;
@@ -84,6 +94,8 @@ private:
     std::optional<std::size_t> dragging_;
     QPoint panFrom_;
     bool panning_ = false;
+    std::optional<QPointF> pointer_;     // in the scene
+    std::optional<std::size_t> hovered_; // the joint under the pointer
 };
 
 } // namespace frames

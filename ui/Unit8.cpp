@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -37,7 +38,7 @@ QPointer<TForm8> Form8;
 
 namespace {
 
-const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 576}};
+const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 600}};
 constexpr int toolBarHeight = 30, minimumDrawing = 320;
 
 constexpr RowExtras rightToLeft{.rightToLeft = true};
@@ -161,8 +162,11 @@ TForm8::TForm8() : Window(Role::Sketch, thisWindow)
 void TForm8::build()
 {
     buildLayout<TForm8>(*this, controls);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
     setMinimumSize(Panel1->width() + scaled(minimumDrawing),
-                   Panel1->height() + scaled(toolBarHeight + 16));
+                   Panel1->height() + scaled(toolBarHeight + 16) + StatusBar->sizeHint().height());
     for (auto [field, label] : {std::pair(MaskEdit1, Label1),
                                 {MaskEdit2, Label2},
                                 {MaskEdit3, Label3},
@@ -300,6 +304,20 @@ void TForm8::build()
         [this](Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member) {
             guarded([&] { editing([&] { pressedAt(point, joint, member); }); });
         });
+    connect(View, &SketchView::pointedAt, this, [this](std::optional<Joint> point) {
+        pointer_ = point;
+        showStatus();
+    });
+    connect(View, &SketchView::cancelled, this, [this] {
+        Tools.endChain();
+        drawView();
+    });
+    // Esc ends a chain of members, as a right click does.
+    auto *endChain = new QAction(this);
+    endChain->setShortcut(QKeySequence(Qt::Key_Escape));
+    endChain->setShortcutContext(Qt::WindowShortcut);
+    addAction(endChain);
+    connect(endChain, &QAction::triggered, View, &SketchView::cancelled);
     connect(View, &SketchView::dragged, this, [this](std::size_t joint, Joint to) {
         guarded([&] { editing([&] { draggedTo(joint, to); }); });
     });
@@ -328,11 +346,13 @@ QAction *TForm8::action(Tool tool) const
 void TForm8::resizeEvent(QResizeEvent *event)
 {
     Window::resizeEvent(event);
-    const int margin = scaled(8), bar = scaled(toolBarHeight);
+    const int margin = scaled(8), bar = scaled(toolBarHeight),
+              status = StatusBar->sizeHint().height();
     ToolBar->setGeometry(0, 0, width(), bar);
+    StatusBar->setGeometry(0, height() - status, width(), status);
     Panel1->move(width() - Panel1->width() - margin, bar + margin);
     View->setGeometry(margin, bar + margin, std::max(0, Panel1->x() - 2 * margin),
-                      std::max(0, height() - bar - 2 * margin));
+                      std::max(0, height() - bar - status - 2 * margin));
 }
 
 namespace {
@@ -622,7 +642,21 @@ void TForm8::chooseTool(Tool tool)
     Tools.choose(tool);
     if (QAction *a = action(tool))
         a->setChecked(true);
+    showStatus();
     drawView();
+}
+
+void TForm8::showStatus()
+{
+    // What the tool does, and where the pointer is on the grid.
+    QString status;
+    for (const SketchTools::Row &row : SketchTools::table()) {
+        if (row.tool == Tools.tool())
+            status = text(row.tip);
+    }
+    if (pointer_)
+        status += QStringLiteral("   x = %1، y = %2").arg(pointer_->x).arg(pointer_->y);
+    StatusBar->showMessage(status);
 }
 
 void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,

@@ -13,6 +13,7 @@
 
 class QActionGroup;
 class QComboBox;
+class QStatusBar;
 class QToolBar;
 
 namespace frames {
@@ -54,6 +55,7 @@ public:
 
     SketchView *View = nullptr;
     QToolBar *ToolBar = nullptr;
+    QStatusBar *StatusBar = nullptr; // the tool's use and the pointer's grid point
     QComboBox *Kind = nullptr;
     SketchDocument Document{this};
     QUndoStack &Undo = Document.Undo;
@@ -92,6 +94,7 @@ private:
     void draggedTo(std::size_t joint, Joint to);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void drawView();
+    void showStatus();
 
     void Button1Click();
     void Button2Click();
@@ -122,6 +125,7 @@ private:
     SketchStates analysisWork_, statesWork_, forcesWork_, explanationWork_;
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;
+    std::optional<Joint> pointer_; // the grid point under the pointer, while it is on the drawing
 };
 
 // Null until the sketch window is first opened, and again once it is gone.

@@ -48,20 +48,35 @@ private slots:
         QTest::addColumn<int>("joint");                // -1: none
         QTest::addColumn<int>("member");               // -1: none
         QTest::addColumn<std::optional<Sketch>>("after");
+        QTest::addColumn<int>("chainFrom"); // the member tool's next start, -1: none
         const auto row = [](const char *name, Tool tool, QList<int> earlier, int joint, int member,
-                            std::optional<Sketch> after) {
-            QTest::newRow(name) << int(tool) << earlier << joint << member << after;
+                            std::optional<Sketch> after, int chainFrom = -1) {
+            QTest::newRow(name) << int(tool) << earlier << joint << member << after << chainFrom;
         };
         row("joint on a free point", Tool::Joint, {}, -1, -1, with([](Sketch &s) {
                 s.joints.push_back({5, 5});
             }));
         row("joint on a joint", Tool::Joint, {}, 2, -1, std::nullopt);
-        row("member between two joints", Tool::Member, {0}, 2, -1, with([](Sketch &s) {
+        row("member between two joints, the next from the second", Tool::Member, {0}, 2, -1,
+            with([](Sketch &s) {
                 s.members.push_back({0, 2});
-            }));
-        row("member's first joint pressed again lets it go", Tool::Member, {0}, 0, -1,
-            std::nullopt);
-        row("member that is there already", Tool::Member, {1}, 0, -1, std::nullopt);
+            }),
+            2);
+        row("member's first joint pressed again keeps the chain", Tool::Member, {0}, 0, -1,
+            std::nullopt, 0);
+        row("member that is there already: the chain goes on", Tool::Member, {1}, 0, -1,
+            std::nullopt, 0);
+        row("member to an empty grid point makes the joint", Tool::Member, {2}, -1, -1,
+            with([](Sketch &s) {
+                s.joints.push_back({5, 5});
+                s.members.push_back({2, 3});
+            }),
+            3);
+        row("member tool's first press on an empty point makes a joint", Tool::Member, {}, -1, -1,
+            with([](Sketch &s) {
+                s.joints.push_back({5, 5});
+            }),
+            3);
         row("roller where there was none", Tool::Roller, {}, 2, -1, with([](Sketch &s) {
                 s.supports.push_back({2, SupportType::Roller, 0, 1});
             }));
@@ -84,6 +99,7 @@ private slots:
         QFETCH(int, joint);
         QFETCH(int, member);
         QFETCH(std::optional<Sketch>, after);
+        QFETCH(int, chainFrom);
         SketchTools tools;
         tools.choose(Tool(tool));
         const Sketch sketch = ell();
@@ -99,7 +115,8 @@ private slots:
         QCOMPARE(made.has_value(), after.has_value());
         if (made)
             QVERIFY(made->after == *after);
-        QCOMPARE(tools.memberFrom(), std::optional<std::size_t>());
+        QCOMPARE(tools.memberFrom(), chainFrom < 0 ? std::optional<std::size_t>()
+                                                   : std::optional(std::size_t(chainFrom)));
     }
 
     // The roller turns by 45° at each second press, all the way round.
@@ -132,6 +149,9 @@ private slots:
         tools.pressed(ell(), {4, 3}, 2, std::nullopt);
         QCOMPARE(tools.memberFrom(), std::optional<std::size_t>(2));
         tools.follow(edit::removeJoint(ell(), 2));
+        QCOMPARE(tools.memberFrom(), std::optional<std::size_t>());
+        tools.pressed(ell(), {4, 3}, 2, std::nullopt);
+        tools.endChain();
         QCOMPARE(tools.memberFrom(), std::optional<std::size_t>());
     }
 

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -152,6 +153,37 @@ private slots:
             qPrintable(Form8->Label8->text()));
         clickOn(Form8->Button5);
         QCOMPARE(panel(), (QStringList{"2", "0", "4", "0", "0", "0"}));
+    }
+
+    // The member tool draws as on paper: each click ends a member and starts the next, on a
+    // joint or on an empty grid point that becomes one; a rubber band follows the pointer and
+    // the status bar says where it is; a right click or Esc ends the chain.
+    void membersAreDrawnInAChain()
+    {
+        tool(TForm8::Tool::Member);
+        QVERIFY(Form8->StatusBar->currentMessage().startsWith(QS("کشیدن اعضا پشت سر هم")));
+        for (Joint at : {Joint{0, 0}, Joint{3, 0}, Joint{3, 2}})
+            clickAt(at);
+        QCOMPARE(panel().mid(0, 2), (QStringList{"3", "2"}));
+        QCOMPARE(Form8->Undo.count(), 3); // a joint, then a joint and a member twice
+        // The band from the chain's last joint to the pointer.
+        const QPoint from = Form8->View->placeOf({3, 2}), to = Form8->View->placeOf({-2, 2});
+        QTest::mouseMove(Form8->View->viewport(), to);
+        QTRY_VERIFY(Form8->StatusBar->currentMessage().endsWith(QS("x = -2، y = 2")));
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        const QPoint middle = (from + to) / 2;
+        QVERIFY2(drawn.pixelColor(middle).lightness() < 128 ||
+                     drawn.pixelColor(middle + QPoint(0, 1)).lightness() < 128,
+                 qPrintable(drawn.pixelColor(middle).name()));
+        // A right click ends the chain: the next click starts one.
+        QTest::mouseClick(Form8->View->viewport(), Qt::RightButton, {}, to);
+        clickAt({0, 0});
+        QCOMPARE(panel().mid(0, 2), (QStringList{"3", "2"}));
+        clickAt({3, 2}); // closes the triangle
+        QCOMPARE(panel().mid(0, 2), (QStringList{"3", "3"}));
+        key(Qt::Key_Escape);
+        clickAt({6, 2}); // a new joint that starts a chain
+        QCOMPARE(panel().mid(0, 2), (QStringList{"4", "3"}));
     }
 
     void everyEditIsOneUndoStep()

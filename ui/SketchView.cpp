@@ -512,6 +512,11 @@ bool SketchView::showsForces() const
     return drawing_ && static_cast<const Drawing *>(drawing_)->showsForces();
 }
 
+void SketchView::scrollTo(Joint point)
+{
+    ensureVisible(QRectF(scenePoint(point) - QPointF(1, 1), QSizeF(2, 2)));
+}
+
 bool SketchView::showsSuggestion() const
 {
     return overlay_.addition || overlay_.release;

@@ -47,6 +47,8 @@ public:
     void zoomIn();
     void zoomOut();
     void fitAll();
+    // Scrolls so that the grid point is in sight (a joint placed by its coordinates).
+    void scrollTo(Joint point);
 
     // Where a grid point is drawn, in the view's own coordinates (for tests and the tools).
     QPoint placeOf(Joint point) const;

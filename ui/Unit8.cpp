@@ -322,6 +322,9 @@ void TForm8::build()
         guarded([&] { editing([&] { draggedTo(joint, to); }); });
     });
     connectGuarded(Button1, &Button::clicked, this, &TForm8::Button1Click);
+    // Enter in either coordinate places the joint, as the button does.
+    for (MaskEdit *coordinate : {MaskEdit8, MaskEdit9})
+        connectGuarded(coordinate, &MaskEdit::returnPressed, this, &TForm8::Button1Click);
     connectGuarded(Button2, &Button::clicked, this, &TForm8::Button2Click);
     connectGuarded(Button3, &Button::clicked, this, &TForm8::Button3Click);
     connectGuarded(Button4, &Button::clicked, this, &TForm8::Button4Click);
@@ -709,6 +712,7 @@ void TForm8::Button1Click()
         return;
     }
     editing([&] { Document.record(text(u"گره"), edit::addJoint(sketch(), at)); });
+    View->scrollTo(at);
 }
 
 template <class Edit> void TForm8::editing(Edit &&makeEdit)

@@ -264,6 +264,20 @@ private slots:
         QCOMPARE(told, QS("«\u2066-3x\u2069» عدد صحیحی برای مختصات x نیست."));
         QVERIFY(failures.isEmpty());
         QCOMPARE(Form8->MaskEdit1->text(), QS("2"));
+        // Enter in either field places the joint, and the drawing scrolls to it however far.
+        Form8->activateWindow(); // the offscreen platform does not, once the box is gone
+        waitActive(Form8);
+        Form8->MaskEdit8->setText(QS("400"));
+        Form8->MaskEdit9->setText(QS("300"));
+        Form8->MaskEdit9->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        QCOMPARE(Form8->sketch().joints.back(), (Joint{400, 300}));
+        QVERIFY(Form8->View->viewport()->rect().contains(Form8->View->placeOf({400, 300})));
+        Form8->MaskEdit8->setText(QS("-400"));
+        Form8->MaskEdit8->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Enter);
+        QCOMPARE(Form8->sketch().joints.back(), (Joint{-400, 300}));
+        QVERIFY(Form8->View->viewport()->rect().contains(Form8->View->placeOf({-400, 300})));
     }
 
     void deletingAJointTakesItsMembers()

@@ -236,9 +236,9 @@ def main():
                 set_text(fields["عرض گره y"], "-1")
                 press(frame, "افزودن گره")
                 poll("a joint placed through the tree",
-                     lambda: text_of(fields["تعداد گره ها j"]) == "1", 5)
-                for name in ("تعداد گره ها j", "تعداد اعضا m", "عکس العمل های تکیه گاهی r",
-                             "تعداد معادلات شرط c", "درجه نامعینی n", "حالت های خودتنش s",
+                     lambda: text_of(fields["تعداد گره‌ها j"]) == "1", 5)
+                for name in ("تعداد گره‌ها j", "تعداد اعضا m", "عکس‌العمل‌های تکیه‌گاهی r",
+                             "تعداد معادلات شرط c", "درجه نامعینی n", "حالت‌های خودتنش s",
                              "سازوکارها k"):
                     check(f"the sketch's field {name}", name in fields, True)
             press(frame, "برگشت")

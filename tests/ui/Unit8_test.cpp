@@ -719,8 +719,8 @@ private slots:
 
     void panelFieldsAreNamedAsInTheCalculators()
     {
-        QCOMPARE(Form8->MaskEdit1->accessibleName(), QS("تعداد گره ها j"));
-        QCOMPARE(Form8->MaskEdit6->accessibleName(), QS("حالت های خودتنش s"));
+        QCOMPARE(Form8->MaskEdit1->accessibleName(), QS("تعداد گره‌ها j"));
+        QCOMPARE(Form8->MaskEdit6->accessibleName(), QS("حالت‌های خودتنش s"));
         QCOMPARE(Form8->MaskEdit7->accessibleName(), QS("سازوکارها k"));
         QVERIFY(Form8->MaskEdit5->isReadOnly());
     }

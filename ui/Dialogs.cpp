@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 
 #include <utility>
 
@@ -33,6 +34,20 @@ void tell(QWidget *owner, const QString &message)
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("باشد"));
     box.exec();
+}
+
+QString chooseFile(QWidget *owner, FileUse use, const QString &caption, const QString &start,
+                   const QString &filters, QString *filter)
+{
+    QFileDialog dialog(owner, caption, start, filters);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setAcceptMode(use == FileUse::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(use == FileUse::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (filter)
+        *filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().front();
 }
 
 } // namespace frames

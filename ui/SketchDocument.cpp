@@ -6,7 +6,6 @@
 #include "sketch_file.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUndoCommand>
 
@@ -102,8 +101,8 @@ bool SketchDocument::openChosen()
     // Asked before the dialog, so that the file chosen is not chosen in vain.
     if (!keepOrSaveChanges())
         return false;
-    const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("باز کردن طرح"),
-                                                      fileName(), fileTypes);
+    const QString path =
+        chooseFile(window_, FileUse::Open, QStringLiteral("باز کردن طرح"), fileName(), fileTypes);
     return !path.isEmpty() && read(QFile::encodeName(path).toStdString());
 }
 
@@ -126,7 +125,7 @@ bool SketchDocument::save()
 bool SketchDocument::saveAs()
 {
     QString path =
-        QFileDialog::getSaveFileName(window_, QStringLiteral("ذخیره طرح"), fileName(), fileTypes);
+        chooseFile(window_, FileUse::Save, QStringLiteral("ذخیره طرح"), fileName(), fileTypes);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())

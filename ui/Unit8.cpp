@@ -20,7 +20,6 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -852,8 +851,8 @@ void TForm8::SaveAsClick()
 void TForm8::ExportClick()
 {
     QString chosen;
-    QString path = QFileDialog::getSaveFileName(
-        this, text(u"خروجی تصویر"), QString(), QStringLiteral("PNG (*.png);;SVG (*.svg)"), &chosen);
+    QString path = chooseFile(this, FileUse::Save, text(u"خروجی تصویر"), QString(),
+                              QStringLiteral("PNG (*.png);;SVG (*.svg)"), &chosen);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

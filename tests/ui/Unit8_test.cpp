@@ -9,16 +9,19 @@
 #include "Unit8.h"
 #include "sketch_file.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -397,6 +400,7 @@ private slots:
         answerNextFileDialog(path);
         key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(Form8->Undo.isClean());
+        QCOMPARE(fileDialogDirection, Qt::RightToLeft); // as the window reads
         QCOMPARE(Form8->fileName(), path + QS(".frames"));
         QCOMPARE(Form8->windowTitle(), QS("triangle.frames — رسم و تحلیل سازه"));
         const Sketch drawn = Form8->sketch();
@@ -776,13 +780,16 @@ private:
         });
     }
 
+    Qt::LayoutDirection fileDialogDirection = Qt::LayoutDirectionAuto; // of the last one answered
+
     // Chooses `path` in the next file dialog, or cancels it for an empty path; then calls then.
     void answerNextFileDialog(const QString &path, std::function<void()> then = {})
     {
-        QTimer::singleShot(0, this, [path, then] {
+        QTimer::singleShot(0, this, [this, path, then] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            fileDialogDirection = dialog->layoutDirection();
             if (path.isEmpty()) {
                 dialog->reject();
                 return;

@@ -2,7 +2,12 @@
 #include "Dialogs.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <utility>
 
@@ -34,6 +39,49 @@ void tell(QWidget *owner, const QString &message)
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("باشد"));
     box.exec();
+}
+
+std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
+                                           const std::vector<NumberField> &fields,
+                                           const QStringList &choice, int *chosen)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    auto *form = new QFormLayout(&dialog);
+    std::vector<QSpinBox *> boxes;
+    for (const NumberField &field : fields) {
+        auto *box = new QSpinBox(&dialog);
+        box->setRange(field.minimum, field.maximum);
+        box->setSingleStep(field.step);
+        box->setValue(field.value);
+        box->setAccessibleName(QString::fromUtf16(field.label));
+        form->addRow(QString::fromUtf16(field.label), box);
+        boxes.push_back(box);
+    }
+    QComboBox *words = nullptr;
+    if (!choice.isEmpty()) {
+        words = new QComboBox(&dialog);
+        words->addItems(choice);
+        form->addRow(words);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تأیید"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    std::vector<int> values;
+    for (QSpinBox *box : boxes) {
+        // A value between steps (typed) goes down to the step below it.
+        const NumberField &field = fields[values.size()];
+        values.push_back(box->value() - (box->value() - field.minimum) % field.step);
+    }
+    if (words && chosen)
+        *chosen = words->currentIndex();
+    return values;
 }
 
 QString chooseFile(QWidget *owner, FileUse use, const QString &caption, const QString &start,

@@ -3,6 +3,9 @@
 
 #include <QMessageBox>
 
+#include <optional>
+#include <vector>
+
 namespace frames {
 
 // Boxes in the windows' language and reading order, titled as their owner, with Persian
@@ -10,6 +13,17 @@ namespace frames {
 QMessageBox::StandardButton ask(QWidget *owner, const QString &question,
                                 QMessageBox::StandardButtons buttons);
 void tell(QWidget *owner, const QString &message);
+
+// Whole numbers asked in one small form read right to left, each field within its range and
+// steps, with a choice of words after them where given: the numbers (and in `chosen` the
+// choice's index), or nothing where the user cancels.
+struct NumberField {
+    const char16_t *label;
+    int minimum, maximum, step, value;
+};
+std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
+                                           const std::vector<NumberField> &fields,
+                                           const QStringList &choice = {}, int *chosen = nullptr);
 
 // A file to open or to save as, asked in the windows' reading order, starting at `start`:
 // empty where the user cancels. `filter` gets the file type chosen, where it is given.

@@ -15,6 +15,7 @@
 #include "sketch_edit.h"
 #include "sketch_file.h"
 #include "statics.h"
+#include "templates.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -88,6 +89,20 @@ const Example examples[] = {
     {u"قاب سه مفصلی", ":/examples/three-hinged-portal.frames"},
     {u"خرپایی که شمارش آن معین است ولی تا می‌شود",
      ":/examples/folding-truss.frames"},
+};
+
+// The templates of the file menu, each asking its proportions in grid steps.
+using TemplateKind = TForm8::TemplateKind;
+struct Template {
+    TemplateKind kind;
+    const char16_t *name;
+};
+const Template templates[] = {
+    {TemplateKind::Pratt, u"خرپای پرات…"},
+    {TemplateKind::Howe, u"خرپای هاو…"},
+    {TemplateKind::Warren, u"خرپای وارن…"},
+    {TemplateKind::K, u"خرپای K…"},
+    {TemplateKind::Portal, u"قاب چنددهانه و چندطبقه…"},
 };
 
 QString text(const char16_t *persian)
@@ -213,6 +228,12 @@ void TForm8::build()
     fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsClick);
     fileAction(u"خروجی تصویر PNG یا SVG…", QKeySequence(Qt::CTRL | Qt::Key_E),
                &TForm8::ExportClick);
+    QMenu *templateMenu = fileMenu->addMenu(text(u"الگوها"));
+    for (const Template &t : templates) {
+        const TemplateKind kind = t.kind;
+        connect(templateMenu->addAction(text(t.name)), &QAction::triggered, this,
+                [this, kind] { guarded([&] { TemplateClick(kind); }); });
+    }
     QMenu *exampleMenu = fileMenu->addMenu(text(u"نمونه‌ها"));
     for (const Example &example : examples) {
         const QString resource = QString::fromLatin1(example.resource);
@@ -763,6 +784,50 @@ void TForm8::Button3Click()
     else
         openWindowWithCounts(Role::PlaneFrame, this,
                              {number(n.r), number(n.m), number(n.j), number(n.c)});
+}
+
+void TForm8::TemplateClick(TemplateKind kind)
+{
+    // The proportions in grid steps; a Warren truss's apexes sit above its panels' middles and
+    // a K truss's joints at its verticals' middles, so those take even numbers.
+    const bool warren = kind == TemplateKind::Warren, k = kind == TemplateKind::K;
+    const QString title = text(std::find_if(std::begin(templates), std::end(templates),
+                                            [&](const Template &t) { return t.kind == kind; })
+                                   ->name)
+                              .chopped(1);
+    Sketch made;
+    if (kind == TemplateKind::Portal) {
+        int feet = 0;
+        const auto numbers = askNumbers(this, title,
+                                        {{u"تعداد دهانه‌ها", 1, 50, 1, 2},
+                                         {u"تعداد طبقه‌ها", 1, 50, 1, 2},
+                                         {u"پهنای دهانه (گام شبکه)", 1, 100, 1, 6},
+                                         {u"بلندی طبقه (گام شبکه)", 1, 100, 1, 4}},
+                                        {text(u"پای ستون‌ها گیردار"),
+                                         text(u"پای ستون‌ها مفصلی")},
+                                        &feet);
+        if (!numbers)
+            return;
+        const std::vector<int> &n = *numbers;
+        made = portalTemplate(n[0], n[1], n[2], n[3], feet == 0);
+    } else {
+        const auto numbers =
+            askNumbers(this, title,
+                       {{u"تعداد چشمه‌ها", 2, 200, k ? 2 : 1, 6},
+                        {u"پهنای چشمه (گام شبکه)", warren ? 2 : 1, 100, warren ? 2 : 1, 4},
+                        {u"بلندی خرپا (گام شبکه)", k ? 2 : 1, 100, k ? 2 : 1, 4}});
+        if (!numbers)
+            return;
+        const std::vector<int> &n = *numbers;
+        const TrussPattern pattern = kind == TemplateKind::Pratt  ? TrussPattern::Pratt
+                                     : kind == TemplateKind::Howe ? TrussPattern::Howe
+                                     : warren                     ? TrussPattern::Warren
+                                                                  : TrussPattern::K;
+        made = trussTemplate(pattern, n[0], n[1], n[2]);
+    }
+    // One edit in place of the drawing, so that undo brings the drawing back.
+    Document.record(title, std::move(made));
+    View->fitAll();
 }
 
 void TForm8::Button4Click()

@@ -24,6 +24,8 @@ class TForm8 : public Window {
     Q_OBJECT
 public:
     using Tool = SketchTools::Tool;
+    // The structures the file menu's templates make.
+    enum class TemplateKind { Pratt, Howe, Warren, K, Portal };
 
     // The exact analysis of the sketch drawn, or none where it is too large for one.
     using Analysed = std::optional<Report>;
@@ -108,6 +110,7 @@ private:
     void SaveClick();
     void SaveAsClick();
     void ExportClick();
+    void TemplateClick(TemplateKind kind);
 
     Analysis analysis_;
     bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts

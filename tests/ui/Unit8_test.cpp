@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -321,6 +322,31 @@ private slots:
         Form8->MaskEdit8->setFocus();
         key(Qt::Key_N, Qt::ControlModifier); // a new sketch keeps the kind
         QCOMPARE(Form8->sketch(), (Sketch{StructureKind::Frame, {}, {}, {}, {}, {}, {}, {}, {}}));
+    }
+
+    // A template asks its proportions in one form and replaces the drawing as one edit.
+    void templatesMakeTextbookStructuresInOneEdit()
+    {
+        tool(TForm8::Tool::Joint);
+        clickAt({9, 9});
+        answerNextForm({{QS("تعداد چشمه‌ها"), 4}, {QS("پهنای چشمه (گام شبکه)"), 3}},
+                       0);
+        templateAction(QS("خرپای پرات…"))->trigger();
+        QCOMPARE(formDirection, Qt::RightToLeft);
+        QCOMPARE(panel(), (QStringList{"8", "13", "3", "0", "0", "0"}));
+        const std::vector<Joint> &joints = Form8->sketch().joints; // four 3-step panels, 4 high
+        QVERIFY(std::count(joints.begin(), joints.end(), Joint{12, 0}) == 1);
+        QVERIFY(std::count(joints.begin(), joints.end(), Joint{9, 4}) == 1);
+        QCOMPARE(Form8->Undo.undoText(), QS("خرپای پرات"));
+        Form8->activateWindow(); // the offscreen platform does not, once the form is gone
+        waitActive(Form8);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form8->sketch().joints, (std::vector<Joint>{{9, 9}}));
+        // Two bays and two storeys on pinned feet.
+        answerNextForm({}, 1);
+        templateAction(QS("قاب چنددهانه و چندطبقه…"))->trigger();
+        QCOMPARE(Form8->sketch().kind, StructureKind::Frame);
+        QCOMPARE(panel(), (QStringList{"9", "10", "6", "9", "9", "0"}));
     }
 
     // Redo by either key; the buttons keep their labels and name the edit in their tips.
@@ -781,6 +807,44 @@ private:
     }
 
     Qt::LayoutDirection fileDialogDirection = Qt::LayoutDirectionAuto; // of the last one answered
+    Qt::LayoutDirection formDirection = Qt::LayoutDirectionAuto;
+
+    static QAction *templateAction(const QString &name)
+    {
+        for (QToolButton *button : Form8->ToolBar->findChildren<QToolButton *>()) {
+            if (!button->menu())
+                continue;
+            for (QAction *a : button->menu()->actions()) {
+                if (a->menu() && a->text() == QS("الگوها")) {
+                    for (QAction *t : a->menu()->actions()) {
+                        if (t->text() == name)
+                            return t;
+                    }
+                }
+            }
+        }
+        qFatal("no template %s", qPrintable(name));
+    }
+
+    // Fills the next form's fields by their names, picks the choice, and accepts it.
+    void answerNextForm(QList<std::pair<QString, int>> values, int choice)
+    {
+        QTimer::singleShot(0, this, [this, values, choice] {
+            auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            formDirection = form->layoutDirection();
+            for (const auto &[name, value] : values) {
+                for (QSpinBox *box : form->findChildren<QSpinBox *>()) {
+                    if (box->accessibleName() == name)
+                        box->setValue(value);
+                }
+            }
+            if (auto *words = form->findChild<QComboBox *>())
+                words->setCurrentIndex(choice);
+            form->accept();
+        });
+    }
 
     // Chooses `path` in the next file dialog, or cancels it for an empty path; then calls then.
     void answerNextFileDialog(const QString &path, std::function<void()> then = {})

@@ -89,6 +89,34 @@ Sketch removeJoint(const Sketch &sketch, std::size_t joint)
     return checked(std::move(out));
 }
 
+Sketch moveJoints(const Sketch &sketch, const std::vector<std::size_t> &joints, std::int64_t dx,
+                  std::int64_t dy)
+{
+    Sketch out = sketch;
+    for (std::size_t joint : joints) {
+        Joint &at = out.joints.at(joint);
+        at = {at.x + dx, at.y + dy};
+    }
+    return checked(std::move(out)); // two joints at one point are refused there
+}
+
+Sketch removeParts(const Sketch &sketch, const std::vector<std::size_t> &joints,
+                   const std::vector<std::size_t> &members)
+{
+    Sketch out = sketch;
+    std::vector<bool> gone(sketch.members.size());
+    for (std::size_t member : members)
+        gone.at(member) = true;
+    dropMembers(out, gone);
+    // From the last down, so that the joints still to go keep their indices.
+    std::vector<std::size_t> order = joints;
+    std::sort(order.rbegin(), order.rend());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    for (std::size_t joint : order)
+        out = removeJoint(out, joint);
+    return checked(std::move(out));
+}
+
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b)
 {
     // The joints the segment passes through, exactly (integer cross and dot products), in

@@ -4,6 +4,7 @@
 #include "sketch.h"
 
 #include <optional>
+#include <vector>
 
 // The edits of the sketch window, each giving a new valid sketch from a valid one or throwing
 // SketchError with the reason it cannot be made.
@@ -13,6 +14,12 @@ Sketch addJoint(const Sketch &sketch, Joint at);
 Sketch moveJoint(const Sketch &sketch, std::size_t joint, Joint to);
 // The joint goes with its members, support, hinge and loads; later indices move down by one.
 Sketch removeJoint(const Sketch &sketch, std::size_t joint);
+// The joints moved together by (dx, dy), refused where one would land on a joint left behind.
+Sketch moveJoints(const Sketch &sketch, const std::vector<std::size_t> &joints, std::int64_t dx,
+                  std::int64_t dy);
+// The members and the joints (with everything on them) taken out at once.
+Sketch removeParts(const Sketch &sketch, const std::vector<std::size_t> &joints,
+                   const std::vector<std::size_t> &members);
 // A member from a to b; drawn across joints that lie on it, it is split there into members
 // between them (pieces already there kept as they are, not refused).
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);

@@ -191,7 +191,8 @@ DrawingColours drawingColours(const QPalette *palette)
             QColor(0x00, 0x99, 0x44),
             QColor(0x00, 0x72, 0xb2),
             QColor(0xd5, 0x5e, 0x00),
-            QColor(0x99, 0x99, 0x99)};
+            QColor(0x99, 0x99, 0x99),
+            palette ? palette->color(QPalette::Highlight) : QColor(0x30, 0x8c, 0xc6)};
 }
 
 } // namespace frames

@@ -39,6 +39,7 @@ QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds);
 struct DrawingColours {
     QColor member, stressed, joint, jointRim, mechanism, chosen, ink, paper, load;
     QColor tension, compression, unloaded; // told apart with any common colour vision
+    QColor selected;                       // the palette's highlight
 };
 DrawingColours drawingColours(const QPalette *palette);
 

@@ -13,7 +13,8 @@ using Tool = SketchTools::Tool;
 // Each tool's key, and the letter the same key gives on the standard Persian layout.
 const SketchTools::Row rows[] = {
     {Tool::Select, u"انتخاب",
-     u"انتخاب و جابه‌جایی گره‌ها با کشیدن (S)", "S", u'\u0633'},
+     u"انتخاب با کلیک یا کادر (با Shift افزوده می‌شود)، جابه‌جایی با کشیدن، حذف با Delete (S)",
+     "S", u'\u0633'},
     {Tool::Joint, u"گره", u"گذاشتن گره روی شبکه (J)", "J", u'\u062A'},
     {Tool::Member, u"عضو",
      u"کشیدن اعضا پشت سر هم: هر کلیک عضو را در گره یا نقطهٔ شبکه به پایان می‌برد و عضو بعدی را از آن "
@@ -45,15 +46,95 @@ void SketchTools::choose(Tool tool)
 {
     tool_ = tool;
     memberFrom_.reset();
+    if (tool != Tool::Select)
+        selection_ = {};
+}
+
+void SketchTools::select(std::vector<std::size_t> &chosen, std::size_t index, bool extend)
+{
+    const auto at = std::lower_bound(chosen.begin(), chosen.end(), index);
+    if (at != chosen.end() && *at == index) {
+        if (extend)
+            chosen.erase(at);
+        return;
+    }
+    chosen.insert(at, index);
+}
+
+void SketchTools::remember(const Sketch &sketch)
+{
+    ofJoints_ = sketch.joints.size();
+    ofMembers_ = sketch.members.size();
+    ends_.clear();
+    for (std::size_t m : selection_.members)
+        ends_.insert(ends_.end(), {sketch.members[m].a, sketch.members[m].b});
+}
+
+void SketchTools::boxed(const Sketch &sketch, Joint corner, Joint opposite, bool extend)
+{
+    if (!extend)
+        selection_ = {};
+    const auto inside = [&](const Joint &j) {
+        return j.x >= std::min(corner.x, opposite.x) && j.x <= std::max(corner.x, opposite.x) &&
+               j.y >= std::min(corner.y, opposite.y) && j.y <= std::max(corner.y, opposite.y);
+    };
+    const auto add = [this](std::vector<std::size_t> &chosen, std::size_t i) {
+        if (!std::binary_search(chosen.begin(), chosen.end(), i))
+            select(chosen, i, false);
+    };
+    for (std::size_t i = 0; i < sketch.joints.size(); ++i) {
+        if (inside(sketch.joints[i]))
+            add(selection_.joints, i);
+    }
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        const Member &m = sketch.members[i];
+        if (inside(sketch.joints[m.a]) && inside(sketch.joints[m.b]))
+            add(selection_.members, i);
+    }
+    remember(sketch);
+}
+
+std::vector<std::size_t> SketchTools::movedWith(std::size_t joint) const
+{
+    const bool chosen =
+        std::binary_search(selection_.joints.begin(), selection_.joints.end(), joint) ||
+        std::find(ends_.begin(), ends_.end(), joint) != ends_.end();
+    if (!chosen)
+        return {joint};
+    std::vector<std::size_t> moved = selection_.joints;
+    moved.insert(moved.end(), ends_.begin(), ends_.end());
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    return moved;
+}
+
+std::optional<SketchTools::Edit> SketchTools::removeSelected(const Sketch &sketch)
+{
+    if (tool_ != Tool::Select || selection_.empty())
+        return std::nullopt;
+    return named(u"حذف انتخاب‌شده‌ها",
+                 edit::removeParts(sketch, selection_.joints, selection_.members));
 }
 
 std::optional<SketchTools::Edit> SketchTools::pressed(const Sketch &sketch, Joint point,
                                                       std::optional<std::size_t> joint,
-                                                      std::optional<std::size_t> member)
+                                                      std::optional<std::size_t> member,
+                                                      bool extend)
 {
     switch (tool_) {
-    case Tool::Select:
-        return std::nullopt; // a drag moves the joint
+    case Tool::Select: {
+        const bool chosen =
+            joint && std::binary_search(selection_.joints.begin(), selection_.joints.end(), *joint);
+        // A press on a chosen joint keeps the selection, to drag it whole.
+        if (!extend && !chosen)
+            selection_ = {};
+        if (joint)
+            select(selection_.joints, *joint, extend);
+        else if (member)
+            select(selection_.members, *member, extend);
+        remember(sketch);
+        return std::nullopt;
+    }
     case Tool::Joint:
         if (joint || edit::jointAt(sketch, point))
             return std::nullopt;
@@ -113,9 +194,21 @@ std::optional<SketchTools::Edit> SketchTools::pressed(const Sketch &sketch, Join
 std::optional<SketchTools::Edit> SketchTools::dragged(const Sketch &sketch, std::size_t joint,
                                                       Joint to) const
 {
-    if (tool_ != Tool::Select || edit::jointAt(sketch, to))
+    if (tool_ != Tool::Select)
         return std::nullopt;
-    return named(u"جابه‌جایی گره", edit::moveJoint(sketch, joint, to));
+    const std::vector<std::size_t> moved = movedWith(joint);
+    if (moved.size() == 1) {
+        if (edit::jointAt(sketch, to))
+            return std::nullopt;
+        return named(u"جابه‌جایی گره", edit::moveJoint(sketch, joint, to));
+    }
+    const Joint &from = sketch.joints.at(joint);
+    try {
+        return named(u"جابه‌جایی انتخاب‌شده‌ها",
+                     edit::moveJoints(sketch, moved, to.x - from.x, to.y - from.y));
+    } catch (const SketchError &) {
+        return std::nullopt; // a joint would land on one left behind: the drag comes to nothing
+    }
 }
 
 void SketchTools::endChain()
@@ -125,6 +218,12 @@ void SketchTools::endChain()
 
 void SketchTools::follow(const Sketch &sketch)
 {
+    // A selection holds while the sketch keeps its parts (a move); an edit that adds or takes
+    // them away renumbers them, and lets it go.
+    if (sketch.joints.size() != ofJoints_ || sketch.members.size() != ofMembers_) {
+        selection_ = {};
+        ends_.clear();
+    }
     if (sketch.kind == StructureKind::Truss && (tool_ == Tool::Fixed || tool_ == Tool::Hinge))
         choose(Tool::Pin);
     if (memberFrom_ && *memberFrom_ >= sketch.joints.size())

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace frames {
 
@@ -37,19 +38,44 @@ public:
     // A press at a grid point, on a joint or a member if any. A second press on a roller turns
     // it, on a pin or fixed support removes it; the member tool draws a chain, each press ending
     // a member on a joint or an empty grid point (where it makes a joint) and starting the next.
+    // Under the select tool a press chooses the joint or member pressed (with `extend`, Shift
+    // held, adds it to the selection or takes it out), and a press on nothing lets the
+    // selection go.
     std::optional<Edit> pressed(const Sketch &sketch, Joint point, std::optional<std::size_t> joint,
-                                std::optional<std::size_t> member);
+                                std::optional<std::size_t> member, bool extend = false);
     // Ends the member tool's chain (Esc, a right click).
     void endChain();
-    // A joint dragged to a grid point: the select tool moves it there if the point is free.
+    // A joint dragged to a grid point: the select tool moves it there, or the whole selection
+    // with it where it is chosen; nothing where a joint would land on another.
     std::optional<Edit> dragged(const Sketch &sketch, std::size_t joint, Joint to) const;
+
+    // What the select tool has chosen: joints, and members whether or not their joints are.
+    struct Selection {
+        std::vector<std::size_t> joints, members; // ascending
+        bool empty() const { return joints.empty() && members.empty(); }
+    };
+    const Selection &selection() const { return selection_; }
+    // The joints within the box between two grid points, and the members with both ends in it,
+    // chosen (with `extend`, added to the selection).
+    void boxed(const Sketch &sketch, Joint corner, Joint opposite, bool extend);
+    // The joints a drag of this joint moves: the selection's (its members' ends too) where the
+    // joint is among them, else the joint alone.
+    std::vector<std::size_t> movedWith(std::size_t joint) const;
+    // The selection taken out of the sketch, as one edit.
+    std::optional<Edit> removeSelected(const Sketch &sketch);
     // After the sketch changed: a tool the kind has not (fixed, hinge in a truss) gives way to
     // the pin, and a member's first joint that is gone is forgotten.
     void follow(const Sketch &sketch);
 
 private:
+    void select(std::vector<std::size_t> &chosen, std::size_t index, bool extend);
+    void remember(const Sketch &sketch); // the sketch the selection is of
+
     Tool tool_ = Tool::Joint;
     std::optional<std::size_t> memberFrom_;
+    Selection selection_;
+    std::vector<std::size_t> ends_;            // the selected members' joints, for a drag
+    std::size_t ofJoints_ = 0, ofMembers_ = 0; // the sizes of the sketch it was made in
 };
 
 } // namespace frames

@@ -88,6 +88,7 @@ SketchView::SketchView(QWidget *parent) : QGraphicsView(parent)
 
 void SketchView::draw(const Sketch &sketch, Overlay overlay)
 {
+    previewing_ = false;
     sketch_ = sketch;
     overlay_ = std::move(overlay);
     redraw();
@@ -182,6 +183,22 @@ public:
         painter->setBrush(colours.paper);
         for (std::size_t at : sketch_.hinges)
             painter->drawEllipse(scenePoint(joints[at]), 0.2, 0.2);
+        // What the select tool has chosen, in the palette's highlight.
+        if (!overlay_.selectedMembers.empty() || !overlay_.selectedJoints.empty()) {
+            QList<QLineF> chosenMembers;
+            for (std::size_t i : overlay_.selectedMembers) {
+                if (i < sketch_.members.size())
+                    chosenMembers << QLineF(scenePoint(joints[sketch_.members[i].a]),
+                                            scenePoint(joints[sketch_.members[i].b]));
+            }
+            painter->setPen(cosmetic(colours.selected, 3));
+            painter->drawLines(chosenMembers);
+            painter->setBrush(Qt::NoBrush);
+            for (std::size_t j : overlay_.selectedJoints) {
+                if (j < joints.size())
+                    painter->drawEllipse(scenePoint(joints[j]), 0.25, 0.25);
+            }
+        }
         QPolygonF at;
         for (const Joint &joint : joints)
             at << scenePoint(joint);
@@ -495,7 +512,7 @@ private:
 void SketchView::redraw()
 {
     scene_.clear();
-    drawing_ = new Drawing(sketch_, overlay_);
+    drawing_ = new Drawing(previewing_ ? moved_ : sketch_, overlay_);
     scene_.addItem(drawing_);
     // Room to draw beyond what is there, and to pan over it.
     setSceneRect(
@@ -510,6 +527,12 @@ bool SketchView::showsMechanism() const
 bool SketchView::showsForces() const
 {
     return drawing_ && static_cast<const Drawing *>(drawing_)->showsForces();
+}
+
+void SketchView::setSelecting(bool selecting, DragRule rule)
+{
+    selecting_ = selecting;
+    dragRule_ = std::move(rule);
 }
 
 void SketchView::scrollTo(Joint point)
@@ -631,6 +654,14 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(scenePoint(sketch_.joints[*hovered_]), 0.3, 0.3);
     }
+    if (boxFrom_) {
+        painter->save();
+        painter->resetTransform();
+        painter->setPen(QPen(pointerColours.ink, 1, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(*boxFrom_, boxTo_).normalized());
+        painter->restore();
+    }
     if (overlay_.chosen && *overlay_.chosen < sketch_.joints.size() && pointer_) {
         painter->setPen(cosmetic(pointerColours.ink, 1.5, Qt::DashLine));
         painter->drawLine(scenePoint(sketch_.joints[*overlay_.chosen]), *pointer_);
@@ -702,8 +733,18 @@ void SketchView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const std::optional<std::size_t> joint = jointNear(at);
+    const std::optional<std::size_t> member = joint ? std::nullopt : memberNear(at);
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
     dragging_ = joint;
-    emit pressed(gridPoint(at), joint, joint ? std::nullopt : memberNear(at));
+    // What a drag takes is known once the press has chosen.
+    emit pressed(gridPoint(at), joint, member, extend);
+    moving_.clear();
+    if (selecting_ && joint && dragRule_)
+        moving_ = dragRule_(*joint);
+    if (selecting_ && !joint && !member) {
+        boxFrom_ = at;
+        boxTo_ = at;
+    }
 }
 
 void SketchView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -750,6 +791,24 @@ void SketchView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     follow(at);
+    if (boxFrom_) {
+        const QRect before = QRect(*boxFrom_, boxTo_).normalized();
+        boxTo_ = at;
+        viewport()->update(
+            before.united(QRect(*boxFrom_, boxTo_).normalized()).adjusted(-2, -2, 2, 2));
+    }
+    if (dragging_ && !moving_.empty() && *dragging_ < sketch_.joints.size()) {
+        // The drawing follows the drag: the joints taken along, moved by as many grid steps.
+        const Joint from = sketch_.joints[*dragging_], to = gridPoint(at);
+        moved_ = sketch_;
+        for (std::size_t j : moving_) {
+            if (j < moved_.joints.size())
+                moved_.joints[j] = {moved_.joints[j].x + to.x - from.x,
+                                    moved_.joints[j].y + to.y - from.y};
+        }
+        previewing_ = !(to == from);
+        redraw();
+    }
     if (panning_) {
         const QPoint by = at - panFrom_;
         panFrom_ = at;
@@ -764,10 +823,24 @@ void SketchView::mouseReleaseEvent(QMouseEvent *event)
         panning_ = false;
         return;
     }
-    if (event->button() != Qt::LeftButton || !dragging_)
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (boxFrom_) {
+        const QPoint from = *boxFrom_;
+        boxFrom_.reset();
+        viewport()->update();
+        emit boxed(gridPoint(from), gridPoint(event->position().toPoint()),
+                   event->modifiers() & Qt::ShiftModifier);
+    }
+    if (!dragging_)
         return;
     const std::size_t joint = *dragging_;
     dragging_.reset();
+    moving_.clear();
+    if (previewing_) { // drawn as it was until the edit, if any, is made
+        previewing_ = false;
+        redraw();
+    }
     const Joint to = gridPoint(event->position().toPoint());
     if (joint < sketch_.joints.size() && !(to == sketch_.joints[joint]))
         emit dragged(joint, to);

@@ -7,6 +7,7 @@
 
 #include <QGraphicsView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,14 @@ public:
         std::optional<Addition> addition;
         std::optional<Release> release;
         std::vector<bool> removable; // members that could go alone, marked with a release
+        std::vector<std::size_t> selectedJoints, selectedMembers;
     };
     void draw(const Sketch &sketch, Overlay overlay);
+
+    // While selecting, a press on nothing draws a box, and a joint dragged takes the joints
+    // the rule gives along, the drawing following live.
+    using DragRule = std::function<std::vector<std::size_t>(std::size_t joint)>;
+    void setSelecting(bool selecting, DragRule rule);
 
     bool showsMechanism() const;
     bool showsForces() const;
@@ -58,7 +65,10 @@ public:
 
 signals:
     // A press of the left button at a grid point (the nearest), on a joint or a member if any.
-    void pressed(Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member);
+    void pressed(Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member,
+                 bool extend);
+    // A box drawn from one grid point to another while selecting (extend: Shift held).
+    void boxed(Joint corner, Joint opposite, bool extend);
     // A joint dragged to a grid point and let go there.
     void dragged(std::size_t joint, Joint to);
     // The pointer over a grid point (the nearest), or gone from the drawing.
@@ -96,6 +106,13 @@ private:
     std::optional<std::size_t> dragging_;
     QPoint panFrom_;
     bool panning_ = false;
+    bool selecting_ = false;
+    DragRule dragRule_;
+    std::optional<QPoint> boxFrom_; // the box being drawn, in the viewport
+    QPoint boxTo_;
+    std::vector<std::size_t> moving_; // the joints a drag takes along
+    Sketch moved_;                    // the sketch as the drag leaves it, while it lasts
+    bool previewing_ = false;
     std::optional<QPointF> pointer_;     // in the scene
     std::optional<std::size_t> hovered_; // the joint under the pointer
 };

@@ -319,11 +319,28 @@ void TForm8::build()
             View->viewport()->unsetCursor();
     });
 
-    connect(
-        View, &SketchView::pressed, this,
-        [this](Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member) {
-            guarded([&] { editing([&] { pressedAt(point, joint, member); }); });
+    connect(View, &SketchView::pressed, this,
+            [this](Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member,
+                   bool extend) {
+                guarded([&] { editing([&] { pressedAt(point, joint, member, extend); }); });
+            });
+    connect(View, &SketchView::boxed, this, [this](Joint corner, Joint opposite, bool extend) {
+        Tools.boxed(sketch(), corner, opposite, extend);
+        drawView();
+    });
+    // Delete takes what is chosen away (a field being typed in keeps the key for itself).
+    auto *removeChosen = new QAction(this);
+    removeChosen->setShortcut(QKeySequence::Delete);
+    removeChosen->setShortcutContext(Qt::WindowShortcut);
+    addAction(removeChosen);
+    connect(removeChosen, &QAction::triggered, this, [this] {
+        guarded([&] {
+            editing([&] {
+                if (std::optional<SketchTools::Edit> made = Tools.removeSelected(sketch()))
+                    Document.record(made->what, std::move(made->after));
+            });
         });
+    });
     connect(View, &SketchView::pointedAt, this, [this](std::optional<Joint> point) {
         pointer_ = point;
         showStatus();
@@ -652,6 +669,8 @@ void TForm8::drawView()
     }
     overlay.stressed = shown_.stressed;
     overlay.chosen = Tools.memberFrom();
+    overlay.selectedJoints = Tools.selection().joints;
+    overlay.selectedMembers = Tools.selection().members;
     overlay.forces = forces_;
     overlay.addition = shownAddition_;
     overlay.release = shownRelease_;
@@ -665,6 +684,8 @@ void TForm8::chooseTool(Tool tool)
     Tools.choose(tool);
     if (QAction *a = action(tool))
         a->setChecked(true);
+    View->setSelecting(tool == Tool::Select,
+                       [this](std::size_t joint) { return Tools.movedWith(joint); });
     showStatus();
     drawView();
 }
@@ -683,9 +704,10 @@ void TForm8::showStatus()
 }
 
 void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
-                       std::optional<std::size_t> member)
+                       std::optional<std::size_t> member, bool extend)
 {
-    if (std::optional<SketchTools::Edit> made = Tools.pressed(sketch(), point, joint, member))
+    if (std::optional<SketchTools::Edit> made =
+            Tools.pressed(sketch(), point, joint, member, extend))
         Document.record(made->what, std::move(made->after));
     else
         drawView(); // a member's first joint chosen or let go

@@ -65,6 +65,7 @@ public:
     const Sketch &sketch() const { return Document.sketch(); }
     const Analysis &analysis() const { return analysis_; }
     QAction *action(Tool tool) const;
+    const SketchTools &tools() const { return Tools; }
     QString fileName() const { return Document.fileName(); }
 
     // Opens the sketch file in place of the drawing, after asking about unsaved changes; a file
@@ -91,8 +92,8 @@ private:
     // rules stop it.
     template <class Edit> void editing(Edit &&makeEdit);
     void chooseTool(Tool tool);
-    void pressedAt(Joint point, std::optional<std::size_t> joint,
-                   std::optional<std::size_t> member);
+    void pressedAt(Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member,
+                   bool extend);
     void draggedTo(std::size_t joint, Joint to);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void drawView();

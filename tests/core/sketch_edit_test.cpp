@@ -31,6 +31,23 @@ TEST(SketchEditTest, RemovingAJointTakesWhatHangsOnItAndRenumbersTheRest)
     EXPECT_EQ(out.hinges, (std::vector<std::size_t>{1}));
 }
 
+// A selection goes at once: the members chosen, the joints with all that hangs on them, the
+// rest renumbered; moved together, joints may pass over each other's old places but not land on
+// a joint left behind.
+TEST(SketchEditTest, SeveralPartsGoOrMoveTogether)
+{
+    const Sketch out = edit::removeParts(row(), {3, 0}, {1});
+    EXPECT_EQ(out.joints, (std::vector<Joint>{{1, 0}, {2, 0}}));
+    EXPECT_TRUE(out.members.empty());
+    EXPECT_EQ(out.supports,
+              (std::vector<Support>{{0, SupportType::Pin}, {1, SupportType::Roller, 1, 0}}));
+    EXPECT_THROW(edit::moveJoints(row(), {0, 1}, 1, 0), SketchError); // 1 lands on joint 2
+    EXPECT_EQ(edit::moveJoints(row(), {0, 1, 2, 3}, 1, 0).joints,
+              (std::vector<Joint>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    EXPECT_EQ(edit::moveJoints(row(), {2, 3}, 0, 5).joints,
+              (std::vector<Joint>{{0, 0}, {1, 0}, {2, 5}, {3, 5}}));
+}
+
 // The row with a load on each joint, a member load and a stiffness entry on each member.
 Sketch loadedRow()
 {

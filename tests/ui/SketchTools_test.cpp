@@ -155,6 +155,30 @@ private slots:
         QCOMPARE(tools.memberFrom(), std::optional<std::size_t>());
     }
 
+    // A box chooses the joints in it and the members with both ends in it; a chosen joint
+    // dragged takes the rest along, unless one would land on a joint left behind.
+    void aSelectionMovesWhole()
+    {
+        SketchTools tools;
+        tools.choose(Tool::Select);
+        const Sketch sketch = ell(); // joints (0,0), (0,3), (4,3)
+        tools.boxed(sketch, {-1, 2}, {5, 4}, false);
+        QCOMPARE(tools.selection().joints, (std::vector<std::size_t>{1, 2}));
+        QCOMPARE(tools.selection().members, (std::vector<std::size_t>{1}));
+        QCOMPARE(tools.movedWith(2), (std::vector<std::size_t>{1, 2}));
+        QCOMPARE(tools.movedWith(0), (std::vector<std::size_t>{0}));
+        const std::optional<SketchTools::Edit> up = tools.dragged(sketch, 2, {4, 5});
+        QVERIFY(up);
+        QCOMPARE(up->after.joints, (std::vector<Joint>{{0, 0}, {0, 5}, {4, 5}}));
+        QVERIFY(!tools.dragged(sketch, 1, {0, 0})); // joint 1 onto joint 0
+        // Shift+click on a chosen joint takes it out; a click on nothing lets all go.
+        tools.pressed(sketch, {0, 3}, 1, std::nullopt, true);
+        QCOMPARE(tools.selection().joints, (std::vector<std::size_t>{2}));
+        tools.pressed(sketch, {7, 7}, std::nullopt, std::nullopt);
+        QVERIFY(tools.selection().empty());
+        QVERIFY(!tools.removeSelected(sketch));
+    }
+
     void aJointIsDraggedOnlyByTheSelectToolAndOnlyToAFreePoint()
     {
         SketchTools tools;

@@ -190,6 +190,45 @@ private slots:
         QCOMPARE(panel().mid(0, 2), (QStringList{"4", "3"}));
     }
 
+    // The select tool chooses by a box and by Shift+click; Delete takes the choice away, a drag
+    // moves it whole with the drawing following, each one undoable edit.
+    void aSelectionIsDeletedOrMovedTogether()
+    {
+        drawTriangle();
+        tool(TForm8::Tool::Select);
+        QVERIFY(Form8->StatusBar->currentMessage().startsWith(QS("انتخاب با کلیک یا کادر")));
+        // A box round the bottom: its two joints and the member between them.
+        QTest::mousePress(Form8->View->viewport(), Qt::LeftButton, {},
+                          Form8->View->placeOf({-1, -1}));
+        QTest::mouseMove(Form8->View->viewport(), Form8->View->placeOf({5, 1}));
+        QTest::mouseRelease(Form8->View->viewport(), Qt::LeftButton, {},
+                            Form8->View->placeOf({5, 1}));
+        QCOMPARE(Form8->tools().selection().joints, (std::vector<std::size_t>{0, 1}));
+        QCOMPARE(Form8->tools().selection().members, (std::vector<std::size_t>{0}));
+        // Dragged by its left joint two steps down: the drawing follows before the release.
+        const QPoint from = Form8->View->placeOf(triangle[0]);
+        QTest::mousePress(Form8->View->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Form8->View->viewport(), Form8->View->placeOf({0, -2}));
+        const QImage following = Form8->View->viewport()->grab().toImage();
+        const QColor atNewPlace = following.pixelColor(Form8->View->placeOf({4, -2}));
+        QVERIFY2(atNewPlace.red() > 200 && atNewPlace.green() < 80, qPrintable(atNewPlace.name()));
+        QTest::mouseRelease(Form8->View->viewport(), Qt::LeftButton, {},
+                            Form8->View->placeOf({0, -2}));
+        QCOMPARE(Form8->sketch().joints, (std::vector<Joint>{{0, -2}, {4, -2}, {2, 3}}));
+        const int edits = Form8->Undo.count();
+        // Shift+click adds the top joint; Delete takes all three away, with their members.
+        QTest::mouseClick(Form8->View->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          Form8->View->placeOf(triangle[2]));
+        QCOMPARE(Form8->tools().selection().joints, (std::vector<std::size_t>{0, 1, 2}));
+        key(Qt::Key_Delete);
+        QCOMPARE(panel().mid(0, 2), (QStringList{"0", "0"}));
+        QCOMPARE(Form8->Undo.count(), edits + 1);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(panel().mid(0, 2), (QStringList{"3", "3"}));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form8->sketch().joints, triangle);
+    }
+
     void everyEditIsOneUndoStep()
     {
         drawTriangle(); // 3 joints and 3 members: 6 edits

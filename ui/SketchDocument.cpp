@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -15,8 +16,16 @@ namespace frames {
 namespace {
 
 const QString fileTypes = QStringLiteral("طرح سازه (*.frames)");
+const QString recentKey = QStringLiteral("sketch/recentFiles");
+constexpr int recentKept = 8;
 
 } // namespace
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("frames"),
+                     QStringLiteral("frames"));
+}
 
 // One edit: it holds the one sketch that is not drawn, the one before it (once done) or after
 // it (once undone), and swaps it with the document's.
@@ -93,6 +102,8 @@ bool SketchDocument::read(const std::string &path)
     }
     // A file of the program's own examples is a starting point, not a file to save over.
     replace(std::move(opened), example ? std::string() : path);
+    if (!example)
+        remember(path);
     return true;
 }
 
@@ -144,8 +155,27 @@ bool SketchDocument::saveTo(const std::string &path)
     }
     path_ = path;
     Undo.setClean();
+    remember(path);
     emit saved();
     return true;
+}
+
+QStringList SketchDocument::recentFiles()
+{
+    return userSettings().value(recentKey).toStringList();
+}
+
+void SketchDocument::remember(const std::string &path)
+{
+    const QString name = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
+    QStringList recent = recentFiles();
+    recent.removeAll(name);
+    recent.prepend(name);
+    while (recent.size() > recentKept)
+        recent.removeLast();
+    QSettings settings = userSettings();
+    settings.setValue(recentKey, recent);
+    settings.sync(); // now, so that an abnormal end loses nothing
 }
 
 bool SketchDocument::keepOrSaveChanges()

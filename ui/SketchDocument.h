@@ -4,14 +4,19 @@
 #include "sketch.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QUndoStack>
 
 #include <string>
 
+class QSettings;
 class QWidget;
 
 namespace frames {
+
+// The user's settings of the program: frames/frames.conf in the XDG config folder.
+QSettings userSettings();
 
 // The sketch being edited: its undo stack, the file it came from and whether it is saved, and
 // the file commands with their dialogs, shown over the window that owns it. changed() follows
@@ -37,6 +42,10 @@ public:
     // Whether the work may be let go: saved, or the user says so.
     bool keepOrSaveChanges();
 
+    // The sketch files opened or saved last, newest first, as the file system names them; kept
+    // in the user's settings as soon as they change.
+    static QStringList recentFiles();
+
 signals:
     void changed();
     void saved();    // under its name, which may be new
@@ -47,6 +56,7 @@ private:
     void replace(Sketch sketch, std::string path);
     bool read(const std::string &path); // and replace the sketch, or say why it cannot
     bool saveTo(const std::string &path);
+    static void remember(const std::string &path);
 
     QWidget *window_;
     Sketch sketch_;

@@ -20,11 +20,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,6 +42,7 @@ QPointer<TForm8> Form8;
 namespace {
 
 const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 600}};
+const QString sizeKey = QStringLiteral("sketch/windowSize");
 constexpr int toolBarHeight = 30, minimumDrawing = 320;
 
 constexpr RowExtras rightToLeft{.rightToLeft = true};
@@ -224,6 +228,23 @@ void TForm8::build()
     };
     fileAction(u"جدید", QKeySequence::New, &TForm8::NewClick);
     fileAction(u"باز کردن…", QKeySequence::Open, &TForm8::OpenClick);
+    // The files opened or saved last, read from the settings each time the menu opens, so that
+    // every window of the program shows the same list.
+    QMenu *recentMenu = fileMenu->addMenu(text(u"پرونده‌های اخیر"));
+    connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] {
+        recentMenu->clear();
+        const QStringList recent = SketchDocument::recentFiles();
+        if (recent.isEmpty())
+            recentMenu->addAction(text(u"(هیچ)"))->setEnabled(false);
+        for (const QString &path : recent) {
+            QAction *a = recentMenu->addAction(QFileInfo(path).fileName());
+            a->setToolTip(path);
+            a->setStatusTip(path);
+            connect(a, &QAction::triggered, this, [this, path] {
+                guarded([&] { openLocal(QFile::encodeName(path).toStdString()); });
+            });
+        }
+    });
     fileAction(u"ذخیره", QKeySequence::Save, &TForm8::SaveClick);
     fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsClick);
     fileAction(u"خروجی تصویر PNG یا SVG…", QKeySequence(Qt::CTRL | Qt::Key_E),
@@ -372,6 +393,47 @@ void TForm8::build()
     connect(&Document, &SketchDocument::replaced, View, &SketchView::fitAll);
     chooseTool(Tool::Joint);
     Document.begin();
+    // The size the window had when it was last closed, where the screen still holds it.
+    const QSize kept = userSettings().value(sizeKey).toSize();
+    if (kept.isValid())
+        resize(kept.expandedTo(minimumSize()));
+    setAcceptDrops(true);
+}
+
+void TForm8::hideEvent(QHideEvent *event)
+{
+    Window::hideEvent(event);
+    QSettings settings = userSettings();
+    settings.setValue(sizeKey, size());
+}
+
+namespace {
+
+// A sketch file dragged from a file manager opens where it is dropped.
+std::optional<std::string> droppedSketch(const QMimeData *data)
+{
+    if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return std::nullopt;
+    const QString path = data->urls().front().toLocalFile();
+    if (!path.endsWith(QStringLiteral(".frames"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+void TForm8::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (droppedSketch(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm8::dropEvent(QDropEvent *event)
+{
+    if (const std::optional<std::string> path = droppedSketch(event->mimeData())) {
+        event->acceptProposedAction();
+        guarded([&] { openLocal(*path); });
+    }
 }
 
 QAction *TForm8::action(Tool tool) const

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Harness.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -75,6 +77,10 @@ QStringList WindowTest::visibleWindows()
 int run(QObject &test, int argc, char *argv[])
 {
     QLocale::setDefault(QLocale::c());
+    // The program's settings (recent files, the sketch window's size) in a folder of this run's
+    // own, never the user's.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -3,6 +3,7 @@
 // kind, files, and handing the counts to the calculators.
 #include "Harness.h"
 #include "Lattice.h"
+#include "SketchDocument.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit5.h"
@@ -16,13 +17,16 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 
@@ -386,6 +390,62 @@ private slots:
         templateAction(QS("قاب چنددهانه و چندطبقه…"))->trigger();
         QCOMPARE(Form8->sketch().kind, StructureKind::Frame);
         QCOMPARE(panel(), (QStringList{"9", "10", "6", "9", "9", "0"}));
+    }
+
+    // A file saved or opened is first among the recent files, kept in the settings at once and
+    // offered in the file menu; a sketch file dropped on the window opens, after asking about
+    // unsaved changes.
+    void recentFilesAndDroppedFilesOpen()
+    {
+        drawTriangle();
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("recent.frames"));
+        answerNextFileDialog(path);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(SketchDocument::recentFiles().value(0), path);
+        const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QS("frames"),
+                                 QS("frames"));
+        QCOMPARE(settings.value(QS("sketch/recentFiles")).toStringList().value(0), path);
+        Form8->activateWindow(); // the offscreen platform does not, once the dialog is gone
+        waitActive(Form8);
+        key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
+        QAction *recent = fileMenuEntry(QS("پرونده‌های اخیر"));
+        emit recent->menu()->aboutToShow();
+        QCOMPARE(recent->menu()->actions().value(0)->text(), QS("recent.frames"));
+        recent->menu()->actions().value(0)->trigger();
+        QCOMPARE(Form8->fileName(), path);
+        QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
+        // Dropped: an unsaved change is asked about first.
+        key(Qt::Key_N, Qt::ControlModifier);
+        tool(TForm8::Tool::Joint);
+        clickAt({7, 7});
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(Form8, &enter);
+        QVERIFY(enter.isAccepted());
+        QString asked;
+        answerNextBox(QMessageBox::Discard, &asked);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(Form8, &drop);
+        QCOMPARE(asked, QS("تغییرات این طرح ذخیره نشده است. ذخیره شود؟"));
+        QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
+        // Anything else is not taken.
+        QMimeData other;
+        other.setUrls({QUrl::fromLocalFile(scratch.filePath(QS("picture.png")))});
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, {});
+        QApplication::sendEvent(Form8, &refused);
+        QVERIFY(!refused.isAccepted());
+        // The window's size is kept for the next start once the window goes.
+        Form8->resize(Form8->size() + QSize(40, 30));
+        const QSize size = Form8->size();
+        clickOn(Form8->Button4);
+        QCOMPARE(
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, QS("frames"), QS("frames"))
+                .value(QS("sketch/windowSize"))
+                .toSize(),
+            size);
     }
 
     // Redo by either key; the buttons keep their labels and name the edit in their tips.
@@ -848,19 +908,25 @@ private:
     Qt::LayoutDirection fileDialogDirection = Qt::LayoutDirectionAuto; // of the last one answered
     Qt::LayoutDirection formDirection = Qt::LayoutDirectionAuto;
 
-    static QAction *templateAction(const QString &name)
+    // An entry of the file menu by its text.
+    static QAction *fileMenuEntry(const QString &name)
     {
         for (QToolButton *button : Form8->ToolBar->findChildren<QToolButton *>()) {
             if (!button->menu())
                 continue;
             for (QAction *a : button->menu()->actions()) {
-                if (a->menu() && a->text() == QS("الگوها")) {
-                    for (QAction *t : a->menu()->actions()) {
-                        if (t->text() == name)
-                            return t;
-                    }
-                }
+                if (a->text() == name)
+                    return a;
             }
+        }
+        qFatal("no file menu entry %s", qPrintable(name));
+    }
+
+    static QAction *templateAction(const QString &name)
+    {
+        for (QAction *t : fileMenuEntry(QS("الگوها"))->menu()->actions()) {
+            if (t->text() == name)
+                return t;
         }
         qFatal("no template %s", qPrintable(name));
     }

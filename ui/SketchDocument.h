@@ -4,8 +4,8 @@
 #include "sketch.h"
 
 #include <QObject>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 
 #include <string>

@@ -668,8 +668,17 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
     }
     if (!showsForces())
         return;
-    const DrawingColours colours = drawingColours(&palette());
-    const QFontMetrics metrics(font());
+    painter->save();
+    painter->resetTransform();
+    paintLegend(painter, viewport()->width(), palette(), font());
+    painter->restore();
+}
+
+void SketchView::paintLegend(QPainter *painter, int right, const QPalette &palette,
+                             const QFont &font)
+{
+    const DrawingColours colours = drawingColours(&palette);
+    const QFontMetrics metrics(font, painter->device());
     const int row = metrics.height() + 4, sample = 2 * metrics.height(), margin = 8;
     const std::pair<QColor, QString> rows[] = {
         {colours.tension, QString::fromUtf16(u"کشش")},
@@ -679,9 +688,10 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
     for (const auto &[colour, name] : rows)
         words = std::max(words, metrics.horizontalAdvance(name));
     // Right to left, as the window reads: the name at the right, its line before it.
-    const int width = words + sample + 3 * margin, right = viewport()->width() - margin;
+    const int width = words + sample + 3 * margin;
+    right -= margin;
     painter->save();
-    painter->resetTransform();
+    painter->setFont(font);
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect box(right - width, margin, width, int(std::size(rows)) * row + margin);
     painter->fillRect(box, colours.paper);

@@ -62,6 +62,10 @@ public:
     // The scene as a picture, for export.
     void paintPicture(QPainter *painter, const QRectF &target);
     QRectF drawnArea() const;
+    // The forces' legend (tension, compression, no force) in the top right corner of a picture
+    // `right` units wide, in the palette's colours and the font given.
+    static void paintLegend(QPainter *painter, int right, const QPalette &palette,
+                            const QFont &font);
 
 signals:
     // A press of the left button at a grid point (the nearest), on a joint or a member if any.

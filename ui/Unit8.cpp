@@ -247,7 +247,7 @@ void TForm8::build()
     });
     fileAction(u"ذخیره", QKeySequence::Save, &TForm8::SaveClick);
     fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsClick);
-    fileAction(u"خروجی تصویر PNG یا SVG…", QKeySequence(Qt::CTRL | Qt::Key_E),
+    fileAction(u"خروجی تصویر PNG، SVG یا PDF…", QKeySequence(Qt::CTRL | Qt::Key_E),
                &TForm8::ExportClick);
     QMenu *templateMenu = fileMenu->addMenu(text(u"الگوها"));
     for (const Template &t : templates) {
@@ -1001,11 +1001,17 @@ void TForm8::ExportClick()
 {
     QString chosen;
     QString path = chooseFile(this, FileUse::Save, text(u"خروجی تصویر"), QString(),
-                              QStringLiteral("PNG (*.png);;SVG (*.svg)"), &chosen);
+                              QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"), &chosen);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += chosen.startsWith(u'S') ? QStringLiteral(".svg") : QStringLiteral(".png");
+    // The type by the name's ending, else by the filter chosen.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != u"png" && suffix != u"svg" && suffix != u"pdf")
+        path += u'.' + chosen.left(3).toLower();
+    const PictureFormat format =
+        path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)   ? PictureFormat::Svg
+        : path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? PictureFormat::Pdf
+                                                                     : PictureFormat::Png;
     const QStringList lines = {
         QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
             .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
@@ -1015,8 +1021,7 @@ void TForm8::ExportClick()
                  MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
         Label8->text()};
     // Drawn in memory first, so that the file is written whole or not at all.
-    const QByteArray picture = sketchPicture(
-        *View, lines, windowTitle(), path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive));
+    const QByteArray picture = sketchPicture(*View, lines, windowTitle(), format);
     try {
         writeFileWhole(QFile::encodeName(path).toStdString(), picture.toStdString());
     } catch (const SketchError &error) {

@@ -4,6 +4,7 @@
 #include "Harness.h"
 #include "Lattice.h"
 #include "SketchDocument.h"
+#include "SketchExport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit5.h"
@@ -594,6 +595,29 @@ private slots:
         QVERIFY2(size.width() > 1000 && size.width() <= 4096,
                  qPrintable(QString::number(size.width())));
         QVERIFY(size.height() > 0 && size.height() <= 4096);
+    }
+
+    // A long verdict is wrapped to the picture's width, not cut at its edge; PDF is a page.
+    void picturesWrapTheirLinesAndComeAsPdfToo()
+    {
+        drawTriangle();
+        const QString verdict = Form8->Label8->text().repeated(10);
+        QImage shortLine, longLine;
+        QVERIFY(shortLine.loadFromData(
+            sketchPicture(*Form8->View, {QS("s = 1")}, QS("t"), PictureFormat::Png)));
+        QVERIFY(longLine.loadFromData(
+            sketchPicture(*Form8->View, {verdict}, QS("t"), PictureFormat::Png)));
+        QCOMPARE(longLine.width(), shortLine.width());
+        QVERIFY2(
+            longLine.height() >= shortLine.height() + 2 * 16,
+            qPrintable(QStringLiteral("%1 %2").arg(longLine.height()).arg(shortLine.height())));
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("triangle.pdf"));
+        answerNextFileDialog(path);
+        key(Qt::Key_E, Qt::ControlModifier);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
     }
 
     void aLargeSketchIsAnalysedAsideAndItsStatesAreNotDrawn()

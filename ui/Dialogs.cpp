@@ -8,6 +8,8 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -82,6 +84,33 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
     if (words && chosen)
         *chosen = words->currentIndex();
     return values;
+}
+
+void showText(QWidget *owner, const QString &title, const QString &text)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *reading = new QTextBrowser(&dialog);
+    reading->setPlainText(text);
+    reading->setAccessibleName(title);
+    layout->addWidget(reading);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("بستن"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(dialog.fontMetrics().averageCharWidth() * 80, dialog.fontMetrics().height() * 30);
+    dialog.exec();
+}
+
+void inform(QWidget *owner, const QString &title, const QString &message)
+{
+    QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok, owner);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("باشد"));
+    box.exec();
 }
 
 QString chooseFile(QWidget *owner, FileUse use, const QString &caption, const QString &start,

@@ -25,6 +25,11 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
                                            const std::vector<NumberField> &fields,
                                            const QStringList &choice = {}, int *chosen = nullptr);
 
+// A text to read, in a window of its own over the owner, right to left, closed by its button.
+void showText(QWidget *owner, const QString &title, const QString &text);
+// A message that only informs, with its title.
+void inform(QWidget *owner, const QString &title, const QString &message);
+
 // A file to open or to save as, asked in the windows' reading order, starting at `start`:
 // empty where the user cancels. `filter` gets the file type chosen, where it is given.
 enum class FileUse { Open, Save };

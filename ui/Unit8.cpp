@@ -183,6 +183,11 @@ void TForm8::build()
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
+    // A label of the window's own, right-aligned, where the bar's own message keeps to the left.
+    StatusText = new Label(StatusBar);
+    StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusText->setRightToLeft(true);
+    StatusBar->addWidget(StatusText, 1);
     setMinimumSize(Panel1->width() + scaled(minimumDrawing),
                    Panel1->height() + scaled(toolBarHeight + 16) + StatusBar->sizeHint().height());
     for (auto [field, label] : {std::pair(MaskEdit1, Label1),
@@ -266,6 +271,34 @@ void TForm8::build()
     fileAction(u"خروج از برنامه", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm8::ExitClick);
     fileButton->setMenu(fileMenu);
     ToolBar->addWidget(fileButton);
+
+    // Help: this window's help text (F1) and what the program is.
+    auto *helpButton = new QToolButton(ToolBar);
+    helpButton->setText(text(u"راهنما"));
+    helpButton->setToolTip(text(u"راهنمای رسم و تحلیل (F1) و درباره برنامه"));
+    helpButton->setPopupMode(QToolButton::InstantPopup);
+    auto *helpMenu = new QMenu(helpButton);
+    QAction *help = helpMenu->addAction(text(u"راهنمای رسم و تحلیل"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] {
+        showText(this, text(u"راهنمای رسم و تحلیل سازه"),
+                 pictureText(QStringLiteral(":/texts/sketch-help.txt")));
+    });
+    connect(helpMenu->addAction(text(u"درباره برنامه…")), &QAction::triggered, this, [this] {
+        inform(
+            this, text(u"درباره برنامه"),
+            QStringLiteral("frames ") + QCoreApplication::applicationVersion() + u'\n' +
+                text(
+                    u"محاسبهٔ درجهٔ نامعینی و پایداری قاب‌ها و خرپاها، و تحلیل دقیق "
+                    u"سازه‌های رسم‌شده.") +
+                u'\n' + pictureText(QStringLiteral(":/pictures/credit.txt")) + u'\n' +
+                text(u"مجوز: GNU GPL نسخهٔ ۳ یا بالاتر (GPL-3.0-or-later). این برنامه "
+                     u"بی‌هیچ ضمانتی عرضه می‌شود."));
+    });
+    helpButton->setMenu(helpMenu);
+    ToolBar->addWidget(helpButton);
     ToolBar->addSeparator();
 
     // Fixed labels, so that the tool bar keeps its place; the command's name is in the tip.
@@ -762,7 +795,7 @@ void TForm8::showStatus()
     }
     if (pointer_)
         status += QStringLiteral("   x = %1، y = %2").arg(pointer_->x).arg(pointer_->y);
-    StatusBar->showMessage(status);
+    StatusText->setText(status);
 }
 
 void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,

@@ -57,7 +57,8 @@ public:
 
     SketchView *View = nullptr;
     QToolBar *ToolBar = nullptr;
-    QStatusBar *StatusBar = nullptr; // the tool's use and the pointer's grid point
+    QStatusBar *StatusBar = nullptr;
+    Label *StatusText = nullptr; // in it: the tool's use and the pointer's grid point
     QComboBox *Kind = nullptr;
     SketchDocument Document{this};
     QUndoStack &Undo = Document.Undo;

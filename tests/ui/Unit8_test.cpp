@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -170,7 +171,17 @@ private slots:
     void membersAreDrawnInAChain()
     {
         tool(TForm8::Tool::Member);
-        QVERIFY(Form8->StatusBar->currentMessage().startsWith(QS("کشیدن اعضا پشت سر هم")));
+        QVERIFY(Form8->StatusText->text().startsWith(QS("کشیدن اعضا پشت سر هم")));
+        // Read from the right, as the window reads: its ink ends at the bar's right edge.
+        const QImage bar = Form8->StatusBar->grab().toImage();
+        int rightmost = 0;
+        for (int x = 0; x < bar.width(); ++x) {
+            for (int y = 0; y < bar.height(); ++y) {
+                if (bar.pixelColor(x, y).lightness() < 100)
+                    rightmost = std::max(rightmost, x);
+            }
+        }
+        QVERIFY2(rightmost > bar.width() - 40, qPrintable(QString::number(rightmost)));
         for (Joint at : {Joint{0, 0}, Joint{3, 0}, Joint{3, 2}})
             clickAt(at);
         QCOMPARE(panel().mid(0, 2), (QStringList{"3", "2"}));
@@ -178,7 +189,7 @@ private slots:
         // The band from the chain's last joint to the pointer.
         const QPoint from = Form8->View->placeOf({3, 2}), to = Form8->View->placeOf({-2, 2});
         QTest::mouseMove(Form8->View->viewport(), to);
-        QTRY_VERIFY(Form8->StatusBar->currentMessage().endsWith(QS("x = -2، y = 2")));
+        QTRY_VERIFY(Form8->StatusText->text().endsWith(QS("x = -2، y = 2")));
         const QImage drawn = Form8->View->viewport()->grab().toImage();
         const QPoint middle = (from + to) / 2;
         QVERIFY2(drawn.pixelColor(middle).lightness() < 128 ||
@@ -201,7 +212,7 @@ private slots:
     {
         drawTriangle();
         tool(TForm8::Tool::Select);
-        QVERIFY(Form8->StatusBar->currentMessage().startsWith(QS("انتخاب با کلیک یا کادر")));
+        QVERIFY(Form8->StatusText->text().startsWith(QS("انتخاب با کلیک یا کادر")));
         // A box round the bottom: its two joints and the member between them.
         QTest::mousePress(Form8->View->viewport(), Qt::LeftButton, {},
                           Form8->View->placeOf({-1, -1}));
@@ -447,6 +458,43 @@ private slots:
                 .value(QS("sketch/windowSize"))
                 .toSize(),
             size);
+    }
+
+    // F1 opens this window's help; the help menu says what the program is and under what
+    // licence, with the maker's credit.
+    void helpAndAbout()
+    {
+        QString title, shown;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            if (auto *reading = dialog->findChild<QTextBrowser *>())
+                shown = reading->toPlainText();
+            QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+            dialog->reject();
+        });
+        key(Qt::Key_F1);
+        QCOMPARE(title, QS("راهنمای رسم و تحلیل سازه"));
+        QVERIFY2(shown.contains(
+                     QS("Esc یا کلیک راست زنجیره را پایان می‌دهد")),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains(u'#'));
+        Form8->activateWindow(); // the offscreen platform does not, once the dialog is gone
+        waitActive(Form8);
+        QString about;
+        answerNextBox(QMessageBox::Ok, &about);
+        QAction *aboutAction = nullptr;
+        for (QToolButton *button : Form8->ToolBar->findChildren<QToolButton *>()) {
+            if (button->text() == QS("راهنما"))
+                aboutAction = button->menu()->actions().value(1);
+        }
+        QVERIFY(aboutAction);
+        aboutAction->trigger();
+        QVERIFY2(about.startsWith(QS("frames ")), qPrintable(about));
+        QVERIFY(about.contains(QS("GPL-3.0-or-later")));
+        QVERIFY(about.contains(QS("طراحی نرم‌افزار:")));
     }
 
     // Redo by either key; the buttons keep their labels and name the edit in their tips.

@@ -155,9 +155,9 @@ void openWindow(Role role)
 
 void openWindowWithCounts(Role role, Window *from, const QStringList &texts)
 {
+    // The window handing over stays open beside it, so that the student can go back to it.
     Window *shown = Window::made(role);
     present(shown, from);
-    from->hide();
     shown->enterCounts(texts);
 }
 

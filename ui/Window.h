@@ -93,7 +93,8 @@ void makeOnFirstUse(Role role, Window *(*make)());
 
 // Shows a secondary window, then hides the main menu.
 void openWindow(Role role);
-// Shows a window in place of `from` with the counts entered in its fields.
+// Shows a window beside `from` (which stays open, to go back to) with the counts entered in its
+// fields.
 void openWindowWithCounts(Role role, Window *from, const QStringList &texts);
 // Shows the main menu, then hides the secondary window it came from.
 void returnToMainMenu(Window *from);

@@ -350,7 +350,9 @@ def case_draw_the_folding_triangle_save_reopen_and_hand_over(program):
         window = wait_shown("sketch")
         left, top, width, height = client_area(window)
         click_at(left + width - 236 - 8 + 8 + 110, top + 38 + 352 + 12)  # Button3, hand over
-        truss = wait_shown("plane truss")
+        truss = wait_shown("plane truss", alone=False)
+        # The sketch window stays open beside it, to go back to.
+        expect("windows after the hand-over", sorted(shown_windows()), ["plane truss", "sketch"])
         key("Tab", "Tab", "Tab")  # to n
         expect("n of the handed counts", focused_text(), "0")
         screenshot("plane truss from the sketch", truss)

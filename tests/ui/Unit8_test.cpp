@@ -543,20 +543,24 @@ private slots:
         for (Joint at : triangle)
             clickAt(at);
         clickOn(Form8->Button3);
-        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm5")});
+        // The calculator opens beside the sketch window, which stays to go back to.
+        QCOMPARE(sorted(visibleWindows()),
+                 (QStringList{QS("frames::TForm5"), QS("frames::TForm8")}));
         QCOMPARE((QStringList{Form5->MaskEdit1->text(), Form5->MaskEdit2->text(),
                               Form5->MaskEdit3->text(), Form5->MaskEdit4->text()}),
                  (QStringList{"3", "3", "3", "0"}));
         waitActive(Form5);
-        clickOn(Form5->Button1);
-        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm1")});
+        clickOn(Form5->Button1); // its return still goes to the main menu
+        QCOMPARE(sorted(visibleWindows()),
+                 (QStringList{QS("frames::TForm1"), QS("frames::TForm8")}));
     }
 
     void theCountsGoToTheFrameWindowAsIfTyped()
     {
         QVERIFY(Form8->open(QS(":/examples/three-hinged-portal.frames")));
         clickOn(Form8->Button3);
-        QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm2")});
+        QCOMPARE(sorted(visibleWindows()),
+                 (QStringList{QS("frames::TForm2"), QS("frames::TForm8")}));
         QCOMPARE((QStringList{Form2->MaskEdit1->text(), Form2->MaskEdit2->text(),
                               Form2->MaskEdit3->text(), Form2->MaskEdit4->text(),
                               Form2->MaskEdit5->text()}),
@@ -992,6 +996,12 @@ private:
             }
         }
         qFatal("no file menu entry %s", qPrintable(name));
+    }
+
+    static QStringList sorted(QStringList names)
+    {
+        names.sort();
+        return names;
     }
 
     static QAction *templateAction(const QString &name)

@@ -65,6 +65,20 @@ QColor readable(const QColor &fixed, const QColor &background, const QPalette &p
     return Qt::white;
 }
 
+QColor visibleOn(const QColor &wanted, const QColor &ground)
+{
+    const float towards = luminance(ground) > 0.18 ? 0.0f : 1.0f;
+    for (int step = 0; step <= 64; ++step) {
+        const float t = float(step) / 64;
+        const QColor shade = QColor::fromRgbF(wanted.redF() + (towards - wanted.redF()) * t,
+                                              wanted.greenF() + (towards - wanted.greenF()) * t,
+                                              wanted.blueF() + (towards - wanted.blueF()) * t);
+        if (contrast(shade, ground) >= 3)
+            return shade;
+    }
+    return towards > 0 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 QImage drawing(const QString &svg, QSize size, qreal ratio, const QPalette &palette)
 {
     QString source = read(svg);

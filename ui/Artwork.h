@@ -28,4 +28,9 @@ bool isDark(const QPalette &palette);
 // lighter shade of it that reaches that contrast.
 QColor readable(const QColor &fixed, const QColor &background, const QPalette &palette);
 
+// A line's colour against its ground: as it is where it stands out by 3 : 1 (what a graphic
+// needs), else the nearest shade towards black on a light ground, towards white on a dark one,
+// that does.
+QColor visibleOn(const QColor &wanted, const QColor &ground);
+
 } // namespace frames

@@ -180,19 +180,22 @@ QColor colour(Colour name, std::initializer_list<QPalette::ColorRole> grounds)
 
 DrawingColours drawingColours(const QPalette *palette)
 {
-    return {QColor(0x8a, 0x2b, 0xe2),
-            QColor(0xff, 0x8c, 0x00),
+    const QColor paper = palette ? palette->color(QPalette::Base) : QColor(Qt::white);
+    // Every line and rim stands out from the paper, light or dark, by what a graphic needs.
+    const auto line = [&](QColor wanted) { return visibleOn(wanted, paper); };
+    return {line(QColor(0x8a, 0x2b, 0xe2)),
+            line(QColor(0xff, 0x8c, 0x00)),
             QColor(0xff, 0x00, 0x00),
-            QColor(0xa0, 0x00, 0x00),
-            QColor(0x00, 0x80, 0xff),
+            line(QColor(0xa0, 0x00, 0x00)),
+            line(QColor(0x00, 0x80, 0xff)),
             QColor(Qt::yellow),
             palette ? palette->color(QPalette::Text) : QColor(Qt::black),
-            palette ? palette->color(QPalette::Base) : QColor(Qt::white),
-            QColor(0x00, 0x99, 0x44),
-            QColor(0x00, 0x72, 0xb2),
-            QColor(0xd5, 0x5e, 0x00),
-            QColor(0x99, 0x99, 0x99),
-            palette ? palette->color(QPalette::Highlight) : QColor(0x30, 0x8c, 0xc6)};
+            paper,
+            line(QColor(0x00, 0x99, 0x44)),
+            line(QColor(0x00, 0x72, 0xb2)),
+            line(QColor(0xd5, 0x5e, 0x00)),
+            line(QColor(0x99, 0x99, 0x99)),
+            line(palette ? palette->color(QPalette::Highlight) : QColor(0x30, 0x8c, 0xc6))};
 }
 
 } // namespace frames

@@ -6,7 +6,10 @@
 #include "Look.h"
 
 #include <QFontInfo>
+#include <QPalette>
 #include <QPushButton>
+
+#include <cmath>
 
 using namespace frames;
 
@@ -46,6 +49,42 @@ private slots:
                 QVERIFY2(needed <= button->width() - 4,
                          qPrintable(button->objectName() + u' ' + button->text()));
             }
+        }
+    }
+
+    // The sketch's lines and rims stand out by 3 : 1 (WCAG's contrast for graphics) on a light
+    // paper and on a dark one.
+    void theDrawingsLinesStandOutOnAnyPaper()
+    {
+        const auto luminance = [](const QColor &c) {
+            const auto linear = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+                   0.0722 * linear(c.blueF());
+        };
+        const auto contrast = [&](const QColor &a, const QColor &b) {
+            const double x = luminance(a), y = luminance(b);
+            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+        };
+        QPalette dark;
+        for (auto [role, colour] : {std::pair(QPalette::Window, QColor(0x35, 0x35, 0x35)),
+                                    std::pair(QPalette::Base, QColor(0x23, 0x26, 0x29)),
+                                    std::pair(QPalette::Text, QColor(0xef, 0xf0, 0xf1)),
+                                    std::pair(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9))})
+            dark.setColor(role, colour);
+        for (const QPalette &palette : {QApplication::palette(), dark}) {
+            const DrawingColours c = drawingColours(&palette);
+            const std::pair<const char *, QColor> lines[] = {
+                {"member", c.member},     {"stressed", c.stressed},
+                {"rim", c.jointRim},      {"mechanism", c.mechanism},
+                {"ink", c.ink},           {"load", c.load},
+                {"tension", c.tension},   {"compression", c.compression},
+                {"unloaded", c.unloaded}, {"selected", c.selected}};
+            for (const auto &[name, colour] : lines)
+                QVERIFY2(contrast(colour, c.paper) >= 3,
+                         qPrintable(QStringLiteral("%1 %2 on %3")
+                                        .arg(QLatin1String(name), colour.name(), c.paper.name())));
         }
     }
 };

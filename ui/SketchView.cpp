@@ -31,9 +31,13 @@ QPointF scenePoint(Joint joint)
     return {double(joint.x), -double(joint.y)}; // the grid's y goes up, the scene's down
 }
 
-QPen cosmetic(const QColor &colour, double width, Qt::PenStyle style = Qt::SolidLine)
+// A pen whose width is in the screen's pixels at any zoom, times its pixel ratio, so that lines
+// keep their weight at 200 %.
+QPen cosmetic(const QPainter *painter, const QColor &colour, double width,
+              Qt::PenStyle style = Qt::SolidLine)
 {
-    QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(colour, width * painter->device()->devicePixelRatioF(), style, Qt::RoundCap,
+             Qt::RoundJoin);
     pen.setCosmetic(true);
     return pen;
 }
@@ -145,16 +149,17 @@ public:
                 (stressed && stressed->members[i] ? carrying : plain)
                     << QLineF(scenePoint(joints[m.a]), scenePoint(joints[m.b]));
             }
-            painter->setPen(cosmetic(colours.member, fine ? 4 : 1));
+            painter->setPen(cosmetic(painter, colours.member, fine ? 4 : 1));
             painter->drawLines(plain);
-            painter->setPen(cosmetic(colours.stressed, fine ? 6 : 2));
+            painter->setPen(cosmetic(painter, colours.stressed, fine ? 6 : 2));
             painter->drawLines(carrying);
         }
         painter->setBrush(Qt::NoBrush);
         for (std::size_t i = 0; i < sketch_.supports.size(); ++i) {
             const Support &s = sketch_.supports[i];
             const bool carries = stressed && stressed->supports[i];
-            painter->setPen(carries ? cosmetic(colours.stressed, 3) : cosmetic(colours.ink, 1.5));
+            painter->setPen(carries ? cosmetic(painter, colours.stressed, 3)
+                                    : cosmetic(painter, colours.ink, 1.5));
             painter->save();
             painter->translate(scenePoint(joints[s.joint]));
             painter->rotate(supportAngle(s));
@@ -165,7 +170,7 @@ public:
             QList<QLineF> shape;
             for (const Member &m : sketch_.members)
                 shape << QLineF(displaced(m.a), displaced(m.b));
-            painter->setPen(cosmetic(colours.mechanism, 2, Qt::DashLine));
+            painter->setPen(cosmetic(painter, colours.mechanism, 2, Qt::DashLine));
             painter->drawLines(shape);
             QPolygonF moved;
             for (std::size_t j = 0; j < joints.size(); ++j)
@@ -173,13 +178,13 @@ public:
             dots(painter, moved, 0.06, colours.mechanism, colours.mechanism);
         }
         // A mechanism that only turns joints (or freed member ends) is drawn as the turning.
-        painter->setPen(cosmetic(colours.mechanism, 2));
+        painter->setPen(cosmetic(painter, colours.mechanism, 2));
         for (std::size_t at : overlay_.turning) {
             if (at < joints.size())
                 turningArrow(painter, scenePoint(joints[at]), 0.35, 1);
         }
         drawLoads(painter, colours, widget ? widget->font() : QFont());
-        painter->setPen(cosmetic(colours.ink, 2));
+        painter->setPen(cosmetic(painter, colours.ink, 2));
         painter->setBrush(colours.paper);
         for (std::size_t at : sketch_.hinges)
             painter->drawEllipse(scenePoint(joints[at]), 0.2, 0.2);
@@ -191,7 +196,7 @@ public:
                     chosenMembers << QLineF(scenePoint(joints[sketch_.members[i].a]),
                                             scenePoint(joints[sketch_.members[i].b]));
             }
-            painter->setPen(cosmetic(colours.selected, 3));
+            painter->setPen(cosmetic(painter, colours.selected, 3));
             painter->drawLines(chosenMembers);
             painter->setBrush(Qt::NoBrush);
             for (std::size_t j : overlay_.selectedJoints) {
@@ -205,7 +210,7 @@ public:
         if (fine) {
             dots(painter, at, jointRadius, colours.jointRim, colours.joint);
         } else {
-            painter->setPen(cosmetic(colours.jointRim, 2));
+            painter->setPen(cosmetic(painter, colours.jointRim, 2));
             painter->drawPoints(at);
         }
         drawSuggestion(painter, colours);
@@ -220,7 +225,7 @@ private:
     void drawSuggestion(QPainter *painter, const DrawingColours &colours) const
     {
         const auto &joints = sketch_.joints;
-        const QPen dashed = cosmetic(colours.ink, 2, Qt::DashLine);
+        const QPen dashed = cosmetic(painter, colours.ink, 2, Qt::DashLine);
         const auto drawSupport = [&](const Support &s) {
             painter->save();
             painter->translate(scenePoint(joints[s.joint]));
@@ -243,7 +248,7 @@ private:
         const auto &r = overlay_.release;
         if (!r)
             return;
-        painter->setPen(cosmetic(colours.ink, 1));
+        painter->setPen(cosmetic(painter, colours.ink, 1));
         for (std::size_t i = 0; i < overlay_.removable.size() && i < sketch_.members.size(); ++i) {
             const Member &m = sketch_.members[i];
             if (overlay_.removable[i])
@@ -316,14 +321,14 @@ private:
                                   : !pulled   ? colours.member
                                   : axial > 0 ? colours.tension
                                               : colours.compression;
-            painter->setPen(cosmetic(colour, fine ? (pulled ? 2 + 5 * share : 2) : 1,
+            painter->setPen(cosmetic(painter, colour, fine ? (pulled ? 2 + 5 * share : 2) : 1,
                                      carries ? Qt::SolidLine : Qt::DashLine));
             painter->drawLine(line);
             if (labelled && (pulled || !f.shear))
                 labels.emplace_back(line.center(), shortText(f.axial));
         }
         if (labelled) {
-            painter->setPen(cosmetic(colours.ink, 2));
+            painter->setPen(cosmetic(painter, colours.ink, 2));
             for (const Reaction &r : statics.reactions) {
                 const QPointF at = scenePoint(sketch_.joints[r.joint]);
                 for (auto [part, along] :
@@ -391,7 +396,7 @@ private:
     {
         if (!hasLoads())
             return;
-        painter->setPen(cosmetic(colours.load, 2));
+        painter->setPen(cosmetic(painter, colours.load, 2));
         painter->setBrush(Qt::NoBrush);
         std::vector<std::pair<QPointF, QString>> labels;
         const auto size = [](const Number &n) {
@@ -650,7 +655,7 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
 {
     const DrawingColours pointerColours = drawingColours(&palette());
     if (hovered_ && *hovered_ < sketch_.joints.size()) {
-        painter->setPen(cosmetic(pointerColours.ink, 2));
+        painter->setPen(cosmetic(painter, pointerColours.ink, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(scenePoint(sketch_.joints[*hovered_]), 0.3, 0.3);
     }
@@ -663,7 +668,7 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
         painter->restore();
     }
     if (overlay_.chosen && *overlay_.chosen < sketch_.joints.size() && pointer_) {
-        painter->setPen(cosmetic(pointerColours.ink, 1.5, Qt::DashLine));
+        painter->setPen(cosmetic(painter, pointerColours.ink, 1.5, Qt::DashLine));
         painter->drawLine(scenePoint(sketch_.joints[*overlay_.chosen]), *pointer_);
     }
     if (!showsForces())
@@ -718,12 +723,12 @@ void SketchView::drawBackground(QPainter *painter, const QRectF &rect)
     while (pixels * step < 8)
         step *= 5; // lines no closer than a few pixels
     const QColor line = palette().color(QPalette::Mid);
-    painter->setPen(cosmetic(line.lighter(130), 0.5));
+    painter->setPen(cosmetic(painter, line.lighter(130), 0.5));
     for (double x = std::floor(rect.left() / step) * step; x <= rect.right(); x += step)
         painter->drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
     for (double y = std::floor(rect.top() / step) * step; y <= rect.bottom(); y += step)
         painter->drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
-    painter->setPen(cosmetic(line, 1));
+    painter->setPen(cosmetic(painter, line, 1));
     painter->drawLine(QPointF(0, rect.top()), QPointF(0, rect.bottom()));
     painter->drawLine(QPointF(rect.left(), 0), QPointF(rect.right(), 0));
 }

@@ -3,9 +3,11 @@
 // take the palette's ground and are drawn at the screen's pixel ratio. Each window is saved to
 // FRAMES_SCREENSHOTS (when set) with FRAMES_SHOT_PREFIX before its name.
 #include "Harness.h"
+#include "Look.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit7.h"
+#include "Unit8.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -109,6 +111,33 @@ private slots:
         QCOMPARE(Form7->Image1->image().devicePixelRatio(), ratio);
         QCOMPARE(Form7->Image1->image().size(), QSize(417, 211) * ratio);
         save(Form1, QS("menu"));
+    }
+
+    // The sketch window takes the dark paper, and its lines keep their weight at 200 %: a
+    // member is as many device pixels thick as the screen has to a pixel.
+    void theSketchWindowFollowsThePaletteAndTheScale()
+    {
+        clickOn(Form1->Button8);
+        waitActive(Form8);
+        QVERIFY(Form8->open(QS(":/examples/simple-beam.frames")));
+        Form8->View->fitAll();
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        QCOMPARE(drawn.pixelColor(3, 3), QApplication::palette().color(QPalette::Base));
+        // Down through the member, a third of the way along (clear of the supports).
+        const QPoint at = (2 * Form8->View->placeOf({0, 0}) + Form8->View->placeOf({6, 0})) / 3;
+        const QColor member = drawingColours(&Form8->View->palette()).member;
+        int thick = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const QColor c = drawn.pixelColor(int(at.x() * ratio), y);
+            if (std::abs(c.red() - member.red()) + std::abs(c.green() - member.green()) +
+                    std::abs(c.blue() - member.blue()) <
+                60)
+                ++thick;
+        }
+        QVERIFY2(thick >= 3 * ratio, qPrintable(QStringLiteral("%1 at %2").arg(thick).arg(ratio)));
+        save(Form8, QS("sketch"));
+        Form8->Undo.setClean();
     }
 
 private:

@@ -722,8 +722,15 @@ void SketchView::drawBackground(QPainter *painter, const QRectF &rect)
     int step = 1;
     while (pixels * step < 8)
         step *= 5; // lines no closer than a few pixels
-    const QColor line = palette().color(QPalette::Mid);
-    painter->setPen(cosmetic(painter, line.lighter(130), 0.5));
+    // The grid faint and the axes plainer on any paper: the ink mixed into the paper.
+    const QColor paper = palette().color(QPalette::Base), ink = palette().color(QPalette::Text);
+    const auto mixed = [&](double share) {
+        return QColor::fromRgbF(float(paper.redF() + (ink.redF() - paper.redF()) * share),
+                                float(paper.greenF() + (ink.greenF() - paper.greenF()) * share),
+                                float(paper.blueF() + (ink.blueF() - paper.blueF()) * share));
+    };
+    const QColor line = mixed(0.4);
+    painter->setPen(cosmetic(painter, mixed(0.1), 0.5));
     for (double x = std::floor(rect.left() / step) * step; x <= rect.right(); x += step)
         painter->drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
     for (double y = std::floor(rect.top() / step) * step; y <= rect.bottom(); y += step)

@@ -2,6 +2,7 @@
 #include "SketchExport.h"
 
 #include "SketchView.h"
+#include "TextPaths.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -53,8 +54,8 @@ QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QStri
         painter.setFont(font);
         int y = drawing.height() + 8;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            painter.drawText(QRect(8, y, size.width() - 16, heights[std::size_t(i)]),
-                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, lines[i]);
+            paintText(&painter, QRect(8, y, size.width() - 16, heights[std::size_t(i)]),
+                      Qt::AlignRight | Qt::AlignVCenter, true, lines[i], font);
             y += heights[std::size_t(i)];
         }
     };

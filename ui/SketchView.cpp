@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SketchView.h"
 
+#include "TextPaths.h"
+
 #include "Look.h"
 
 #include <QFontMetricsF>
@@ -38,6 +40,18 @@ QPen cosmetic(const QPainter *painter, const QColor &colour, double width,
 {
     QPen pen(colour, width * painter->device()->devicePixelRatioF(), style, Qt::RoundCap,
              Qt::RoundJoin);
+    if (paintsSvg(painter)) {
+        // An SVG's readers draw "non-scaling" strokes under a large transform as blobs: the
+        // width goes in the drawing's own units instead.
+        const QTransform &t = painter->worldTransform();
+        const double w = width / std::sqrt(std::abs(t.determinant()));
+        pen.setWidthF(w);
+        // Qt's SVG writes a dash pattern as it is given, where SVG takes it in the drawing's
+        // units, not the pen's width: given so, the dashes are as long as on the screen.
+        if (style == Qt::DashLine)
+            pen.setDashPattern({4 * w, 2 * w});
+        return pen;
+    }
     pen.setCosmetic(true);
     return pen;
 }
@@ -384,7 +398,7 @@ private:
             const QSizeF box(metrics.horizontalAdvance(label) + 4, metrics.height());
             const QRectF place(centre - QPointF(box.width() / 2, box.height() / 2), box);
             painter->fillRect(place, paper);
-            painter->drawText(place, Qt::AlignCenter, label);
+            paintText(painter, place, Qt::AlignCenter, false, label, font);
         }
         painter->restore();
     }
@@ -705,8 +719,8 @@ void SketchView::paintLegend(QPainter *painter, int right, const QPalette &palet
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const int y = box.top() + margin / 2 + int(i) * row;
         painter->setPen(colours.ink);
-        painter->drawText(QRect(right - margin - words, y, words, row),
-                          Qt::AlignRight | Qt::AlignVCenter, rows[i].second);
+        paintText(painter, QRect(right - margin - words, y, words, row),
+                  Qt::AlignRight | Qt::AlignVCenter, false, rows[i].second, font);
         painter->setPen(QPen(rows[i].first, 4, i == 2 ? Qt::DashLine : Qt::SolidLine));
         const int x = right - 2 * margin - words;
         painter->drawLine(QPoint(x - sample, y + row / 2), QPoint(x, y + row / 2));

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
@@ -670,6 +671,53 @@ private slots:
         QFile pdf(path);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // An SVG export drawn by librsvg (rsvg-convert, as Debian's image viewers draw it) looks
+    // as the PNG export does: the members thin lines at their places, the lines of text
+    // where the PNG has them.
+    void anSvgExportDrawsAsThePngDoes()
+    {
+        drawTriangle();
+        tool(TForm8::Tool::Roller);
+        for (Joint at : triangle)
+            clickAt(at);
+        QTRY_VERIFY(Form8->Label8->text().contains(QS("هندسه")));
+        const QStringList lines{QS("j = 3   m = 3   r = 3   n = 0   s = 1   k = 1"),
+                                Form8->Label8->text()};
+        QImage png;
+        QVERIFY(png.loadFromData(sketchPicture(*Form8->View, lines, QS("t"), PictureFormat::Png)));
+        QTemporaryDir scratch;
+        const QString svg = scratch.filePath(QS("t.svg")), drawn = scratch.filePath(QS("t.png"));
+        QFile out(svg);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(sketchPicture(*Form8->View, lines, QS("t"), PictureFormat::Svg));
+        out.close();
+        QProcess rsvg;
+        rsvg.start(QS("rsvg-convert"),
+                   {QS("-w"), QString::number(png.width()), QS("-h"), QString::number(png.height()),
+                    QS("-b"), QS("white"), QS("-o"), drawn, svg});
+        QVERIFY(rsvg.waitForFinished(30000));
+        QCOMPARE(rsvg.exitCode(), 0);
+        QImage rendered(drawn);
+        QCOMPARE(rendered.size(), png.size());
+        // Compared in blocks of 8 × 8 pixels, by how much ink each holds.
+        int differing = 0, blocks = 0;
+        for (int by = 0; by + 8 <= png.height(); by += 8) {
+            for (int bx = 0; bx + 8 <= png.width(); bx += 8) {
+                double a = 0, b = 0;
+                for (int y = by; y < by + 8; ++y) {
+                    for (int x = bx; x < bx + 8; ++x) {
+                        a += 255 - qGray(png.pixel(x, y));
+                        b += 255 - qGray(rendered.pixel(x, y));
+                    }
+                }
+                ++blocks;
+                differing += std::abs(a - b) > 64 * 60;
+            }
+        }
+        QVERIFY2(differing * 50 < blocks,
+                 qPrintable(QStringLiteral("%1 of %2 blocks differ").arg(differing).arg(blocks)));
     }
 
     void aLargeSketchIsAnalysedAsideAndItsStatesAreNotDrawn()

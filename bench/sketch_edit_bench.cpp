@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one edit of a 500-joint sketch costs in the sketch window: the joint tool's click through
 // the undo command, the counts and the exact analysis, to the drawing repainted; once with the
-// self-stress and mechanism states drawn (their exact bases on every edit) and once without.
+// self-stress and mechanism states drawn (their exact bases on every edit) and once without;
+// the member tool's rubber band following the pointer; a selection of the whole sketch dragged.
 // Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/sketch_edit_bench
 #include "Guard.h"
@@ -84,6 +85,65 @@ private slots:
             Form8->View->viewport()->repaint();
         }
         QCOMPARE(Form8->MaskEdit1->text(), QString::number(width * height));
+    }
+
+    // The member tool's rubber band following the pointer across the 500-joint sketch, each
+    // step's repaint (of what the band covered and covers) included.
+    void rubberBand()
+    {
+        openLattice(25, 20);
+        Form8->action(TForm8::Tool::Member)->trigger();
+        QTest::mouseClick(Form8->View->viewport(), Qt::LeftButton, {},
+                          Form8->View->placeOf({0, 0}));
+        QVERIFY(Form8->tools().memberFrom());
+        int step = 0;
+        QBENCHMARK
+        {
+            const int x = 3 + step++ % 17;
+            QTest::mouseMove(Form8->View->viewport(), Form8->View->placeOf({x, 7}));
+            QCoreApplication::processEvents();
+        }
+    }
+    // The whole 500-joint sketch chosen by a box and dragged one grid step: the drawing following
+    // the drag, the move as one edit with its counts and rank, and its undo.
+    void selectionDragged()
+    {
+        openLattice(25, 20);
+        Form8->action(TForm8::Tool::Select)->trigger();
+        QWidget *view = Form8->View->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({-1, -1}));
+        QTest::mouseMove(view, Form8->View->placeOf({30, 30}));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, Form8->View->placeOf({30, 30}));
+        QCOMPARE(Form8->tools().selection().joints.size(), std::size_t(500));
+        QBENCHMARK
+        {
+            QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({0, 0}));
+            QTest::mouseMove(view, Form8->View->placeOf({1, 0}));
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(view, Qt::LeftButton, {}, Form8->View->placeOf({1, 0}));
+            QCoreApplication::processEvents();
+            Form8->Undo.undo();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(Form8->sketch().joints.front(), (Joint{0, 0}));
+    }
+    // One step of the drawing following a drag of the whole sketch under way.
+    void dragStep()
+    {
+        openLattice(25, 20);
+        Form8->action(TForm8::Tool::Select)->trigger();
+        QWidget *view = Form8->View->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({-1, -1}));
+        QTest::mouseMove(view, Form8->View->placeOf({30, 30}));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, Form8->View->placeOf({30, 30}));
+        QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({0, 0}));
+        int step = 0;
+        QBENCHMARK
+        {
+            QTest::mouseMove(view, Form8->View->placeOf({1 + step++ % 5, 0}));
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, Form8->View->placeOf({0, 0}));
     }
 
 private:

@@ -212,11 +212,13 @@ public:
             }
             painter->setPen(cosmetic(painter, colours.selected, 3));
             painter->drawLines(chosenMembers);
-            painter->setBrush(Qt::NoBrush);
+            // A halo under each chosen joint, stamped as the joints are.
+            QPolygonF chosenJoints;
             for (std::size_t j : overlay_.selectedJoints) {
                 if (j < joints.size())
-                    painter->drawEllipse(scenePoint(joints[j]), 0.25, 0.25);
+                    chosenJoints << scenePoint(joints[j]);
             }
+            dots(painter, chosenJoints, 2 * jointRadius, colours.selected, colours.selected);
         }
         QPolygonF at;
         for (const Joint &joint : joints)

@@ -108,12 +108,7 @@ private slots:
     // the drag, the move as one edit with its counts and rank, and its undo.
     void selectionDragged()
     {
-        openLattice(25, 20);
-        Form8->action(TForm8::Tool::Select)->trigger();
-        QWidget *view = Form8->View->viewport();
-        QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({-1, -1}));
-        QTest::mouseMove(view, Form8->View->placeOf({30, 30}));
-        QTest::mouseRelease(view, Qt::LeftButton, {}, Form8->View->placeOf({30, 30}));
+        QWidget *view = selectedLattice();
         QCOMPARE(Form8->tools().selection().joints.size(), std::size_t(500));
         QBENCHMARK
         {
@@ -130,12 +125,7 @@ private slots:
     // One step of the drawing following a drag of the whole sketch under way.
     void dragStep()
     {
-        openLattice(25, 20);
-        Form8->action(TForm8::Tool::Select)->trigger();
-        QWidget *view = Form8->View->viewport();
-        QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({-1, -1}));
-        QTest::mouseMove(view, Form8->View->placeOf({30, 30}));
-        QTest::mouseRelease(view, Qt::LeftButton, {}, Form8->View->placeOf({30, 30}));
+        QWidget *view = selectedLattice();
         QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({0, 0}));
         int step = 0;
         QBENCHMARK
@@ -147,6 +137,17 @@ private slots:
     }
 
 private:
+    // The 500-joint lattice, all of it chosen by a box under the select tool; its drawing.
+    static QWidget *selectedLattice()
+    {
+        openLattice(25, 20);
+        Form8->action(TForm8::Tool::Select)->trigger();
+        QWidget *view = Form8->View->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, Form8->View->placeOf({-1, -1}));
+        QTest::mouseMove(view, Form8->View->placeOf({30, 30}));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, Form8->View->placeOf({30, 30}));
+        return view;
+    }
     static void sizes() // the lattice's width and height in joints
     {
         QTest::addColumn<int>("width");

@@ -117,30 +117,16 @@ std::int64_t rigidBodyMotions(const Sketch &sketch, const EquilibriumMatrix &eq)
     return std::int64_t(rankOf(std::move(motions)) - rankOf(std::move(work)));
 }
 
-// Each support's columns in the matrix: its first and how many.
-std::vector<std::pair<std::size_t, std::size_t>> supportColumns(const EquilibriumMatrix &eq,
-                                                                std::size_t supports)
+// Each support's first column in the matrix.
+std::vector<std::size_t> supportColumns(const EquilibriumMatrix &eq, std::size_t supports)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> out(supports, {0, 0});
+    std::vector<std::size_t> out(supports, 0);
     for (std::size_t c = eq.matrix.columns.size(); c-- > 0;) {
         const EquilibriumMatrix::Owner &owner = eq.columnOwner[c];
         if (owner.support)
-            out[owner.index] = {c, out[owner.index].second + 1};
+            out[owner.index] = c;
     }
     return out;
-}
-
-bool throughAnotherJoint(const Sketch &sketch, std::size_t a, std::size_t b)
-{
-    const Joint &from = sketch.joints[a], &to = sketch.joints[b];
-    const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
-    for (std::size_t k = 0; k < sketch.joints.size(); ++k) {
-        const std::int64_t px = sketch.joints[k].x - from.x, py = sketch.joints[k].y - from.y;
-        const std::int64_t along = px * dx + py * dy;
-        if (k != a && k != b && px * dy - py * dx == 0 && along > 0 && along < dx * dx + dy * dy)
-            return true;
-    }
-    return false;
 }
 
 // Pairs of joints not joined yet, each joint with its nearest few, nearest first.
@@ -216,7 +202,7 @@ std::optional<std::vector<Addition>> stabilizing(const Sketch &sketch, const Equ
             return std::any_of(mechanisms.begin(), mechanisms.end(),
                                [&](const Vector &m) { return dot(m, c) != 0; });
         });
-        if (!helps || throughAnotherJoint(sketch, a, b))
+        if (!helps || !edit::jointsBetween(sketch, a, b).empty())
             continue;
         for (const Form &c : columns)
             restrict(mechanisms, c);
@@ -328,7 +314,7 @@ std::optional<std::vector<Release>> releasing(const Sketch &sketch, const Equili
             for (std::size_t i = 0; i < now.size() && !states.empty(); ++i) {
                 stopIfAsked(stop);
                 if (now[i] && now[i]->type == from)
-                    step(i, columns[i].first, *now[i]);
+                    step(i, columns[i], *now[i]);
             }
         };
         weaken(SupportType::Fixed, [&](std::size_t i, std::size_t first, const Support &s) {

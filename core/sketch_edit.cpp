@@ -117,10 +117,9 @@ Sketch removeParts(const Sketch &sketch, const std::vector<std::size_t> &joints,
     return checked(std::move(out));
 }
 
-Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b)
+std::vector<std::size_t> jointsBetween(const Sketch &sketch, std::size_t a, std::size_t b)
 {
-    // The joints the segment passes through, exactly (integer cross and dot products), in
-    // order from a: each becomes an end, as a member drawn across a joint is meant to meet it.
+    // Exactly, by integer cross and dot products.
     const Joint &from = sketch.joints.at(a), &to = sketch.joints.at(b);
     const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
     std::vector<std::pair<std::int64_t, std::size_t>> along; // (distance along, joint)
@@ -131,15 +130,25 @@ Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b)
             along.emplace_back(dot, k);
     }
     std::sort(along.begin(), along.end());
+    std::vector<std::size_t> out;
+    for (const auto &point : along)
+        out.push_back(point.second);
+    return out;
+}
+
+Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b)
+{
+    // Each joint the segment passes through becomes an end, as a member drawn across a joint is
+    // meant to meet it.
+    std::vector<std::size_t> along = jointsBetween(sketch, a, b);
     Sketch out = sketch;
     if (along.empty()) { // a member as drawn: one that is there already is refused
         out.members.push_back({a, b});
         return checked(std::move(out));
     }
     std::size_t start = a;
-    along.emplace_back(0, b);
-    for (const auto &point : along) {
-        const std::size_t end = point.second;
+    along.push_back(b);
+    for (const std::size_t end : along) {
         const bool there =
             std::any_of(out.members.begin(), out.members.end(), [&](const Member &m) {
                 return std::minmax(m.a, m.b) == std::minmax(start, end);

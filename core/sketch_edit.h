@@ -20,6 +20,8 @@ Sketch moveJoints(const Sketch &sketch, const std::vector<std::size_t> &joints, 
 // The members and the joints (with everything on them) taken out at once.
 Sketch removeParts(const Sketch &sketch, const std::vector<std::size_t> &joints,
                    const std::vector<std::size_t> &members);
+// The joints strictly between a and b on the segment joining them, in order from a.
+std::vector<std::size_t> jointsBetween(const Sketch &sketch, std::size_t a, std::size_t b);
 // A member from a to b; drawn across joints that lie on it, it is split there into members
 // between them (pieces already there kept as they are, not refused).
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);

@@ -541,6 +541,7 @@ void TForm8::sketchChanged()
     forcesNote_.clear();
     forces_.reset();
     shown_ = {};
+    explanationWork_.stop(); // the explanation of the sketch before is stale
     showExplanation(std::nullopt);
     const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
     if (unknowns <= 3'000) {

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "working.h"
+
+#include <optional>
+
+namespace frames {
+namespace {
+
+// A term as written in a sum: its value, in brackets where it is negative, and its source.
+std::string term(const Amount &value, const std::string &source)
+{
+    std::string text = value.exact() ? exactText(value) : "≈ " + decimalText(value);
+    if (text.starts_with('-') || text.starts_with("≈ -"))
+        text = "(" + text + ")";
+    return text + " (" + source + ")";
+}
+
+Amount negated(const Amount &a)
+{
+    if (!a.exact())
+        return Amount::approximately(-a.value());
+    return Amount::exactly(mpq_class(-a.rational()), a.root());
+}
+
+std::string member(std::size_t i)
+{
+    return "عضو " + std::to_string(i);
+}
+
+// Each step of the method of joints: the step at which each member's force is found (0 where
+// it is not), and the joint it is found at.
+struct Order {
+    std::vector<std::size_t> step, at;
+};
+
+Order methodOfJoints(const Sketch &sketch)
+{
+    const std::size_t m = sketch.members.size(), j = sketch.joints.size();
+    Order order{std::vector<std::size_t>(m, 0), std::vector<std::size_t>(m, 0)};
+    std::vector<std::vector<std::size_t>> meeting(j);
+    for (std::size_t i = 0; i < m; ++i) {
+        meeting[sketch.members[i].a].push_back(i);
+        meeting[sketch.members[i].b].push_back(i);
+    }
+    std::vector<int> reactionsAt(j, 0);
+    int reactions = 0;
+    for (const Support &s : sketch.supports) {
+        reactionsAt[s.joint] += reactionsOf(s.type);
+        reactions += reactionsOf(s.type);
+    }
+    // Three reactions come from the whole truss's three equations first.
+    if (reactions <= 3)
+        std::fill(reactionsAt.begin(), reactionsAt.end(), 0);
+    std::vector<bool> known(m, false), done(j, false);
+    for (std::size_t step = 1;; ++step) {
+        bool progressed = false;
+        for (std::size_t joint = 0; joint < j && !progressed; ++joint) {
+            if (done[joint])
+                continue;
+            int unknown = reactionsAt[joint];
+            for (std::size_t i : meeting[joint])
+                unknown += known[i] ? 0 : 1;
+            if (unknown == 0 || unknown > 2)
+                continue;
+            for (std::size_t i : meeting[joint]) {
+                if (!known[i]) {
+                    known[i] = true;
+                    order.step[i] = step;
+                    order.at[i] = joint;
+                }
+            }
+            reactionsAt[joint] = 0;
+            done[joint] = true;
+            progressed = true;
+        }
+        if (!progressed)
+            return order;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> jointWorking(const Sketch &sketch, const Statics &statics,
+                                      std::size_t joint)
+{
+    const bool frame = sketch.kind == StructureKind::Frame;
+    std::vector<std::vector<std::string>> terms(frame ? 3 : 2);
+    // What each member end takes from the joint, the joint takes back from it.
+    for (const MemberForces &f : statics.forces) {
+        const Member &m = sketch.members.at(f.member);
+        for (const bool atA : {true, false}) {
+            if ((atA ? m.a : m.b) != joint)
+                continue;
+            terms[0].push_back(term(negated(atA ? f.xa : f.xb), member(f.member)));
+            terms[1].push_back(term(negated(atA ? f.ya : f.yb), member(f.member)));
+            if (frame && f.ma)
+                terms[2].push_back(term(negated(atA ? *f.ma : *f.mb), member(f.member)));
+        }
+    }
+    for (const Load &load : sketch.loads) {
+        if (load.joint != joint)
+            continue;
+        const std::optional<Number> *parts[] = {&load.x, &load.y, &load.m};
+        for (std::size_t k = 0; k < terms.size(); ++k) {
+            if (*parts[k] && valueOf(**parts[k]) != 0)
+                terms[k].push_back(term(Amount::exactly(valueOf(**parts[k])), "بار"));
+        }
+    }
+    for (const Reaction &r : statics.reactions) {
+        if (r.joint != joint)
+            continue;
+        const std::string source = "تکیه‌گاه " + std::to_string(r.support);
+        terms[0].push_back(term(r.x, source));
+        terms[1].push_back(term(r.y, source));
+        if (frame && r.m)
+            terms[2].push_back(term(*r.m, source));
+    }
+    std::vector<std::string> lines{"تعادل گره " + std::to_string(joint) + " (kN" +
+                                   (frame ? "، kN·m" : "") + "):"};
+    const char *names[] = {"ΣFx = ", "ΣFy = ", "ΣM = "};
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        std::string line = names[k];
+        for (std::size_t t = 0; t < terms[k].size(); ++t)
+            line += (t ? " + " : "") + terms[k][t];
+        lines.push_back(line + (terms[k].empty() ? "0" : " = 0"));
+    }
+    return lines;
+}
+
+std::string memberWorking(const Sketch &sketch, const Analysis &analysis, const Statics &statics,
+                          std::size_t i)
+{
+    const MemberForces &f = statics.forces.at(i);
+    const std::string axial = f.axial.exact() ? exactText(f.axial) : "≈ " + decimalText(f.axial);
+    std::string text = member(i) + ": N = " + axial + " kN، ";
+    if (sketch.kind == StructureKind::Truss && analysis.selfStress == 0 &&
+        analysis.mechanisms == 0) {
+        const Order order = methodOfJoints(sketch);
+        if (order.step[i] > 0)
+            return text + "از تعادل گره " + std::to_string(order.at[i]) + "، گام " +
+                   std::to_string(order.step[i]) + " روش گره‌ها.";
+    }
+    return text + "از حل هم‌زمان معادلات تعادل همهٔ گره‌ها" +
+           (analysis.selfStress > 0 ? " و سازگاری تغییر شکل‌ها." : ".");
+}
+
+} // namespace frames

@@ -18,10 +18,16 @@ bool paintsSvg(const QPainter *painter)
 void paintText(QPainter *painter, const QRectF &box, Qt::Alignment alignment, bool wrap,
                const QString &text, const QFont &font)
 {
-    QTextLayout layout(text, font, painter->device());
+    // Line breaks as the layout takes them.
+    QString laidOut = text;
+    laidOut.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laidOut, font, painter->device());
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    // Wrapped text is aligned within the box's width; unwrapped text is laid out from the
+    // line's left and placed by its own width below.
+    option.setAlignment(wrap ? alignment & Qt::AlignHorizontal_Mask
+                             : Qt::AlignLeft | Qt::AlignAbsolute);
     layout.setTextOption(option);
     layout.beginLayout();
     double height = 0;
@@ -33,14 +39,12 @@ void paintText(QPainter *painter, const QRectF &box, Qt::Alignment alignment, bo
     layout.endLayout();
     // Unwrapped text is placed by its own width within the box.
     double x = box.left();
-    if (!wrap) {
+    if (!wrap && layout.lineCount() > 0) {
         const double width = layout.lineAt(0).naturalTextWidth();
         if (alignment & Qt::AlignRight)
             x = box.right() - width;
         else if (alignment & Qt::AlignHCenter)
             x = box.center().x() - width / 2;
-        for (int i = 0; i < layout.lineCount(); ++i)
-            layout.lineAt(i).setLineWidth(width);
     }
     const double y = alignment & Qt::AlignVCenter  ? box.center().y() - height / 2
                      : alignment & Qt::AlignBottom ? box.bottom() - height

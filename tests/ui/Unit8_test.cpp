@@ -809,6 +809,34 @@ private slots:
             QVERIFY(Form8->grab().save(folder + QS("/sketch-loads.png")));
     }
 
+    // With the forces found, the select tool on a joint shows its equilibrium with every term,
+    // on a member how its force was found: over the drawing and to a screen reader.
+    void theWorkingOfAJointAndAMember()
+    {
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
+        QTRY_VERIFY(Form8->View->showsForces());
+        Form8->View->fitAll();
+        tool(TForm8::Tool::Select);
+        const QImage before = Form8->View->viewport()->grab().toImage();
+        clickAt({0, 0});
+        QCOMPARE(
+            Form8->View->note(),
+            (QStringList{
+                QS("تعادل گره 0 (kN):"),
+                QS("ΣFx = 45/4 (عضو 0) + (-45/4) (عضو 6) + 0 (تکیه‌گاه 0) = 0"),
+                QS("ΣFy = 0 (عضو 0) + (-15) (عضو 6) + 15 (تکیه‌گاه 0) = 0")}));
+        QVERIFY(Form8->View->accessibleDescription().startsWith(QS("تعادل گره 0 (kN):\nΣFx")));
+        QVERIFY(Form8->View->accessibleDescription().contains(QS("نیروها (دقیق):")));
+        QVERIFY(Form8->View->viewport()->grab().toImage() != before); // the note is drawn
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-working.png")));
+        clickAt({6, 2}); // on no joint: the vertical 2-6 carries nothing
+        QCOMPARE(Form8->View->note().value(0).left(6), QS("عضو 9:"));
+        clickAt({20, 20});
+        QVERIFY(Form8->View->note().isEmpty());
+    }
+
     // Once found, the forces are drawn: members in tension and compression in their colours,
     // a member of zero force thin and grey (the Pratt truss's middle vertical).
     void theForcesAreDrawnOnTheMembers()
@@ -829,6 +857,19 @@ private slots:
                      vertical = colourAt(middle({3, 4}, {3, 0}));
         QVERIFY2(post.red() > 180 && post.blue() < 80, qPrintable(post.name()));
         QVERIFY2(vertical.blue() > 140 && vertical.red() < 60, qPrintable(vertical.name()));
+        // Each axial force is written at its member's middle: black ink on the paper there,
+        // not the member's blue.
+        const QPoint label = (Form8->View->placeOf({0, 0}) + Form8->View->placeOf({3, 0})) / 2;
+        int ink = 0;
+        for (int x = label.x() - 15; x <= label.x() + 15; ++x) {
+            for (int y = label.y() - 6; y <= label.y() + 6; ++y) {
+                const QColor c = drawn.pixelColor(x, y);
+                ink += c.lightness() < 110 && std::max({c.red(), c.green(), c.blue()}) -
+                                                      std::min({c.red(), c.green(), c.blue()}) <
+                                                  40;
+            }
+        }
+        QVERIFY2(ink > 10, qPrintable(QString::number(ink)));
         // A screen reader reads what the drawing shows: every reaction and member force.
         const QStringList read = Form8->View->accessibleDescription().split(u'\n');
         QCOMPARE(read.size(), 16);

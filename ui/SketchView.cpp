@@ -556,6 +556,12 @@ void SketchView::setSelecting(bool selecting, DragRule rule)
     dragRule_ = std::move(rule);
 }
 
+void SketchView::setNote(const QStringList &lines)
+{
+    note_ = lines;
+    viewport()->update();
+}
+
 void SketchView::scrollTo(Joint point)
 {
     ensureVisible(QRectF(scenePoint(point) - QPointF(1, 1), QSizeF(2, 2)));
@@ -687,11 +693,25 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
         painter->setPen(cosmetic(painter, pointerColours.ink, 1.5, Qt::DashLine));
         painter->drawLine(scenePoint(sketch_.joints[*overlay_.chosen]), *pointer_);
     }
-    if (!showsForces())
-        return;
     painter->save();
     painter->resetTransform();
-    paintLegend(painter, viewport()->width(), palette(), font());
+    if (!note_.isEmpty()) {
+        // On the paper, in the lower corner the window reads from, wrapped to the drawing.
+        const int margin = 8, width = viewport()->width() - 2 * margin;
+        const QFontMetrics metrics(font());
+        const QString text = note_.join(u'\n');
+        const QRect needed = metrics.boundingRect(QRect(0, 0, width - 2 * margin, 1 << 20),
+                                                  Qt::AlignRight | Qt::TextWordWrap, text);
+        const QRect box(margin, viewport()->height() - needed.height() - 3 * margin, width,
+                        needed.height() + 2 * margin);
+        painter->fillRect(box, pointerColours.paper);
+        painter->setPen(QPen(pointerColours.ink, 1));
+        painter->drawRect(box);
+        paintText(painter, box.adjusted(margin, margin, -margin, -margin),
+                  Qt::AlignRight | Qt::AlignTop, true, text, font());
+    }
+    if (showsForces())
+        paintLegend(painter, viewport()->width(), palette(), font());
     painter->restore();
 }
 

@@ -6,6 +6,7 @@
 #include "statics.h"
 
 #include <QGraphicsView>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,11 @@ public:
     void zoomIn();
     void zoomOut();
     void fitAll();
+    // A note over the drawing's lower corner, a paragraph a line (the working of a force), or
+    // none where empty.
+    void setNote(const QStringList &lines);
+    QStringList note() const { return note_; }
+
     // Scrolls so that the grid point is in sight (a joint placed by its coordinates).
     void scrollTo(Joint point);
 
@@ -110,6 +116,7 @@ private:
     std::optional<std::size_t> dragging_;
     QPoint panFrom_;
     bool panning_ = false;
+    QStringList note_;
     bool selecting_ = false;
     DragRule dragRule_;
     std::optional<QPoint> boxFrom_; // the box being drawn, in the viewport

@@ -16,6 +16,7 @@
 #include "sketch_file.h"
 #include "statics.h"
 #include "templates.h"
+#include "working.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -542,6 +543,7 @@ void TForm8::sketchChanged()
     forces_.reset();
     shown_ = {};
     explanationWork_.stop(); // the explanation of the sketch before is stale
+    View->setNote({});
     showExplanation(std::nullopt);
     const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
     if (unknowns <= 3'000) {
@@ -803,10 +805,33 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
                        std::optional<std::size_t> member, bool extend)
 {
     if (std::optional<SketchTools::Edit> made =
-            Tools.pressed(sketch(), point, joint, member, extend))
+            Tools.pressed(sketch(), point, joint, member, extend)) {
         Document.record(made->what, std::move(made->after));
-    else
-        drawView(); // a member's first joint chosen or let go
+        return;
+    }
+    showWorking(Tools.tool() == Tool::Select ? joint : std::nullopt,
+                Tools.tool() == Tool::Select ? member : std::nullopt);
+    drawView(); // a member's first joint chosen or let go, a joint or member chosen
+}
+
+void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member)
+{
+    // With the forces found, a joint or member chosen says how its forces were found.
+    QStringList lines;
+    if (forces_ && joint) {
+        for (const std::string &line : jointWorking(sketch(), *forces_, *joint))
+            lines << QString::fromStdString(line);
+    } else if (forces_ && member) {
+        lines << QString::fromStdString(memberWorking(sketch(), analysis_, *forces_, *member));
+    }
+    View->setNote(lines);
+    if (!forces_)
+        return;
+    // A screen reader reads the working before the forces the drawing shows.
+    QStringList read = lines;
+    for (const std::string &line : forcesLines(*forces_))
+        read << QString::fromStdString(line);
+    View->setAccessibleDescription(read.join(u'\n'));
 }
 
 void TForm8::draggedTo(std::size_t joint, Joint to)

@@ -99,6 +99,7 @@ private:
     void pressedAt(Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member,
                    bool extend);
     void draggedTo(std::size_t joint, Joint to);
+    void showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void drawView();
     void showStatus();

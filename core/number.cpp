@@ -69,4 +69,14 @@ Number wholeNumber(std::int64_t n)
     return {std::to_string(n), false};
 }
 
+std::optional<Number> typedNumber(std::string_view text)
+{
+    const std::optional<mpq_class> value = exactValue(text);
+    if (!value)
+        return std::nullopt;
+    const bool integer =
+        text.find_first_of("./") == std::string_view::npos && value->get_num().fits_slong_p();
+    return Number{std::string(text), !integer};
+}
+
 } // namespace frames

@@ -32,4 +32,8 @@ mpq_class valueOf(const Number &number);
 // A whole number as the file writes an integer.
 Number wholeNumber(std::int64_t n);
 
+// A number as typed, where exactValue takes it: an integer that fits 64 bits as the file writes
+// integers, anything else as a string.
+std::optional<Number> typedNumber(std::string_view text);
+
 } // namespace frames

@@ -169,6 +169,20 @@ Sketch removeMember(const Sketch &sketch, std::size_t member)
     return checked(std::move(out));
 }
 
+Sketch addLoad(const Sketch &sketch, Load load)
+{
+    Sketch out = sketch;
+    out.loads.push_back(std::move(load));
+    return checked(std::move(out));
+}
+
+Sketch addMemberLoad(const Sketch &sketch, MemberLoad load)
+{
+    Sketch out = sketch;
+    out.memberLoads.push_back(std::move(load));
+    return checked(std::move(out));
+}
+
 Sketch setSupport(const Sketch &sketch, Support support)
 {
     Sketch out = removeSupport(sketch, support.joint);

@@ -27,6 +27,9 @@ std::vector<std::size_t> jointsBetween(const Sketch &sketch, std::size_t a, std:
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);
 // The member goes with its member loads and stiffness; later indices move down by one.
 Sketch removeMember(const Sketch &sketch, std::size_t member);
+// A load on a joint, and a uniform load on a frame member, added to those there.
+Sketch addLoad(const Sketch &sketch, Load load);
+Sketch addMemberLoad(const Sketch &sketch, MemberLoad load);
 // Puts the support on the joint, in place of any it had.
 Sketch setSupport(const Sketch &sketch, Support support);
 Sketch removeSupport(const Sketch &sketch, std::size_t joint);

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBrowser>
@@ -84,6 +85,44 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
     if (words && chosen)
         *chosen = words->currentIndex();
     return values;
+}
+
+std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const QStringList &labels,
+                                    const QStringList &choice, int *chosen)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    auto *form = new QFormLayout(&dialog);
+    std::vector<QLineEdit *> fields;
+    for (const QString &label : labels) {
+        auto *field = new QLineEdit(&dialog);
+        field->setAccessibleName(label);
+        form->addRow(label, field);
+        fields.push_back(field);
+    }
+    QComboBox *words = nullptr;
+    if (!choice.isEmpty()) {
+        words = new QComboBox(&dialog);
+        words->addItems(choice);
+        form->addRow(words);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تأیید"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (!fields.empty())
+        fields.front()->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList texts;
+    for (QLineEdit *field : fields)
+        texts << field->text().trimmed();
+    if (words && chosen)
+        *chosen = words->currentIndex();
+    return texts;
 }
 
 void showText(QWidget *owner, const QString &title, const QString &text)

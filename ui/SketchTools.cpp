@@ -27,6 +27,9 @@ const SketchTools::Row rows[] = {
     {Tool::Fixed, u"گیردار", u"تکیه‌گاه گیردار، فقط در قاب (F)", "F",
      u'\u0628'},
     {Tool::Hinge, u"مفصل", u"مفصل میانی، فقط در قاب (H)", "H", u'\u0627'},
+    {Tool::Load, u"بار",
+     u"بار: کلیک روی گره نیرو و لنگر آن را می‌پرسد، کلیک روی عضو قاب بار گسترده را (L)",
+     "L", u'\u0645'},
     {Tool::Delete, u"حذف", u"حذف گره یا عضو (D)", "D", u'\u06CC'},
 };
 
@@ -181,6 +184,8 @@ std::optional<SketchTools::Edit> SketchTools::pressed(const Sketch &sketch, Join
         if (!joint)
             return std::nullopt;
         return named(u"مفصل", edit::toggleHinge(sketch, *joint));
+    case Tool::Load:
+        return std::nullopt; // its values are asked for by the window
     case Tool::Delete:
         if (joint)
             return named(u"حذف گره", edit::removeJoint(sketch, *joint));

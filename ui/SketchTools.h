@@ -15,7 +15,7 @@ namespace frames {
 // makes of the sketch. No window is needed to use them.
 class SketchTools {
 public:
-    enum class Tool { Select, Joint, Member, Roller, Pin, Fixed, Hinge, Delete };
+    enum class Tool { Select, Joint, Member, Roller, Pin, Fixed, Hinge, Load, Delete };
     struct Row {
         Tool tool;
         const char16_t *name, *tip;

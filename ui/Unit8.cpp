@@ -120,6 +120,21 @@ QString number(std::int64_t n)
     return QString::number(n);
 }
 
+// Persian and Arabic-Indic digits as the ASCII digits they are, the Arabic decimal separator
+// as a point and the minus sign as a hyphen.
+QString withAsciiDigits(QString typed)
+{
+    for (QChar &c : typed) {
+        for (const char16_t zero : {u'\u06F0', u'\u0660'}) {
+            if (c.unicode() >= zero && c.unicode() <= zero + 9)
+                c = QChar(u'0' + (c.unicode() - zero));
+        }
+    }
+    typed.replace(u'\u066B', u'.');
+    typed.replace(u'\u2212', u'-');
+    return typed;
+}
+
 // Members by their numbers, "0، 3 و 5".
 QString membersList(const std::vector<std::size_t> &members)
 {
@@ -809,9 +824,72 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
         Document.record(made->what, std::move(made->after));
         return;
     }
+    if (Tools.tool() == Tool::Load) {
+        askLoad(joint, member);
+        return;
+    }
     showWorking(Tools.tool() == Tool::Select ? joint : std::nullopt,
                 Tools.tool() == Tool::Select ? member : std::nullopt);
     drawView(); // a member's first joint chosen or let go, a joint or member chosen
+}
+
+void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t> member)
+{
+    const bool frame = sketch().kind == StructureKind::Frame;
+    if (!joint && !(member && frame))
+        return;
+    // Exact numbers as typed, in any digits: an empty field is no load.
+    const auto numbers =
+        [this](const QStringList &texts) -> std::optional<std::vector<std::optional<Number>>> {
+        std::vector<std::optional<Number>> out;
+        for (const QString &typed : texts) {
+            if (typed.isEmpty()) {
+                out.emplace_back();
+                continue;
+            }
+            const std::optional<Number> n = typedNumber(withAsciiDigits(typed).toStdString());
+            if (!n) {
+                tell(this,
+                     QStringLiteral(
+                         "«\u2066%1\u2069» عدد دقیقی نیست: عددی مانند 12، -2.5 یا 7/3 بنویسید.")
+                         .arg(typed));
+                return std::nullopt;
+            }
+            out.push_back(n);
+        }
+        return out;
+    };
+    if (joint) {
+        QStringList labels{text(u"نیروی x (kN، به راست مثبت)"),
+                           text(u"نیروی y (kN، به بالا مثبت)")};
+        if (frame)
+            labels << text(u"لنگر m (kN·m، پادساعتگرد مثبت)");
+        const auto typed =
+            askTexts(this, text(u"بار روی گره ") + number(std::int64_t(*joint)), labels);
+        if (!typed)
+            return;
+        const auto parts = numbers(*typed);
+        if (!parts ||
+            std::none_of(parts->begin(), parts->end(), [](const auto &p) { return p.has_value(); }))
+            return;
+        Load load{*joint, (*parts)[0], (*parts)[1], frame ? (*parts)[2] : std::nullopt};
+        Document.record(text(u"بار"), edit::addLoad(sketch(), std::move(load)));
+        return;
+    }
+    int direction = 0;
+    const auto typed = askTexts(
+        this, text(u"بار گسترده روی عضو ") + number(std::int64_t(*member)), {text(u"شدت w (kN/m)")},
+        {text(u"عمود بر عضو، مثبت به چپ a → b، بر متر طول آن"),
+         text(u"قائم (y)، بر متر تصویر افقی"), text(u"افقی (x)، بر متر تصویر قائم")},
+        &direction);
+    if (!typed)
+        return;
+    const auto w = numbers(*typed);
+    if (!w || !w->front())
+        return;
+    const LoadDirection along[] = {LoadDirection::Normal, LoadDirection::Y, LoadDirection::X};
+    Document.record(text(u"بار گسترده"),
+                    edit::addMemberLoad(sketch(), {*member, *w->front(), along[direction]}));
 }
 
 void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member)
@@ -839,22 +917,6 @@ void TForm8::draggedTo(std::size_t joint, Joint to)
     if (std::optional<SketchTools::Edit> made = Tools.dragged(sketch(), joint, to))
         Document.record(made->what, std::move(made->after));
 }
-
-namespace {
-
-// Persian and Arabic-Indic digits as the ASCII digits they are.
-QString withAsciiDigits(QString typed)
-{
-    for (QChar &c : typed) {
-        for (const char16_t zero : {u'\u06F0', u'\u0660'}) {
-            if (c.unicode() >= zero && c.unicode() <= zero + 9)
-                c = QChar(u'0' + (c.unicode() - zero));
-        }
-    }
-    return typed;
-}
-
-} // namespace
 
 void TForm8::Button1Click()
 {

@@ -100,6 +100,7 @@ private:
                    bool extend);
     void draggedTo(std::size_t joint, Joint to);
     void showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member);
+    void askLoad(std::optional<std::size_t> joint, std::optional<std::size_t> member);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void drawView();
     void showStatus();

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -809,6 +810,42 @@ private slots:
             QVERIFY(Form8->grab().save(folder + QS("/sketch-loads.png")));
     }
 
+    // The load tool: a joint's force asked in one right-to-left form (Persian digits read as
+    // digits), a frame member's uniform load with its direction; each one edit, solved at once.
+    void loadsAreDrawnWithTheLoadTool()
+    {
+        QVERIFY(Form8->open(QS(":/examples/simple-beam.frames"))); // 6 m, a pin and a roller
+        tool(TForm8::Tool::Load);
+        QVERIFY(Form8->StatusText->text().startsWith(QS("بار: کلیک روی گره")));
+        // Down 2 kN/m across the whole beam: a → b runs right, so its left is up.
+        answerNextTexts({QS("-۲")}, 0);
+        clickAt({3, 0});
+        QCOMPARE(formDirection, Qt::RightToLeft);
+        QCOMPARE(Form8->sketch().memberLoads,
+                 (std::vector<MemberLoad>{{0, Number{"-2", false}, LoadDirection::Normal}}));
+        QTRY_VERIFY(Form8->View->showsForces());
+        QVERIFY2(Form8->View->accessibleDescription().contains(
+                     QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 6 kN")),
+                 qPrintable(Form8->View->accessibleDescription()));
+        // 5/2 kN to the right at the roller's joint, as a fraction.
+        answerNextTexts({QS("5/2"), QString(), QString()}, 0);
+        clickAt({6, 0});
+        QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
+        QCOMPARE(Form8->sketch().loads[0].x, std::optional(Number{"5/2", true}));
+        QCOMPARE(Form8->sketch().loads[0].y, std::optional<Number>());
+        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("x = -5/2 (≈ -2.5) kN")));
+        // Not a number: said so, nothing added.
+        QString told;
+        answerNextTexts({QS("abc")}, 0, [&] { answerNextBox(QMessageBox::Ok, &told); });
+        clickAt({0, 0});
+        QCOMPARE(told, QS("«\u2066abc\u2069» عدد دقیقی نیست: عددی مانند 12، -2.5 یا 7/3 بنویسید."));
+        QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
+        Form8->activateWindow(); // the offscreen platform does not, once the box is gone
+        waitActive(Form8);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(Form8->sketch().loads.empty());
+    }
+
     // With the forces found, the select tool on a joint shows its equilibrium with every term,
     // on a member how its force was found: over the drawing and to a screen reader.
     void theWorkingOfAJointAndAMember()
@@ -1100,6 +1137,26 @@ private:
                 return t;
         }
         qFatal("no template %s", qPrintable(name));
+    }
+
+    // Types the texts into the next form's fields in order, picks the choice, accepts it; then
+    // calls then, before the form's answer is acted on.
+    void answerNextTexts(QStringList texts, int choice, std::function<void()> then = {})
+    {
+        QTimer::singleShot(0, this, [this, texts, choice, then] {
+            auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            formDirection = form->layoutDirection();
+            const QList<QLineEdit *> fields = form->findChildren<QLineEdit *>();
+            for (qsizetype i = 0; i < texts.size() && i < fields.size(); ++i)
+                fields[i]->setText(texts[i]);
+            if (auto *words = form->findChild<QComboBox *>())
+                words->setCurrentIndex(choice);
+            if (then)
+                then();
+            form->accept();
+        });
     }
 
     // Fills the next form's fields by their names, picks the choice, and accepts it.

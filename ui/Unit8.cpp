@@ -172,8 +172,16 @@ QString forcesNote(const Statics &statics)
                              u" داده شود: یک حالت خودتنش بی‌آنکه کاری کند تغییر "
                              u"شکل می‌دهد.");
     }
-    case Solution::Exact:
     case Solution::Approximate:
+        // Said in the panel, as the numbers on the drawing carry only their "≈".
+        return statics.fractionsTooLong
+                   ? text(
+                         u"نیروها تقریبی‌اند (≈، دوازده رقم معنادار): کسرهای دقیق آن‌ها "
+                         u"بیش از اندازه بلندند.")
+                   : text(
+                         u"نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای "
+                         u"نامعین گویا نیست.");
+    case Solution::Exact:
         break;
     }
     return {};

@@ -846,6 +846,32 @@ private slots:
         QVERIFY(Form8->sketch().loads.empty());
     }
 
+    // A panel with both diagonals (√2 long) carries its load redundantly: the forces come in
+    // floating point, and the panel says so.
+    void approximateForcesAreSaidSo()
+    {
+        Sketch panel{StructureKind::Truss,
+                     {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}},
+                     {{0, SupportType::Pin}, {1, SupportType::Roller, 0, 1}},
+                     {},
+                     {},
+                     {{2, wholeNumber(5), std::nullopt, std::nullopt}},
+                     {},
+                     {}};
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("panel.frames"))).toStdString();
+        writeFileWhole(path, writeSketch(panel));
+        QVERIFY(Form8->openLocal(path));
+        QTRY_VERIFY2(
+            Form8->Label8->text().endsWith(QS(
+                "نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای نامعین "
+                "گویا نیست.")),
+            qPrintable(Form8->Label8->text()));
+        QVERIFY(Form8->View->showsForces());
+    }
+
     // With the forces found, the select tool on a joint shows its equilibrium with every term,
     // on a member how its force was found: over the drawing and to a screen reader.
     void theWorkingOfAJointAndAMember()

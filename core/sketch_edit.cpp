@@ -176,6 +176,22 @@ Sketch addLoad(const Sketch &sketch, Load load)
     return checked(std::move(out));
 }
 
+Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load)
+{
+    Sketch out = sketch;
+    std::erase_if(out.loads, [joint](const Load &l) { return l.joint == joint; });
+    if (load)
+        out.loads.push_back(std::move(*load));
+    return checked(std::move(out));
+}
+
+Sketch setGrid(const Sketch &sketch, std::optional<Number> grid)
+{
+    Sketch out = sketch;
+    out.grid = std::move(grid);
+    return checked(std::move(out));
+}
+
 Sketch addMemberLoad(const Sketch &sketch, MemberLoad load)
 {
     Sketch out = sketch;

@@ -29,7 +29,11 @@ Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);
 Sketch removeMember(const Sketch &sketch, std::size_t member);
 // A load on a joint, and a uniform load on a frame member, added to those there.
 Sketch addLoad(const Sketch &sketch, Load load);
+// The joint's loads replaced by one, or taken away where it is nothing.
+Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load);
 Sketch addMemberLoad(const Sketch &sketch, MemberLoad load);
+// Metres per grid step: a positive exact number, or the default of 1 where nothing.
+Sketch setGrid(const Sketch &sketch, std::optional<Number> grid);
 // Puts the support on the joint, in place of any it had.
 Sketch setSupport(const Sketch &sketch, Support support);
 Sketch removeSupport(const Sketch &sketch, std::size_t joint);

@@ -88,7 +88,8 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
 }
 
 std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const QStringList &labels,
-                                    const QStringList &choice, int *chosen)
+                                    const QStringList &initial, const QStringList &choice,
+                                    int *chosen)
 {
     QDialog dialog(owner);
     dialog.setWindowTitle(title);
@@ -98,6 +99,7 @@ std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const 
     for (const QString &label : labels) {
         auto *field = new QLineEdit(&dialog);
         field->setAccessibleName(label);
+        field->setText(initial.value(qsizetype(fields.size())));
         form->addRow(label, field);
         fields.push_back(field);
     }

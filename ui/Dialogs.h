@@ -25,11 +25,12 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
                                            const std::vector<NumberField> &fields,
                                            const QStringList &choice = {}, int *chosen = nullptr);
 
-// Texts asked in one small form read right to left, a field each with its label (the first
-// with the focus), and a choice of words after them where given: the texts as typed (and in
-// `chosen` the choice's index), or nothing where the user cancels.
+// Texts asked in one small form read right to left, a field each with its label and initial
+// text (the first with the focus), and a choice of words after them where given: the texts as typed
+// (and in `chosen` the choice's index), or nothing where the user cancels.
 std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const QStringList &labels,
-                                    const QStringList &choice = {}, int *chosen = nullptr);
+                                    const QStringList &initial = {}, const QStringList &choice = {},
+                                    int *chosen = nullptr);
 
 // A text to read, in a window of its own over the owner, right to left, closed by its button.
 void showText(QWidget *owner, const QString &title, const QString &text);

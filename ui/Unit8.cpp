@@ -120,6 +120,13 @@ QString number(std::int64_t n)
     return QString::number(n);
 }
 
+// Why a typed text is not taken as an exact number.
+QString notExact(const QString &typed)
+{
+    return QStringLiteral("«\u2066%1\u2069» عدد دقیقی نیست: عددی مانند 12، -2.5 یا 7/3 بنویسید.")
+        .arg(typed);
+}
+
 // Persian and Arabic-Indic digits as the ASCII digits they are, the Arabic decimal separator
 // as a point and the minus sign as a hyphen.
 QString withAsciiDigits(QString typed)
@@ -278,6 +285,7 @@ void TForm8::build()
     fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsClick);
     fileAction(u"خروجی تصویر PNG، SVG یا PDF…", QKeySequence(Qt::CTRL | Qt::Key_E),
                &TForm8::ExportClick);
+    fileAction(u"طول گام شبکه (متر)…", QKeySequence(), &TForm8::GridClick);
     QMenu *templateMenu = fileMenu->addMenu(text(u"الگوها"));
     for (const Template &t : templates) {
         const TemplateKind kind = t.kind;
@@ -857,10 +865,7 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
             }
             const std::optional<Number> n = typedNumber(withAsciiDigits(typed).toStdString());
             if (!n) {
-                tell(this,
-                     QStringLiteral(
-                         "«\u2066%1\u2069» عدد دقیقی نیست: عددی مانند 12، -2.5 یا 7/3 بنویسید.")
-                         .arg(typed));
+                tell(this, notExact(typed));
                 return std::nullopt;
             }
             out.push_back(n);
@@ -868,28 +873,47 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
         return out;
     };
     if (joint) {
+        // The joint's load as it stands (several add up), to change or to empty.
+        mpq_class sums[3] = {0, 0, 0};
+        for (const Load &l : sketch().loads) {
+            if (l.joint != *joint)
+                continue;
+            const std::optional<Number> *parts[] = {&l.x, &l.y, &l.m};
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (*parts[k])
+                    sums[k] += valueOf(**parts[k]);
+            }
+        }
         QStringList labels{text(u"نیروی x (kN، به راست مثبت)"),
-                           text(u"نیروی y (kN، به بالا مثبت)")};
+                           text(u"نیروی y (kN، به بالا مثبت)")},
+            initial;
         if (frame)
             labels << text(u"لنگر m (kN·m، پادساعتگرد مثبت)");
+        for (qsizetype k = 0; k < labels.size(); ++k)
+            initial << (sums[k] == 0 ? QString() : QString::fromStdString(sums[k].get_str()));
         const auto typed =
-            askTexts(this, text(u"بار روی گره ") + number(std::int64_t(*joint)), labels);
+            askTexts(this, text(u"بار روی گره ") + number(std::int64_t(*joint)), labels, initial);
         if (!typed)
             return;
         const auto parts = numbers(*typed);
-        if (!parts ||
-            std::none_of(parts->begin(), parts->end(), [](const auto &p) { return p.has_value(); }))
+        if (!parts)
             return;
-        Load load{*joint, (*parts)[0], (*parts)[1], frame ? (*parts)[2] : std::nullopt};
-        Document.record(text(u"بار"), edit::addLoad(sketch(), std::move(load)));
+        const bool any = std::any_of(parts->begin(), parts->end(), [](const auto &p) {
+            return p.has_value() && valueOf(*p) != 0;
+        });
+        std::optional<Load> load;
+        if (any)
+            load = Load{*joint, (*parts)[0], (*parts)[1], frame ? (*parts)[2] : std::nullopt};
+        Document.record(text(u"بار"), edit::setJointLoad(sketch(), *joint, std::move(load)));
         return;
     }
     int direction = 0;
-    const auto typed = askTexts(
-        this, text(u"بار گسترده روی عضو ") + number(std::int64_t(*member)), {text(u"شدت w (kN/m)")},
-        {text(u"عمود بر عضو، مثبت به چپ a → b، بر متر طول آن"),
-         text(u"قائم (y)، بر متر تصویر افقی"), text(u"افقی (x)، بر متر تصویر قائم")},
-        &direction);
+    const auto typed =
+        askTexts(this, text(u"بار گسترده روی عضو ") + number(std::int64_t(*member)),
+                 {text(u"شدت w (kN/m)")}, {},
+                 {text(u"عمود بر عضو، مثبت به چپ a → b، بر متر طول آن"),
+                  text(u"قائم (y)، بر متر تصویر افقی"), text(u"افقی (x)، بر متر تصویر قائم")},
+                 &direction);
     if (!typed)
         return;
     const auto w = numbers(*typed);
@@ -997,6 +1021,26 @@ void TForm8::Button3Click()
     else
         openWindowWithCounts(Role::PlaneFrame, this,
                              {number(n.r), number(n.m), number(n.j), number(n.c)});
+}
+
+void TForm8::GridClick()
+{
+    // Metres per grid step, in which the forces' moments and the loads' spans are measured.
+    const QString now = sketch().grid ? QString::fromStdString(sketch().grid->text) : QString();
+    const auto typed =
+        askTexts(this, text(u"طول گام شبکه"),
+                 {text(u"متر در هر گام شبکه (پیش‌فرض 1)")}, {now});
+    if (!typed)
+        return;
+    std::optional<Number> grid;
+    if (!typed->front().isEmpty()) {
+        grid = typedNumber(withAsciiDigits(typed->front()).toStdString());
+        if (!grid) {
+            tell(this, notExact(typed->front()));
+            return;
+        }
+    }
+    editing([&] { Document.record(text(u"گام شبکه"), edit::setGrid(sketch(), std::move(grid))); });
 }
 
 void TForm8::TemplateClick(TemplateKind kind)

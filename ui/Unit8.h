@@ -118,6 +118,7 @@ private:
     void SaveAsClick();
     void ExportClick();
     void TemplateClick(TemplateKind kind);
+    void GridClick();
 
     Analysis analysis_;
     bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts

@@ -834,6 +834,20 @@ private slots:
         QCOMPARE(Form8->sketch().loads[0].x, std::optional(Number{"5/2", true}));
         QCOMPARE(Form8->sketch().loads[0].y, std::optional<Number>());
         QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("x = -5/2 (≈ -2.5) kN")));
+        // Pressed again, the joint's load is offered to change, and emptied it goes.
+        answerNextTexts({QS("5/2"), QS("-3"), QString()}, 0);
+        clickAt({6, 0});
+        QCOMPARE(formTexts, (QStringList{QS("5/2"), QString(), QString()}));
+        QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
+        QCOMPARE(Form8->sketch().loads[0].y, std::optional(wholeNumber(-3)));
+        answerNextTexts({QString(), QString(), QString()}, 0);
+        clickAt({6, 0});
+        QVERIFY(Form8->sketch().loads.empty());
+        Form8->activateWindow(); // the offscreen platform does not, once the form is gone
+        waitActive(Form8);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form8->sketch().loads[0].x, std::optional(Number{"5/2", true}));
         // Not a number: said so, nothing added.
         QString told;
         answerNextTexts({QS("abc")}, 0, [&] { answerNextBox(QMessageBox::Ok, &told); });
@@ -870,6 +884,27 @@ private slots:
                 "گویا نیست.")),
             qPrintable(Form8->Label8->text()));
         QVERIFY(Form8->View->showsForces());
+    }
+
+    // The grid step in metres: the beam of six steps at half a metre is 3 m long, its uniform
+    // load's reactions half of what they were; a step of no length is refused.
+    void theGridStepIsSet()
+    {
+        QVERIFY(Form8->open(QS(":/examples/simple-beam.frames")));
+        tool(TForm8::Tool::Load);
+        answerNextTexts({QS("-2")}, 0);
+        clickAt({3, 0});
+        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("y = 6 kN")));
+        answerNextTexts({QS("۰٫۵")}, 0);
+        fileMenuEntry(QS("طول گام شبکه (متر)…"))->trigger();
+        QCOMPARE(formTexts, QStringList{QString()});
+        QCOMPARE(Form8->sketch().grid, std::optional(Number{"0.5", true}));
+        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("y = 3 kN")));
+        QString told;
+        answerNextTexts({QS("0")}, 0, [&] { answerNextBox(QMessageBox::Ok, &told); });
+        fileMenuEntry(QS("طول گام شبکه (متر)…"))->trigger();
+        QVERIFY2(!told.isEmpty(), "a step of no length is refused");
+        QCOMPARE(Form8->sketch().grid, std::optional(Number{"0.5", true}));
     }
 
     // With the forces found, the select tool on a joint shows its equilibrium with every term,
@@ -1135,6 +1170,7 @@ private:
 
     Qt::LayoutDirection fileDialogDirection = Qt::LayoutDirectionAuto; // of the last one answered
     Qt::LayoutDirection formDirection = Qt::LayoutDirectionAuto;
+    QStringList formTexts; // the last form's fields as it opened
 
     // An entry of the file menu by its text.
     static QAction *fileMenuEntry(const QString &name)
@@ -1175,6 +1211,9 @@ private:
                 return;
             formDirection = form->layoutDirection();
             const QList<QLineEdit *> fields = form->findChildren<QLineEdit *>();
+            formTexts.clear();
+            for (QLineEdit *field : fields)
+                formTexts << field->text();
             for (qsizetype i = 0; i < texts.size() && i < fields.size(); ++i)
                 fields[i]->setText(texts[i]);
             if (auto *words = form->findChild<QComboBox *>())

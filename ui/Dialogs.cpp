@@ -44,37 +44,68 @@ void tell(QWidget *owner, const QString &message)
     box.exec();
 }
 
+namespace {
+
+// A small form read right to left: the caller's rows, then a choice of words where given, and
+// OK and Cancel in Persian.
+class Form {
+public:
+    Form(QWidget *owner, const QString &title) : dialog(owner), rows_(new QFormLayout(&dialog))
+    {
+        dialog.setWindowTitle(title);
+        dialog.setLayoutDirection(Qt::RightToLeft);
+    }
+    void addRow(const QString &label, QWidget *field)
+    {
+        field->setAccessibleName(label);
+        rows_->addRow(label, field);
+    }
+    // Whether it was accepted; `chosen` gets the choice's index where there is one.
+    bool accepted(const QStringList &choice, int *chosen)
+    {
+        QComboBox *words = nullptr;
+        if (!choice.isEmpty()) {
+            words = new QComboBox(&dialog);
+            words->addItems(choice);
+            rows_->addRow(words);
+        }
+        auto *buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تأیید"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        rows_->addRow(buttons);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (words && chosen)
+            *chosen = words->currentIndex();
+        return true;
+    }
+
+    QDialog dialog;
+
+private:
+    QFormLayout *rows_; // owned by the dialog
+};
+
+} // namespace
+
 std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
                                            const std::vector<NumberField> &fields,
                                            const QStringList &choice, int *chosen)
 {
-    QDialog dialog(owner);
-    dialog.setWindowTitle(title);
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    auto *form = new QFormLayout(&dialog);
+    Form form(owner, title);
     std::vector<QSpinBox *> boxes;
     for (const NumberField &field : fields) {
-        auto *box = new QSpinBox(&dialog);
+        auto *box = new QSpinBox(&form.dialog);
         box->setRange(field.minimum, field.maximum);
         box->setSingleStep(field.step);
         box->setValue(field.value);
-        box->setAccessibleName(QString::fromUtf16(field.label));
-        form->addRow(QString::fromUtf16(field.label), box);
+        form.addRow(QString::fromUtf16(field.label), box);
         boxes.push_back(box);
     }
-    QComboBox *words = nullptr;
-    if (!choice.isEmpty()) {
-        words = new QComboBox(&dialog);
-        words->addItems(choice);
-        form->addRow(words);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تأیید"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!form.accepted(choice, chosen))
         return std::nullopt;
     std::vector<int> values;
     for (QSpinBox *box : boxes) {
@@ -82,8 +113,6 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
         const NumberField &field = fields[values.size()];
         values.push_back(box->value() - (box->value() - field.minimum) % field.step);
     }
-    if (words && chosen)
-        *chosen = words->currentIndex();
     return values;
 }
 
@@ -91,39 +120,21 @@ std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const 
                                     const QStringList &initial, const QStringList &choice,
                                     int *chosen)
 {
-    QDialog dialog(owner);
-    dialog.setWindowTitle(title);
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    auto *form = new QFormLayout(&dialog);
+    Form form(owner, title);
     std::vector<QLineEdit *> fields;
     for (const QString &label : labels) {
-        auto *field = new QLineEdit(&dialog);
-        field->setAccessibleName(label);
+        auto *field = new QLineEdit(&form.dialog);
         field->setText(initial.value(qsizetype(fields.size())));
-        form->addRow(label, field);
+        form.addRow(label, field);
         fields.push_back(field);
     }
-    QComboBox *words = nullptr;
-    if (!choice.isEmpty()) {
-        words = new QComboBox(&dialog);
-        words->addItems(choice);
-        form->addRow(words);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تأیید"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
     if (!fields.empty())
         fields.front()->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    if (!form.accepted(choice, chosen))
         return std::nullopt;
     QStringList texts;
     for (QLineEdit *field : fields)
         texts << field->text().trimmed();
-    if (words && chosen)
-        *chosen = words->currentIndex();
     return texts;
 }
 

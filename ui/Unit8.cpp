@@ -28,6 +28,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -44,7 +47,7 @@ namespace {
 
 const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 600}};
 const QString sizeKey = QStringLiteral("sketch/windowSize");
-constexpr int toolBarHeight = 30, minimumDrawing = 320;
+constexpr int toolBarHeight = 30, minimumDrawing = 320, minimumPanel = 200;
 
 constexpr RowExtras rightToLeft{.rightToLeft = true};
 constexpr RowExtras result{.readOnly = true};
@@ -219,8 +222,17 @@ void TForm8::build()
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusText->setRightToLeft(true);
     StatusBar->addWidget(StatusText, 1);
+    PanelScroll = new QScrollArea(this);
+    PanelScroll->setObjectName(QStringLiteral("PanelScroll"));
+    PanelScroll->setFrameShape(QFrame::NoFrame);
+    PanelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PanelScroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the panel's fields, as before
+    PanelScroll->setWidget(Panel1);
+    PanelScroll->setGeometry(Panel1->geometry());
+    Panel1->move(0, 0);
+    // Short enough for a 1920×1080 screen at 200 %: the panel scrolls beside the drawing.
     setMinimumSize(Panel1->width() + scaled(minimumDrawing),
-                   Panel1->height() + scaled(toolBarHeight + 16) + StatusBar->sizeHint().height());
+                   scaled(toolBarHeight + 16 + minimumPanel) + StatusBar->sizeHint().height());
     for (auto [field, label] : {std::pair(MaskEdit1, Label1),
                                 {MaskEdit2, Label2},
                                 {MaskEdit3, Label3},
@@ -465,6 +477,28 @@ void TForm8::build()
     setAcceptDrops(true);
 }
 
+void TForm8::showEvent(QShowEvent *event)
+{
+    Window::showEvent(event);
+    // The whole window on the screen it opens on, frame and all, however large it was made or
+    // kept: at 200 % the designed size is taller than a 1920×1080 screen.
+    const QScreen *on = screen();
+    if (!on)
+        return;
+    const QRect area = on->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize fits = size().boundedTo(area.size() - frame).expandedTo(minimumSize());
+    if (fits != size())
+        resize(fits);
+    const QRect now = frameGeometry();
+    if (!area.contains(now)) {
+        QPoint place = now.topLeft();
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - now.width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - now.height())));
+        move(place);
+    }
+}
+
 void TForm8::hideEvent(QHideEvent *event)
 {
     Window::hideEvent(event);
@@ -517,9 +551,13 @@ void TForm8::resizeEvent(QResizeEvent *event)
               status = StatusBar->sizeHint().height();
     ToolBar->setGeometry(0, 0, width(), bar);
     StatusBar->setGeometry(0, height() - status, width(), status);
-    Panel1->move(width() - Panel1->width() - margin, bar + margin);
-    View->setGeometry(margin, bar + margin, std::max(0, Panel1->x() - 2 * margin),
-                      std::max(0, height() - bar - status - 2 * margin));
+    const int room = std::max(0, height() - bar - status - 2 * margin);
+    const int panelWidth = Panel1->width() + (Panel1->height() > room
+                                                  ? PanelScroll->verticalScrollBar()->sizeHint().width()
+                                                  : 0);
+    PanelScroll->setGeometry(width() - panelWidth - margin, bar + margin, panelWidth,
+                             std::min(room, Panel1->height()));
+    View->setGeometry(margin, bar + margin, std::max(0, PanelScroll->x() - 2 * margin), room);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 class QActionGroup;
 class QComboBox;
+class QScrollArea;
 class QStatusBar;
 class QToolBar;
 
@@ -55,6 +56,8 @@ public:
     Button *Button1 = nullptr;     // place the joint
     Button *Button4 = nullptr;     // return
 
+    // The panel scrolls where the screen is shorter than it.
+    QScrollArea *PanelScroll = nullptr;
     SketchView *View = nullptr;
     QToolBar *ToolBar = nullptr;
     QStatusBar *StatusBar = nullptr;
@@ -77,6 +80,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -88,8 +88,16 @@ def check_window(frame, unit, link_labels=False, rows_only=False):
         rows_here = children_of.get(parent, [])
         children = list(accessible)
         if rows_only and parent is None:
-            # The sketch window's tool bar and drawing are not rows of its table.
-            children = [child for child in children if child.getRoleName() == "panel"]
+            # The sketch window's tool bar and drawing are not rows of its table; its panel sits
+            # in a scroll area of its own.
+            def panels(accessible):
+                for child in accessible:
+                    if child.getRoleName() == "panel":
+                        yield child
+                    elif child.getRoleName() in ("scroll pane", "filler"):
+                        yield from panels(child)
+
+            children = list(panels(accessible))
         check(f"{unit} children of {parent or 'the window'}", len(children), len(rows_here))
         for row, child in zip(rows_here, children):
             kind = re.match(r"[A-Za-z]+?(?=\d)", row["name"]).group(0)

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
 
 #include <cmath>
 
@@ -136,6 +138,24 @@ private slots:
                 ++thick;
         }
         QVERIFY2(thick >= 3 * ratio, qPrintable(QStringLiteral("%1 at %2").arg(thick).arg(ratio)));
+        // The window, frame and all, fits the 1920×1080 screen at either scale; where the panel
+        // is cut short, Tab into its last field scrolls it into sight.
+        QVERIFY(Form8->screen()->availableGeometry().contains(Form8->frameGeometry()));
+        const bool cut = Form8->PanelScroll->height() < Form8->Panel1->height();
+        QCOMPARE(cut, ratio > 1);
+        Form8->MaskEdit8->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form8->MaskEdit8, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form8->MaskEdit9);
+        QTest::keyClick(Form8->MaskEdit9, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form8->Button4);
+        const QRect shown = Form8->PanelScroll->viewport()->rect();
+        const QRect button(Form8->Button4->mapTo(Form8->PanelScroll->viewport(), QPoint()),
+                           Form8->Button4->size());
+        QVERIFY2(shown.contains(button), qPrintable(QStringLiteral("%1,%2 below %3")
+                                                        .arg(button.top())
+                                                        .arg(button.bottom())
+                                                        .arg(shown.bottom())));
         save(Form8, QS("sketch"));
         Form8->Undo.setClean();
     }

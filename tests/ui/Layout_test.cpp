@@ -60,17 +60,22 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
         QWidget *control = controlOf(row);
         QVERIFY2(control, row.name);
         QCOMPARE(control->objectName(), name);
-        QWidget *parent = row.parent ? static_cast<QWidget *>(form->*row.parent) : window;
-        QCOMPARE(control->parentWidget(), parent);
+        // A row of the window itself may sit in a scroll area of the window's (the sketch
+        // window's panel): its place is then taken in the window.
+        if (row.parent)
+            QCOMPARE(control->parentWidget(), static_cast<QWidget *>(form->*row.parent));
+        else
+            QCOMPARE(control->window(), window);
+        const QPoint corner = row.parent ? control->pos() : control->mapTo(window, QPoint());
         const Geometry &g = row.geometry;
         if (qobject_cast<Label *>(control)) {
             // A label sizes itself to its text: it keeps its top, its height and the edge it
             // grows from, and with the window font it is as wide as the table says.
             auto *label = static_cast<Label *>(control);
             const bool rtl = label->layoutDirection() == Qt::RightToLeft;
-            QCOMPARE(label->y(), g.top);
+            QCOMPARE(corner.y(), g.top);
             QCOMPARE(label->height(), g.height);
-            QCOMPARE(rtl ? label->x() + label->width() : label->x(),
+            QCOMPARE(rtl ? corner.x() + label->width() : corner.x(),
                      rtl ? g.left + g.width : g.left);
             QVERIFY2(!designedTexts || std::abs(label->width() - g.width) <= g.width / 16,
                      qPrintable(QStringLiteral("%1 is %2 wide, designed %3")
@@ -78,7 +83,7 @@ void checkLayout(QWidget *window, Form *form, std::span<const Control<Form>> tab
                                     .arg(label->width())
                                     .arg(g.width)));
         } else {
-            QCOMPARE(control->geometry(), QRect(g.left, g.top, g.width, g.height));
+            QCOMPARE(QRect(corner, control->size()), QRect(g.left, g.top, g.width, g.height));
         }
         if (!row.extras.readOnly) // a result field shows what was computed
             QCOMPARE(textOf(control), qtext(row.text));

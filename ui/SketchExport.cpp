@@ -17,48 +17,91 @@
 
 namespace frames {
 
+namespace {
+
+// The picture's size and its painting: the drawing, the legend and the panel's lines.
+class Picture {
+public:
+    Picture(SketchView &view, const QStringList &lines) : view_(view), lines_(lines)
+    {
+        const QRectF area = view.drawnArea();
+        constexpr double largestSide = 4096, margin = 64;
+        const double longest = std::max(area.width(), area.height());
+        const double unit =
+            std::min(std::clamp(800.0 / longest, 4.0, 80.0), (largestSide - margin) / longest);
+        drawing_ = QSize(int(area.width() * unit), int(area.height() * unit));
+        const int width = std::max(drawing_.width(), 640);
+        font_ = QGuiApplication::font();
+        font_.setPixelSize(14);
+        // Each line wrapped to the picture's width: a long verdict takes as many rows as it
+        // needs.
+        const QFontMetrics metrics(font_);
+        const QRect column(8, 0, width - 16, 1 << 20);
+        int textHeight = 16;
+        for (const QString &line : lines) {
+            heights_.push_back(
+                metrics.boundingRect(column, Qt::AlignRight | Qt::TextWordWrap, line).height() + 8);
+            textHeight += heights_.back();
+        }
+        size_ = QSize(width, drawing_.height() + textHeight);
+    }
+
+    QSize size() const { return size_; }
+
+    void paint(QPainter &painter) const
+    {
+        // The picture's paper is white, its ink black, whatever the window's palette.
+        QPalette paper;
+        paper.setColor(QPalette::Base, Qt::white);
+        paper.setColor(QPalette::Text, Qt::black);
+        painter.fillRect(QRect(QPoint(0, 0), size_), Qt::white);
+        view_.paintPicture(&painter,
+                           QRectF(QPointF((size_.width() - drawing_.width()) / 2.0, 0), drawing_));
+        if (view_.showsForces())
+            SketchView::paintLegend(&painter, size_.width(), paper, font_);
+        painter.setPen(Qt::black);
+        painter.setFont(font_);
+        int y = drawing_.height() + 8;
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            paintText(&painter, QRect(8, y, size_.width() - 16, heights_[std::size_t(i)]),
+                      Qt::AlignRight | Qt::AlignVCenter, true, lines_[i], font_);
+            y += heights_[std::size_t(i)];
+        }
+    }
+
+    // Scaled to the page, keeping its proportions.
+    void paintOn(QPainter &painter, const QRect &page) const
+    {
+        const double scale =
+            std::min(double(page.width()) / size_.width(), double(page.height()) / size_.height());
+        painter.save();
+        painter.translate(page.topLeft());
+        painter.scale(scale, scale);
+        paint(painter);
+        painter.restore();
+    }
+
+private:
+    SketchView &view_;
+    const QStringList &lines_;
+    QSize drawing_, size_;
+    QFont font_;
+    std::vector<int> heights_;
+};
+
+} // namespace
+
+void paintSketchPage(SketchView &view, const QStringList &lines, QPainter &painter,
+                     const QRect &page)
+{
+    Picture(view, lines).paintOn(painter, page);
+}
+
 QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QString &title,
                          PictureFormat format)
 {
-    const QRectF area = view.drawnArea();
-    constexpr double largestSide = 4096, margin = 64;
-    const double longest = std::max(area.width(), area.height());
-    const double unit =
-        std::min(std::clamp(800.0 / longest, 4.0, 80.0), (largestSide - margin) / longest);
-    const QSize drawing(int(area.width() * unit), int(area.height() * unit));
-    const int width = std::max(drawing.width(), 640);
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(14);
-    // Each line wrapped to the picture's width: a long verdict takes as many rows as it needs.
-    const QFontMetrics metrics(font);
-    const QRect column(8, 0, width - 16, 1 << 20);
-    std::vector<int> heights;
-    int textHeight = 16;
-    for (const QString &line : lines) {
-        heights.push_back(
-            metrics.boundingRect(column, Qt::AlignRight | Qt::TextWordWrap, line).height() + 8);
-        textHeight += heights.back();
-    }
-    const QSize size(width, drawing.height() + textHeight);
-    // The picture's paper is white, its ink black, whatever the window's palette.
-    QPalette paper;
-    paper.setColor(QPalette::Base, Qt::white);
-    paper.setColor(QPalette::Text, Qt::black);
-    const auto paint = [&](QPainter &painter) {
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        view.paintPicture(&painter,
-                          QRectF(QPointF((size.width() - drawing.width()) / 2.0, 0), drawing));
-        if (view.showsForces())
-            SketchView::paintLegend(&painter, size.width(), paper, font);
-        painter.setPen(Qt::black);
-        painter.setFont(font);
-        int y = drawing.height() + 8;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            paintText(&painter, QRect(8, y, size.width() - 16, heights[std::size_t(i)]),
-                      Qt::AlignRight | Qt::AlignVCenter, true, lines[i], font);
-            y += heights[std::size_t(i)];
-        }
-    };
+    const Picture drawn(view, lines);
+    const QSize size = drawn.size();
     QBuffer picture;
     picture.open(QIODevice::WriteOnly);
     switch (format) {
@@ -69,7 +112,7 @@ QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QStri
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(title);
         QPainter painter(&generator);
-        paint(painter);
+        drawn.paint(painter);
         break;
     }
     case PictureFormat::Pdf: {
@@ -80,19 +123,15 @@ QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QStri
                                                                : QPageLayout::Portrait);
         writer.setResolution(96);
         QPainter painter(&writer);
-        // The picture scaled to the page, keeping its proportions.
         const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-        const double scale =
-            std::min(double(page.width()) / size.width(), double(page.height()) / size.height());
-        painter.scale(scale, scale);
-        paint(painter);
+        drawn.paintOn(painter, QRect(QPoint(0, 0), page.size()));
         break;
     }
     case PictureFormat::Png: {
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        paint(painter);
+        drawn.paint(painter);
         painter.end();
         image.save(&picture, "PNG");
         break;

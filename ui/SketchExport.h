@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QPainter;
+class QRect;
+
 namespace frames {
 
 class SketchView;
@@ -15,5 +18,8 @@ class SketchView;
 enum class PictureFormat { Png, Svg, Pdf };
 QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QString &title,
                          PictureFormat format);
+// The same picture on a printed page, fitted to the page's rectangle.
+void paintSketchPage(SketchView &view, const QStringList &lines, QPainter &painter,
+                     const QRect &page);
 
 } // namespace frames

@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "Dialogs.h"
 #include "Guard.h"
+#include "Printing.h"
 #include "SketchDocument.h"
 #include "SketchExport.h"
 #include "SketchForces.h"
@@ -263,7 +264,7 @@ void TForm8::build()
     auto *fileButton = new QToolButton(ToolBar);
     fileButton->setText(text(u"پرونده"));
     fileButton->setToolTip(text(
-        u"طرح تازه، باز کردن، ذخیره، خروجی تصویر، نمونه‌ها، بستن و خروج"));
+        u"طرح تازه، باز کردن، ذخیره، خروجی تصویر، چاپ، نمونه‌ها، بستن و خروج"));
     fileButton->setPopupMode(QToolButton::InstantPopup);
     auto *fileMenu = new QMenu(fileButton);
     const auto fileAction = [this, fileMenu](const char16_t *name, QKeySequence keys,
@@ -297,6 +298,7 @@ void TForm8::build()
     fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsClick);
     fileAction(u"خروجی تصویر PNG، SVG یا PDF…", QKeySequence(Qt::CTRL | Qt::Key_E),
                &TForm8::ExportClick);
+    fileAction(u"چاپ…", QKeySequence::Print, &TForm8::PrintClick);
     fileAction(u"طول گام شبکه (متر)…", QKeySequence(), &TForm8::GridClick);
     QMenu *templateMenu = fileMenu->addMenu(text(u"الگوها"));
     for (const Template &t : templates) {
@@ -493,8 +495,10 @@ void TForm8::showEvent(QShowEvent *event)
     const QRect now = frameGeometry();
     if (!area.contains(now)) {
         QPoint place = now.topLeft();
-        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - now.width())));
-        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - now.height())));
+        place.setX(std::clamp(place.x(), area.left(),
+                              std::max(area.left(), area.right() + 1 - now.width())));
+        place.setY(std::clamp(place.y(), area.top(),
+                              std::max(area.top(), area.bottom() + 1 - now.height())));
         move(place);
     }
 }
@@ -552,9 +556,9 @@ void TForm8::resizeEvent(QResizeEvent *event)
     ToolBar->setGeometry(0, 0, width(), bar);
     StatusBar->setGeometry(0, height() - status, width(), status);
     const int room = std::max(0, height() - bar - status - 2 * margin);
-    const int panelWidth = Panel1->width() + (Panel1->height() > room
-                                                  ? PanelScroll->verticalScrollBar()->sizeHint().width()
-                                                  : 0);
+    const int panelWidth =
+        Panel1->width() +
+        (Panel1->height() > room ? PanelScroll->verticalScrollBar()->sizeHint().width() : 0);
     PanelScroll->setGeometry(width() - panelWidth - margin, bar + margin, panelWidth,
                              std::min(room, Panel1->height()));
     View->setGeometry(margin, bar + margin, std::max(0, PanelScroll->x() - 2 * margin), room);
@@ -1208,6 +1212,34 @@ void TForm8::SaveAsClick()
     Document.saveAs();
 }
 
+// The panel's counts and verdict, as the exports and the printed page carry them.
+QStringList TForm8::panelLines() const
+{
+    return {QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
+                .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
+                     sketch().kind == StructureKind::Frame
+                         ? QStringLiteral("   c = ") + MaskEdit4->text()
+                         : QString(),
+                     MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
+            Label8->text()};
+}
+
+void TForm8::PrintClick()
+{
+    const QStringList lines = panelLines();
+    const QRectF area = View->drawnArea();
+    const std::optional<PrintOutcome> printed =
+        printPage(this, windowTitle(), area.width() > area.height(),
+                  [&](QPainter &painter, const QRect &page) {
+                      paintSketchPage(*View, lines, painter, page);
+                  });
+    if (!printed)
+        tell(this, text(u"چاپ در دسترس نیست: بخش چاپ برنامه پیدا نشد. "
+                        u"می‌توانید از خروجی PDF استفاده کنید."));
+    else if (*printed == PrintOutcome::Failed)
+        tell(this, text(u"چاپ انجام نشد: چاپگر آماده نیست."));
+}
+
 void TForm8::ExportClick()
 {
     QString chosen;
@@ -1223,14 +1255,7 @@ void TForm8::ExportClick()
         path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)   ? PictureFormat::Svg
         : path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? PictureFormat::Pdf
                                                                      : PictureFormat::Png;
-    const QStringList lines = {
-        QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
-            .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
-                 sketch().kind == StructureKind::Frame
-                     ? QStringLiteral("   c = ") + MaskEdit4->text()
-                     : QString(),
-                 MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
-        Label8->text()};
+    const QStringList lines = panelLines();
     // Drawn in memory first, so that the file is written whole or not at all.
     const QByteArray picture = sketchPicture(*View, lines, windowTitle(), format);
     try {

@@ -121,6 +121,8 @@ private:
     void SaveClick();
     void SaveAsClick();
     void ExportClick();
+    void PrintClick();
+    QStringList panelLines() const;
     void TemplateClick(TemplateKind kind);
     void GridClick();
 

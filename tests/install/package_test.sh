@@ -68,6 +68,9 @@ dpkg-deb -f "$deb" Depends | grep -q 'fonts-wine' || fail "the package does not 
 echo "== installed with apt-get, started on X11"
 installed=true
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >/dev/null
+# Printing is a module of its own, loaded from the place the installed program names.
+module=$(dpkg -L frames | grep '/frames/frames-print\.so$') || fail "the package has no printing module"
+grep -qF "$module" /usr/bin/frames || fail "the installed program does not look for $module"
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$scratch/display" >/dev/null 2>&1 &
 pids+=($!)
 wait_for 10 test -s "$scratch/display" || fail "Xvfb did not start"

@@ -674,6 +674,47 @@ private slots:
         QVERIFY(pdf.read(5) == "%PDF-");
     }
 
+    // Ctrl+P prints through the system's print dialog, laid out right to left; with no printer
+    // the dialog prints to a PDF file, which holds the drawing and the panel's lines.
+    void aSketchPrintsThroughTheRightToLeftPrintDialog()
+    {
+        drawTriangle();
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("printed.pdf"));
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->metaObject()->className(), "QPrintDialog");
+            direction = dialog->layoutDirection();
+            auto *file = dialog->findChild<QLineEdit *>(QS("filename"));
+            QVERIFY(file);
+            file->setText(path);
+            answered = true;
+            dialog->accept();
+        });
+        key(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(answered);
+        QCOMPARE(direction, Qt::RightToLeft);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray printed = pdf.readAll();
+        QVERIFY(printed.startsWith("%PDF-"));
+        QVERIFY(printed.contains("/Count 1")); // one page
+        // Cancelled, nothing is printed and nothing is said.
+        QVERIFY(QFile::remove(path));
+        Form8->activateWindow();
+        waitActive(Form8);
+        QTimer::singleShot(0, this, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        key(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
     // An SVG export drawn by librsvg (rsvg-convert, as Debian's image viewers draw it) looks
     // as the PNG export does: the members thin lines at their places, the lines of text
     // where the PNG has them.

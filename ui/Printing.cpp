@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Printing.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+
+namespace frames {
+namespace {
+
+using Paint = std::function<void(QPainter &, const QRect &)>;
+using Entry = int (*)(QWidget *, const QString *, bool, PagePainter, const void *);
+
+Entry printEntry()
+{
+    static const Entry entry = [] {
+        for (const QString &path :
+             {QCoreApplication::applicationDirPath() + QStringLiteral("/frames-print.so"),
+              QStringLiteral(FRAMES_PRINT_MODULE)}) {
+            QLibrary module(path);
+            if (auto found = reinterpret_cast<Entry>(module.resolve(framesPrintEntry)))
+                return found; // the module stays loaded to the end
+        }
+        return Entry(nullptr);
+    }();
+    return entry;
+}
+
+void paintThrough(QPainter *painter, const QRect &page, const void *context)
+{
+    (*static_cast<const Paint *>(context))(*painter, page);
+}
+
+} // namespace
+
+std::optional<PrintOutcome> printPage(QWidget *parent, const QString &title, bool across,
+                                      const Paint &paint)
+{
+    const Entry entry = printEntry();
+    if (!entry)
+        return std::nullopt;
+    return PrintOutcome(entry(parent, &title, across, paintThrough, &paint));
+}
+
+} // namespace frames

@@ -2,7 +2,8 @@
 // What one edit of a 500-joint sketch costs in the sketch window: the joint tool's click through
 // the undo command, the counts and the exact analysis, to the drawing repainted; once with the
 // self-stress and mechanism states drawn (their exact bases on every edit) and once without;
-// the member tool's rubber band following the pointer; a selection of the whole sketch dragged.
+// the member tool's rubber band following the pointer; a selection of the whole sketch dragged;
+// a loaded 500-joint truss edited, to its exact forces drawn.
 // Run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/sketch_edit_bench
 #include "Guard.h"
@@ -11,8 +12,10 @@
 #include "Unit1.h"
 #include "Unit8.h"
 #include "sketch_file.h"
+#include "templates.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -87,6 +90,54 @@ private slots:
         QCOMPARE(Form8->MaskEdit1->text(), QString::number(width * height));
     }
 
+    // A loaded determinate truss of 500 joints (a Pratt truss of 250 panels, 10 kN down on
+    // every bottom joint), edited until its forces are found and drawn again (they are worked
+    // out aside): a top joint dragged up (past the drag distance), which keeps it determinate, and
+    // the undo; or a free joint placed, which makes it a mechanism that the load does no work on,
+    // and the undo.
+    void oneEditOfALoadedTruss_data()
+    {
+        QTest::addColumn<bool>("mechanism");
+        QTest::newRow("a joint moved, determinate") << false;
+        QTest::newRow("a free joint placed, unstable") << true;
+    }
+    void oneEditOfALoadedTruss()
+    {
+        QFETCH(bool, mechanism);
+        Sketch truss = trussTemplate(TrussPattern::Pratt, 250, 1, 1);
+        for (std::size_t j = 0; j < truss.joints.size(); ++j) {
+            if (truss.joints[j].y == 0)
+                truss.loads.push_back({j, std::nullopt, Number{"-10", false}, std::nullopt});
+        }
+        QCOMPARE(truss.joints.size(), std::size_t(500));
+        openSketch(truss);
+        QVERIFY(untilForcesDrawn());
+        QWidget *view = Form8->View->viewport();
+        const QPoint top = Form8->View->placeOf({125, 1}), up = Form8->View->placeOf({125, 12}),
+                     free = Form8->View->placeOf({125, -60}); // well clear of the truss
+        QVERIFY(view->rect().contains(free));
+        if (!mechanism)
+            Form8->action(TForm8::Tool::Select)->trigger(); // which drags a joint
+        QBENCHMARK
+        {
+            if (mechanism) {
+                QTest::mouseClick(view, Qt::LeftButton, {}, free);
+            } else {
+                QTest::mousePress(view, Qt::LeftButton, {}, top);
+                QTest::mouseMove(view, up);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, up);
+            }
+            QVERIFY(untilForcesDrawn()); // they may be in already: the click runs the loop
+            view->repaint();
+            Form8->Undo.undo();
+            QVERIFY(!Form8->View->showsForces()); // the old forces go at once
+            QVERIFY(untilForcesDrawn());
+            view->repaint();
+        }
+        QCOMPARE(Form8->MaskEdit1->text(), QStringLiteral("500"));
+        QCOMPARE(Form8->MaskEdit7->text(), QStringLiteral("0"));
+    }
+
     // The member tool's rubber band following the pointer across the 500-joint sketch, each
     // step's repaint (of what the band covered and covers) included.
     void rubberBand()
@@ -155,14 +206,26 @@ private:
     }
     static void openLattice(int width, int height)
     {
+        openSketch(test::lattice(std::size_t(width), std::size_t(height)));
+    }
+    static void openSketch(const Sketch &sketch)
+    {
         QTemporaryDir scratch;
-        QFile file(scratch.filePath(QStringLiteral("lattice.frames")));
+        QFile file(scratch.filePath(QStringLiteral("sketch.frames")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(
-            writeSketch(test::lattice(std::size_t(width), std::size_t(height)))));
+        file.write(QByteArray::fromStdString(writeSketch(sketch)));
         file.close();
         QVERIFY(Form8->open(file.fileName()));
         Form8->action(TForm8::Tool::Joint)->trigger();
+    }
+
+    // The forces are worked out aside: the event loop runs until they are drawn.
+    static bool untilForcesDrawn()
+    {
+        QDeadlineTimer deadline(10'000);
+        while (!Form8->View->showsForces() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return Form8->View->showsForces();
     }
 
     std::unique_ptr<Program> program;

@@ -85,6 +85,8 @@ const Control<TForm8> controls[] = {
     {"MaskEdit9", &TForm8::MaskEdit9, {8, 416, 200, 21}, 12, u"", &TForm8::Panel1},
     {"Button1", &TForm8::Button1, {8, 444, 220, 25}, 13, u"افزودن گره", &TForm8::Panel1},
     {"Button4", &TForm8::Button4, {8, 482, 220, 25}, 14, u"برگشت", &TForm8::Panel1},
+    // The loads' reactions and member forces, a line each; empty and flat until they are found.
+    {"Label12", &TForm8::Label12, {8, 512, 220, 0}, noTabStop, u"", &TForm8::Panel1, verdict},
 };
 // clang-format on
 
@@ -223,6 +225,7 @@ void TForm8::build()
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusText->setRightToLeft(true);
     StatusBar->addWidget(StatusText, 1);
+    designedPanelHeight_ = Panel1->height();
     PanelScroll = new QScrollArea(this);
     PanelScroll->setObjectName(QStringLiteral("PanelScroll"));
     PanelScroll->setFrameShape(QFrame::NoFrame);
@@ -551,6 +554,11 @@ QAction *TForm8::action(Tool tool) const
 void TForm8::resizeEvent(QResizeEvent *event)
 {
     Window::resizeEvent(event);
+    placeParts();
+}
+
+void TForm8::placeParts()
+{
     const int margin = scaled(8), bar = scaled(toolBarHeight),
               status = StatusBar->sizeHint().height();
     ToolBar->setGeometry(0, 0, width(), bar);
@@ -725,6 +733,7 @@ void TForm8::solveLoads()
     forcesNote_.clear();
     forces_.reset();
     View->setAccessibleDescription(QString());
+    showForcesList({});
     if (!analysed_ || !hasLoads(sketch()))
         return;
     // The forces take the exact bases or a solve: worked out aside, as the states are.
@@ -749,9 +758,33 @@ void TForm8::solveLoads()
                     lines << QString::fromStdString(line);
             }
             View->setAccessibleDescription(lines.join(u'\n'));
+            showForcesList(lines);
             showVerdict(statesNotDrawn_);
             drawView();
         });
+}
+
+// The list under the panel's buttons grows the panel, which scrolls where the window is short.
+// A long list stops after its first lines: each line shown is laid out on every edit, and the
+// drawing and its description carry every force.
+void TForm8::showForcesList(const QStringList &lines)
+{
+    constexpr qsizetype listed = 40;
+    QString list = lines.mid(0, listed).join(u'\n');
+    if (lines.size() > listed)
+        list +=
+            u'\n' +
+            text(
+                u"… و %1 خط دیگر: همهٔ نیروها روی رسم نوشته شده‌اند.")
+                .arg(lines.size() - listed);
+    if (list == Label12->text())
+        return;
+    Label12->setText(list);
+    const int height = list.isEmpty() ? 0 : Label12->heightForWidth(Label12->width());
+    Label12->resize(Label12->width(), height);
+    Panel1->resize(Panel1->width(),
+                   height ? Label12->y() + height + scaled(8) : designedPanelHeight_);
+    placeParts();
 }
 
 QString TForm8::tooLargeToAnalyse()

@@ -55,6 +55,7 @@ public:
     MaskEdit *MaskEdit9 = nullptr; // y
     Button *Button1 = nullptr;     // place the joint
     Button *Button4 = nullptr;     // return
+    Label *Label12 = nullptr;      // the reactions and member forces found
 
     // The panel scrolls where the screen is shorter than it.
     QScrollArea *PanelScroll = nullptr;
@@ -92,6 +93,7 @@ private:
     void showAnalysis(const Analysed &result);
     void solveLoads();
     void showVerdict(bool statesNotDrawn);
+    void showForcesList(const QStringList &lines);
     void explainAnalysis(); // the generic verdict and the suggestions, worked out aside
     void showExplanation(const std::optional<Explanation> &explanation);
     static QString whatIsWorkedOut();
@@ -108,6 +110,7 @@ private:
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void drawView();
     void showStatus();
+    void placeParts(); // the tool bar, drawing, panel and status bar in the window
 
     void Button1Click();
     void Button2Click();
@@ -127,6 +130,7 @@ private:
     void GridClick();
 
     Analysis analysis_;
+    int designedPanelHeight_ = 0;
     bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts
     SketchTools Tools;
     std::size_t mechanism_ = 0;

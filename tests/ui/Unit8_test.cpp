@@ -1015,6 +1015,11 @@ private slots:
         QCOMPARE(read[0], QS("نیروها (دقیق):"));
         QCOMPARE(read[1], QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 15 kN"));
         QCOMPARE(read[3 + 6], QS("عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN"));
+        // The panel lists the same lines under its buttons, grown to hold them all.
+        QCOMPARE(Form8->Label12->text().split(u'\n'), read);
+        QVERIFY(Form8->Label12->height() >= read.size() * Form8->Label12->fontMetrics().ascent());
+        QVERIFY(Form8->Panel1->height() >= Form8->Label12->geometry().bottom());
+        QVERIFY(Form8->Label12->y() > Form8->Button4->geometry().bottom());
         // The legend, in the view's upper right corner.
         const auto legendHasTension = [&] {
             const QImage now = Form8->View->viewport()->grab().toImage();
@@ -1030,6 +1035,14 @@ private slots:
         QVERIFY(legendHasTension());
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
             QVERIFY(Form8->grab().save(folder + QS("/sketch-forces.png")));
+        // Without loads the list goes and the panel takes its designed height again.
+        const int designed = Form8->Panel1->height() - Form8->Label12->height();
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/folding-truss.frames")).toStdString()));
+        QVERIFY(Form8->Label12->text().isEmpty());
+        QCOMPARE(Form8->Label12->height(), 0);
+        QVERIFY(Form8->Panel1->height() < designed);
+        QCOMPARE(Form8->Panel1->height(), 516);
     }
 
     void aLimitMetByAnEditIsSaidInPersian()

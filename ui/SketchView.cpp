@@ -2,6 +2,8 @@
 #include "SketchView.h"
 
 #include "TextPaths.h"
+#include "diagram.h"
+#include "number.h"
 
 #include "Look.h"
 
@@ -154,7 +156,10 @@ public:
         // Smooth edges cost most of a repaint; a sketch of many members is drawn without them,
         // within a frame.
         painter->setRenderHint(QPainter::Antialiasing, sketch_.members.size() <= smoothMembers);
-        if (forces()) {
+        if (forces() && overlay_.diagram != SketchView::Overlay::Diagram::None &&
+            sketch_.kind == StructureKind::Frame) {
+            drawDiagram(painter, colours, fine, widget ? widget->font() : QFont());
+        } else if (forces()) {
             drawForces(painter, colours, fine, widget ? widget->font() : QFont());
         } else {
             QList<QLineF> plain, carrying;
@@ -364,6 +369,100 @@ private:
         }
         text(painter, labels, font, colours.ink, colours.paper);
     }
+
+    // One diagram of a frame's members, drawn off each member's line (N and V positive to the
+    // left of a → b, M on the side its tension is), the largest value across the drawing a
+    // grid step and a half off; the values at the ends and a member's largest moment written.
+    void drawDiagram(QPainter *painter, const DrawingColours &colours, bool fine,
+                     const QFont &font) const
+    {
+        using Diagram = SketchView::Overlay::Diagram;
+        const Statics &statics = *forces();
+        const auto valueAt = [this](const MemberDiagram &d, double t) {
+            switch (overlay_.diagram) {
+            case Diagram::Axial:
+                return d.axial(t);
+            case Diagram::Shear:
+                return d.shear(t);
+            default:
+                return -d.moment(t); // sagging drawn on the right of a → b, its tension side
+            }
+        };
+        constexpr int steps = 16;
+        std::vector<MemberDiagram> diagrams;
+        double largest = 0;
+        for (const MemberForces &f : statics.forces) {
+            diagrams.push_back(diagramOf(sketch_, f));
+            for (int k = 0; k <= steps; ++k)
+                largest = std::max(largest, std::abs(valueAt(diagrams.back(), double(k) / steps)));
+        }
+        const double scale = largest > 0 ? 1.5 / largest : 0;
+        const bool labelled = fine && sketch_.members.size() <= 200;
+        std::vector<std::pair<QPointF, QString>> labels;
+        QList<QLineF> members;
+        QColor fill = colours.load;
+        fill.setAlphaF(0.25);
+        for (std::size_t i = 0; i < statics.forces.size(); ++i) {
+            const MemberForces &f = statics.forces[i];
+            const Member &m = sketch_.members[f.member];
+            const QPointF a = scenePoint(sketch_.joints[m.a]), b = scenePoint(sketch_.joints[m.b]);
+            members << QLineF(a, b);
+            const QPointF along = b - a;
+            const double length = std::hypot(along.x(), along.y());
+            if (length == 0)
+                continue;
+            // The left of a → b in the scene, whose y runs down.
+            const QPointF left(along.y() / length, -along.x() / length);
+            QPolygonF outline;
+            outline << a;
+            for (int k = 0; k <= steps; ++k) {
+                const double t = double(k) / steps;
+                outline << a + along * t + left * (valueAt(diagrams[i], t) * scale);
+            }
+            outline << b;
+            painter->setPen(cosmetic(painter, colours.load, 1.5));
+            painter->setBrush(fill);
+            painter->drawPolygon(outline);
+            if (!labelled)
+                continue;
+            // Exact where the results are; the axial force at b, where a load along the member
+            // changes it, to four digits.
+            const auto write = [&](double t, const Amount &value) {
+                if (isZero(value))
+                    return;
+                const double off = valueAt(diagrams[i], t) * scale;
+                labels.emplace_back(a + along * t + left * (off + (off < 0 ? -0.35 : 0.35)),
+                                    shortText(value));
+            };
+            const MemberDiagram &d = diagrams[i];
+            switch (overlay_.diagram) {
+            case Diagram::Axial:
+                write(0.2, f.axial);
+                if (std::abs(d.nb - d.na) > 1e-9 * std::max(1.0, std::abs(d.na)))
+                    write(0.8, Amount::approximately(d.nb));
+                break;
+            case Diagram::Shear:
+                write(0.1, (*f.shear)[0]);
+                write(0.9, (*f.shear)[1]);
+                break;
+            default:
+                write(0, (*f.moment)[0]);
+                write(1, (*f.moment)[1]);
+                if (f.maxMoment) {
+                    const double t = f.maxMoment->at.value() / (length * gridMetres());
+                    if (t > 0.01 && t < 0.99)
+                        write(t, f.maxMoment->value);
+                }
+                break;
+            }
+        }
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(cosmetic(painter, colours.member, fine ? 3 : 1));
+        painter->drawLines(members);
+        text(painter, labels, font, colours.ink, colours.paper);
+    }
+
+    double gridMetres() const { return sketch_.grid ? valueOf(*sketch_.grid).get_d() : 1.0; }
 
     static bool isZero(const Amount &amount)
     {

@@ -40,6 +40,8 @@ public:
         std::optional<Release> release;
         std::vector<bool> removable; // members that could go alone, marked with a release
         std::vector<std::size_t> selectedJoints, selectedMembers;
+        // With a frame's forces: one of its diagrams along the members instead of the colours.
+        enum class Diagram { None, Axial, Shear, Moment } diagram = Diagram::None;
     };
     void draw(const Sketch &sketch, Overlay overlay);
 

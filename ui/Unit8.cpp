@@ -415,6 +415,21 @@ void TForm8::build()
     showStates_->setToolTip(text(
         u"رسم سازوکار با خط‌چین و نشان دادن اعضا و تکیه‌گاه‌های دارای خودتنش"));
     connect(showStates_, &QAction::toggled, this, [this] { showStatesIfAsked(); });
+    // A frame's forces as one of its diagrams, in place of the members' colours: in the status
+    // bar, where the tool bar has no room left at the window's designed width.
+    Diagram = new QComboBox(StatusBar);
+    using Shown = SketchView::Overlay::Diagram;
+    Diagram->addItem(text(u"بی‌نمودار"), int(Shown::None));
+    Diagram->addItem(text(u"نمودار N"), int(Shown::Axial));
+    Diagram->addItem(text(u"نمودار V"), int(Shown::Shear));
+    Diagram->addItem(text(u"نمودار M"), int(Shown::Moment));
+    Diagram->setToolTip(
+        text(u"نمودار نیروی محوری N، برش V یا لنگر خمشی M در اعضای قاب (لنگر در سمت "
+             u"کشش)، با مقدارهای دو سر و بیشینهٔ لنگر"));
+    Diagram->setAccessibleName(text(u"نمودار"));
+    Diagram->setEnabled(false);
+    StatusBar->addPermanentWidget(Diagram);
+    connect(Diagram, &QComboBox::currentIndexChanged, this, [this] { drawView(); });
     connect(&analysisWork_, &SketchStates::busyChanged, this, [this](bool busy) {
         if (busy)
             View->viewport()->setCursor(Qt::BusyCursor);
@@ -876,6 +891,10 @@ void TForm8::drawView()
     overlay.selectedJoints = Tools.selection().joints;
     overlay.selectedMembers = Tools.selection().members;
     overlay.forces = forces_;
+    const bool diagrams = forces_ && sketch().kind == StructureKind::Frame;
+    Diagram->setEnabled(diagrams);
+    if (diagrams)
+        overlay.diagram = SketchView::Overlay::Diagram(Diagram->currentData().toInt());
     overlay.addition = shownAddition_;
     overlay.release = shownRelease_;
     if (shownRelease_ && explanation_)

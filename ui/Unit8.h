@@ -64,6 +64,7 @@ public:
     QStatusBar *StatusBar = nullptr;
     Label *StatusText = nullptr; // in it: the tool's use and the pointer's grid point
     QComboBox *Kind = nullptr;
+    QComboBox *Diagram = nullptr; // none, or a frame's N, V or M
     SketchDocument Document{this};
     QUndoStack &Undo = Document.Undo;
 

@@ -5,6 +5,7 @@
 #include "Lattice.h"
 #include "SketchDocument.h"
 #include "SketchExport.h"
+#include "TestSketches.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit5.h"
@@ -1043,6 +1044,57 @@ private slots:
         QCOMPARE(Form8->Label12->height(), 0);
         QVERIFY(Form8->Panel1->height() < designed);
         QCOMPARE(Form8->Panel1->height(), 516);
+    }
+
+    // A three-hinged portal, 6 m wide and 4 m high, under 2 kN/m over its beam: each foot takes
+    // wL/2 = 6 kN up and wL²/8h = 9/4 kN inwards, the knees 9 kN·m. Its moment diagram lies
+    // on the tension side: outside the columns at the knees.
+    void aPortalsMomentDiagramLiesOnItsTensionSide()
+    {
+        Sketch portal = test::sketchOf(
+            StructureKind::Frame, {{0, 0}, {0, 4}, {3, 4}, {6, 4}, {6, 0}},
+            {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {{0, SupportType::Pin}, {4, SupportType::Pin}}, {2});
+        portal.memberLoads = {{1, wholeNumber(-2), LoadDirection::Y},
+                              {2, wholeNumber(-2), LoadDirection::Y}};
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("portal.frames"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(writeSketch(portal)));
+        file.close();
+        QVERIFY(Form8->open(path));
+        QTRY_VERIFY(Form8->View->showsForces());
+        const QStringList listed = Form8->Label12->text().split(u'\n');
+        QVERIFY2(
+            listed.contains(
+                QS("واکنش تکیه‌گاه 0 (گره 0): x = 9/4 (≈ 2.25) kN، y = 6 kN")),
+            qPrintable(listed.join(u'\n')));
+        QVERIFY(listed.contains(
+            QS("واکنش تکیه‌گاه 1 (گره 4): x = -9/4 (≈ -2.25) kN، y = 6 kN")));
+        QVERIFY(Form8->Diagram->isEnabled());
+        Form8->View->fitAll();
+        const QImage coloured = Form8->View->viewport()->grab().toImage();
+        Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));
+        const QImage diagram = Form8->View->viewport()->grab().toImage();
+        QVERIFY(diagram != coloured);
+        const QColor paper = Form8->View->palette().color(QPalette::Base);
+        // Beside the left column, a step below its knee: outside it, not inside.
+        const auto besideLeft = [&](double dx) {
+            const QPoint at =
+                Form8->View->placeOf({0, 3}) + QPoint(int(dx * (Form8->View->placeOf({1, 0}).x() -
+                                                                Form8->View->placeOf({0, 0}).x())),
+                                                      0);
+            const QColor c = diagram.pixelColor(at);
+            return std::abs(c.red() - paper.red()) + std::abs(c.green() - paper.green()) +
+                       std::abs(c.blue() - paper.blue()) >
+                   40;
+        };
+        QVERIFY(besideLeft(-0.4));
+        QVERIFY(!besideLeft(0.4));
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-moment.png")));
+        Form8->Diagram->setCurrentIndex(0);
+        QCOMPARE(Form8->View->viewport()->grab().toImage(), coloured);
     }
 
     void aLimitMetByAnEditIsSaidInPersian()

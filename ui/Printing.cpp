@@ -15,7 +15,7 @@ Entry printEntry()
     static const Entry entry = [] {
         for (const QString &path :
              {QCoreApplication::applicationDirPath() + QStringLiteral("/frames-print.so"),
-              QStringLiteral(FRAMES_PRINT_MODULE)}) {
+              QString::fromUtf8(FRAMES_PRINT_MODULE)}) {
             QLibrary module(path);
             if (auto found = reinterpret_cast<Entry>(module.resolve(framesPrintEntry)))
                 return found; // the module stays loaded to the end

@@ -91,10 +91,9 @@ private slots:
     }
 
     // A loaded determinate truss of 500 joints (a Pratt truss of 250 panels, 10 kN down on
-    // every bottom joint), edited until its forces are found and drawn again (they are worked
-    // out aside): a top joint dragged up (past the drag distance), which keeps it determinate, and
-    // the undo; or a free joint placed, which makes it a mechanism that the load does no work on,
-    // and the undo.
+    // every bottom joint), edited until its forces are found and drawn again: a top joint dragged
+    // up (past the drag distance), which keeps it determinate, and the undo; or a free joint
+    // placed, which makes it a mechanism that the load does no work on, and the undo.
     void oneEditOfALoadedTruss_data()
     {
         QTest::addColumn<bool>("mechanism");
@@ -127,11 +126,10 @@ private slots:
                 QTest::mouseMove(view, up);
                 QTest::mouseRelease(view, Qt::LeftButton, {}, up);
             }
-            QVERIFY(untilForcesDrawn()); // they may be in already: the click runs the loop
+            QVERIFY(untilForcesDrawn()); // with the edit, or aside for a mechanism
             view->repaint();
-            Form8->Undo.undo();
-            QVERIFY(!Form8->View->showsForces()); // the old forces go at once
-            QVERIFY(untilForcesDrawn());
+            Form8->Undo.undo(); // determinate again: its forces come with the edit
+            QVERIFY(Form8->View->showsForces());
             view->repaint();
         }
         QCOMPARE(Form8->MaskEdit1->text(), QStringLiteral("500"));

@@ -202,7 +202,7 @@ public:
             if (at < joints.size())
                 turningArrow(painter, scenePoint(joints[at]), 0.35, 1);
         }
-        drawLoads(painter, colours, widget ? widget->font() : QFont());
+        drawLoads(painter, colours, fine, widget ? widget->font() : QFont());
         painter->setPen(cosmetic(painter, colours.ink, 2));
         painter->setBrush(colours.paper);
         for (std::size_t at : sketch_.hinges)
@@ -506,8 +506,10 @@ private:
 
     // The loads as on a textbook figure: an arrow onto the joint for each force component, a
     // curved arrow round it for a moment (counterclockwise positive), a row of arrows onto a
-    // member for its uniform load; each with its size as written.
-    void drawLoads(QPainter *painter, const DrawingColours &colours, const QFont &font) const
+    // member for its uniform load; each with its size as written, where a grid step is
+    // wide enough to read it by.
+    void drawLoads(QPainter *painter, const DrawingColours &colours, bool fine,
+                   const QFont &font) const
     {
         if (!hasLoads())
             return;
@@ -561,7 +563,8 @@ private:
             labels.emplace_back((a + b) / 2 - back - towards * 0.3,
                                 size(load.w) + QStringLiteral(" kN/m"));
         }
-        text(painter, labels, font, colours.load, colours.paper);
+        if (fine)
+            text(painter, labels, font, colours.load, colours.paper);
     }
 
     // A line with an arrowhead at its end.

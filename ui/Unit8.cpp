@@ -49,6 +49,9 @@ namespace {
 const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 600}};
 const QString sizeKey = QStringLiteral("sketch/windowSize");
 constexpr int toolBarHeight = 30, minimumDrawing = 320, minimumPanel = 200;
+// Up to so many unknowns the exact rank, and a stable determinate sketch's forces, are found
+// within the edit.
+constexpr std::int64_t quickUnknowns = 3'000;
 
 constexpr RowExtras rightToLeft{.rightToLeft = true};
 constexpr RowExtras result{.readOnly = true};
@@ -642,7 +645,7 @@ void TForm8::sketchChanged()
     View->setNote({});
     showExplanation(std::nullopt);
     const std::int64_t unknowns = n.m * (frame ? 3 : 1) + n.r;
-    if (unknowns <= 3'000) {
+    if (unknowns <= quickUnknowns) {
         analysisWork_.stop();
         showAnalysis(analysed(sketch(), nullptr));
         return;
@@ -751,32 +754,39 @@ void TForm8::solveLoads()
     showForcesList({});
     if (!analysed_ || !hasLoads(sketch()))
         return;
-    // The forces take the exact bases or a solve: worked out aside, as the states are.
-    forcesWork_.start<std::optional<Statics>>(
-        [sketch = sketch(), analysis = analysis_](Stop stop) -> std::optional<Statics> {
-            try {
-                return staticsOf(sketch, analysis, stop);
-            } catch (const TooLarge &) {
-                return std::nullopt;
-            }
-        },
-        [this](const std::optional<Statics> &statics) {
-            forcesNote_ = statics ? forcesNote(*statics) : QString();
-            const bool solved = statics && statics->solution != Solution::None &&
-                                statics->solution != Solution::NeedsStiffness;
-            if (solved)
-                forces_ = statics;
-            // What the drawing shows of them, for a screen reader.
-            QStringList lines;
-            if (solved) {
-                for (const std::string &line : forcesLines(*statics))
-                    lines << QString::fromStdString(line);
-            }
-            View->setAccessibleDescription(lines.join(u'\n'));
-            showForcesList(lines);
-            showVerdict(statesNotDrawn_);
-            drawView();
-        });
+    const auto solve = [sketch = sketch(), analysis = analysis_](Stop stop) {
+        try {
+            return std::optional(staticsOf(sketch, analysis, stop));
+        } catch (const TooLarge &) {
+            return std::optional<Statics>();
+        }
+    };
+    const auto show = [this](const std::optional<Statics> &statics) {
+        forcesNote_ = statics ? forcesNote(*statics) : QString();
+        const bool solved = statics && statics->solution != Solution::None &&
+                            statics->solution != Solution::NeedsStiffness;
+        if (solved)
+            forces_ = statics;
+        // What the drawing shows of them, for a screen reader.
+        QStringList lines;
+        if (solved) {
+            for (const std::string &line : forcesLines(*statics))
+                lines << QString::fromStdString(line);
+        }
+        View->setAccessibleDescription(lines.join(u'\n'));
+        showForcesList(lines);
+        showVerdict(statesNotDrawn_);
+        drawView();
+    };
+    // A stable, determinate sketch of the size whose rank is found within the edit takes one
+    // exact solve, as quick: its forces are shown with the edit. The rest take the exact bases
+    // and are worked out aside, as the states are.
+    const SketchCounts &n = analysis_.counts;
+    const std::int64_t unknowns = n.m * (sketch().kind == StructureKind::Frame ? 3 : 1) + n.r;
+    if (analysis_.selfStress == 0 && analysis_.mechanisms == 0 && unknowns <= quickUnknowns)
+        show(solve(nullptr));
+    else
+        forcesWork_.start<std::optional<Statics>>(solve, show);
 }
 
 // The list under the panel's buttons grows the panel, which scrolls where the window is short.

@@ -104,6 +104,7 @@ SketchView::SketchView(QWidget *parent) : QGraphicsView(parent)
     scale(40, 40);
     setSceneRect(-20, -15, 40, 30);
     setMouseTracking(true);
+    connect(&swingTimer_, &QTimer::timeout, this, &SketchView::swing);
 }
 
 void SketchView::draw(const Sketch &sketch, Overlay overlay)
@@ -129,8 +130,10 @@ public:
         QPolygonF points;
         for (std::size_t j = 0; j < sketch_.joints.size(); ++j) {
             points << scenePoint(sketch_.joints[j]);
-            if (overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size())
-                points << displaced(j);
+            if (overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size()) {
+                // Either way the swing takes it.
+                points << displaced(j) << 2 * scenePoint(sketch_.joints[j]) - displaced(j);
+            }
         }
         // Room for symbols, and for the loads' arrows and values beyond the joints.
         const double room = hasLoads() ? loadLength + 2 : 0.6;
@@ -143,6 +146,10 @@ public:
         return overlay_.mechanism.has_value() || !overlay_.turning.empty();
     }
     bool showsForces() const { return forces() != nullptr; }
+    bool swingsJoints() const
+    {
+        return overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size();
+    }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
@@ -622,8 +629,19 @@ private:
     QPointF displaced(std::size_t j) const
     {
         const auto [dx, dy] = (*overlay_.mechanism)[j];
-        return scenePoint(sketch_.joints[j]) + QPointF(dx, -dy);
+        return scenePoint(sketch_.joints[j]) + QPointF(dx, -dy) * swing_;
     }
+
+public:
+    // The share of the mechanism's displacement drawn, from -1 to 1.
+    void setSwing(double swing)
+    {
+        swing_ = swing;
+        update();
+    }
+
+private:
+    double swing_ = 1;
 
     const Sketch &sketch_;
     const SketchView::Overlay &overlay_;
@@ -637,6 +655,8 @@ void SketchView::redraw()
     scene_.clear();
     drawing_ = new Drawing(previewing_ ? moved_ : sketch_, overlay_);
     scene_.addItem(drawing_);
+    phase_ = 0; // a new mechanism is first seen at its full swing
+    swingIfShown();
     // Room to draw beyond what is there, and to pan over it.
     setSceneRect(
         drawing_->boundingRect().united(QRectF(-10, -10, 20, 20)).adjusted(-20, -20, 20, 20));
@@ -681,7 +701,49 @@ QRectF SketchView::drawnArea() const
 
 void SketchView::paintPicture(QPainter *painter, const QRectF &target)
 {
+    auto *drawing = static_cast<Drawing *>(drawing_);
+    if (drawing)
+        drawing->setSwing(1);
     scene_.render(painter, target, drawnArea());
+    if (drawing)
+        drawing->setSwing(std::cos(phase_));
+}
+
+void SketchView::setSwinging(bool swinging)
+{
+    swinging_ = swinging;
+    phase_ = 0;
+    if (drawing_)
+        static_cast<Drawing *>(drawing_)->setSwing(1);
+    swingIfShown();
+}
+
+// About a swing a second and a half, at 25 steps a second: on only while a mechanism is seen.
+void SketchView::swingIfShown()
+{
+    if (swinging_ && isVisible() && showsMechanism() &&
+        static_cast<const Drawing *>(drawing_)->swingsJoints())
+        swingTimer_.start(40);
+    else
+        swingTimer_.stop();
+}
+
+void SketchView::swing()
+{
+    phase_ = std::fmod(phase_ + 2 * std::numbers::pi / 38, 2 * std::numbers::pi);
+    static_cast<Drawing *>(drawing_)->setSwing(std::cos(phase_));
+}
+
+void SketchView::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
+    swingIfShown();
+}
+
+void SketchView::hideEvent(QHideEvent *event)
+{
+    QGraphicsView::hideEvent(event);
+    swingTimer_.stop();
 }
 
 void SketchView::zoomIn()

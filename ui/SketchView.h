@@ -7,6 +7,7 @@
 
 #include <QGraphicsView>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,11 @@ public:
     bool showsForces() const;
     bool showsSuggestion() const;
 
+    // A mechanism drawn swings to and fro about the structure, unless stopped; a picture of it
+    // is drawn at its full swing.
+    void setSwinging(bool swinging);
+    bool swinging() const { return swinging_; }
+
     void zoomIn();
     void zoomOut();
     void fitAll();
@@ -99,8 +105,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void swing(); // one step of the mechanism's swing
+    void swingIfShown();
     void redraw();
     Joint gridPoint(QPoint at) const;
     std::optional<std::size_t> jointNear(QPoint at) const;
@@ -112,6 +122,9 @@ private:
     QRect pointerArea() const;
 
     QGraphicsScene scene_;
+    QTimer swingTimer_;
+    double phase_ = 0;
+    bool swinging_ = true;
     Sketch sketch_;
     Overlay overlay_;
     QGraphicsItem *drawing_ = nullptr; // owned by the scene

@@ -433,6 +433,17 @@ void TForm8::build()
     Diagram->setEnabled(false);
     StatusBar->addPermanentWidget(Diagram);
     connect(Diagram, &QComboBox::currentIndexChanged, this, [this] { drawView(); });
+    // A moving drawing can be stopped (a student reading it, a screen magnifier).
+    Swing = new QToolButton(StatusBar);
+    Swing->setText(text(u"حرکت سازوکار"));
+    Swing->setCheckable(true);
+    Swing->setChecked(true);
+    Swing->setAutoRaise(true);
+    Swing->setToolTip(text(
+        u"سازوکار رسم‌شده به این سو و آن سو حرکت می‌کند؛ "
+        u"برای ایستاندن آن را بردارید."));
+    StatusBar->addPermanentWidget(Swing);
+    connect(Swing, &QToolButton::toggled, View, &SketchView::setSwinging);
     connect(&analysisWork_, &SketchStates::busyChanged, this, [this](bool busy) {
         if (busy)
             View->viewport()->setCursor(Qt::BusyCursor);

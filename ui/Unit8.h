@@ -16,6 +16,7 @@ class QComboBox;
 class QScrollArea;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 
 namespace frames {
 
@@ -65,6 +66,7 @@ public:
     Label *StatusText = nullptr; // in it: the tool's use and the pointer's grid point
     QComboBox *Kind = nullptr;
     QComboBox *Diagram = nullptr; // none, or a frame's N, V or M
+    QToolButton *Swing = nullptr; // the mechanism drawn moves, or stands still
     SketchDocument Document{this};
     QUndoStack &Undo = Document.Undo;
 

@@ -4,6 +4,7 @@
 #include "sketch_edit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace frames {
 namespace {
@@ -28,7 +29,8 @@ const SketchTools::Row rows[] = {
      u'\u0628'},
     {Tool::Hinge, u"مفصل", u"مفصل میانی، فقط در قاب (H)", "H", u'\u0627'},
     {Tool::Load, u"بار",
-     u"بار: کلیک روی گره نیرو و لنگر آن را می‌پرسد، کلیک روی عضو قاب بار گسترده را (L)",
+     u"بار: کلیک روی گره نیرو و لنگر آن را می‌پرسد، کشیدن از گره نیرویی در آن راستا "
+     u"را، کلیک روی عضو قاب بار گسترده را (L)",
      "L", u'\u0645'},
     {Tool::Delete, u"حذف", u"حذف گره یا عضو (D)", "D", u'\u06CC'},
 };
@@ -233,6 +235,29 @@ void SketchTools::follow(const Sketch &sketch)
         choose(Tool::Pin);
     if (memberFrom_ && *memberFrom_ >= sketch.joints.size())
         memberFrom_.reset();
+}
+
+SketchTools::Direction SketchTools::exactDirection(double dx, double dy)
+{
+    Direction best;
+    double closest = -2;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return {1, 0, 1};
+    for (const Direction &d : {Direction{1, 0, 1}, {0, 1, 1}, {4, 3, 5}, {3, 4, 5}}) {
+        for (int sx : {1, -1}) {
+            for (int sy : {1, -1}) {
+                const Direction candidate{d.x * sx, d.y * sy, d.length};
+                const double cosine =
+                    (candidate.x * dx + candidate.y * dy) / (candidate.length * length);
+                if (cosine > closest) {
+                    closest = cosine;
+                    best = candidate;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace frames

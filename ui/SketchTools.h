@@ -49,6 +49,13 @@ public:
     // with it where it is chosen; nothing where a joint would land on another.
     std::optional<Edit> dragged(const Sketch &sketch, std::size_t joint, Joint to) const;
 
+    // The direction of a force drawn by (dx, dy), y up: the nearest of the axes' and the 3-4-5
+    // triangles' twelve, whose components over their length (1 or 5) are exact.
+    struct Direction {
+        int x = 0, y = 0, length = 1;
+    };
+    static Direction exactDirection(double dx, double dy);
+
     // What the select tool has chosen: joints, and members whether or not their joints are.
     struct Selection {
         std::vector<std::size_t> joints, members; // ascending

@@ -7,6 +7,7 @@
 
 #include "Look.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QMouseEvent>
@@ -89,6 +90,20 @@ double supportAngle(const Support &support)
         return 0;
     // The symbol stands on its normal: the default normal (0, 1) is upright.
     return std::atan2(double(support.normalX), double(support.normalY)) * 180 / M_PI;
+}
+
+// A straight arrow, its head at `to` (grid units).
+void arrow(QPainter *painter, QPointF from, QPointF to)
+{
+    painter->drawLine(QLineF(from, to));
+    const QLineF back(to, from);
+    const double length = std::min(0.25, back.length() / 2);
+    for (double turn : {25.0, -25.0}) {
+        QLineF barb = back;
+        barb.setLength(length);
+        barb.setAngle(back.angle() + turn);
+        painter->drawLine(barb);
+    }
 }
 
 } // namespace
@@ -587,19 +602,6 @@ private:
         arrow(painter, head - tangent, head);
     }
 
-    static void arrow(QPainter *painter, QPointF from, QPointF to)
-    {
-        painter->drawLine(QLineF(from, to));
-        const QLineF back(to, from);
-        const double length = std::min(0.25, back.length() / 2);
-        for (double turn : {25.0, -25.0}) {
-            QLineF barb = back;
-            barb.setLength(length);
-            barb.setAngle(back.angle() + turn);
-            painter->drawLine(barb);
-        }
-    }
-
     // Round dots of the given radius (grid units) with a rim: one dot drawn once at the
     // device's scale and copied to every centre, many times cheaper than as many ellipses.
     static void dots(QPainter *painter, const QPolygonF &centres, double radius, const QColor &rim,
@@ -676,6 +678,12 @@ void SketchView::setSelecting(bool selecting, DragRule rule)
 {
     selecting_ = selecting;
     dragRule_ = std::move(rule);
+}
+
+void SketchView::setPulling(bool pulling)
+{
+    pulling_ = pulling;
+    pullFrom_.reset();
 }
 
 void SketchView::setNote(const QStringList &lines)
@@ -853,6 +861,10 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
         painter->drawRect(QRect(*boxFrom_, boxTo_).normalized());
         painter->restore();
     }
+    if (pullFrom_ && *pullFrom_ < sketch_.joints.size() && pointer_) {
+        painter->setPen(cosmetic(painter, pointerColours.load, 2));
+        arrow(painter, scenePoint(sketch_.joints[*pullFrom_]), *pointer_);
+    }
     if (overlay_.chosen && *overlay_.chosen < sketch_.joints.size() && pointer_) {
         painter->setPen(cosmetic(painter, pointerColours.ink, 1.5, Qt::DashLine));
         painter->drawLine(scenePoint(sketch_.joints[*overlay_.chosen]), *pointer_);
@@ -957,6 +969,11 @@ void SketchView::mousePressEvent(QMouseEvent *event)
     const std::optional<std::size_t> joint = jointNear(at);
     const std::optional<std::size_t> member = joint ? std::nullopt : memberNear(at);
     const bool extend = event->modifiers() & Qt::ShiftModifier;
+    if (pulling_ && joint) { // a click or a pull, as the release shows
+        pullFrom_ = joint;
+        pressedAt_ = at;
+        return;
+    }
     dragging_ = joint;
     // What a drag takes is known once the press has chosen.
     emit pressed(gridPoint(at), joint, member, extend);
@@ -983,6 +1000,8 @@ QRect SketchView::pointerArea() const
         points << *pointer_;
     if (overlay_.chosen && *overlay_.chosen < sketch_.joints.size())
         points << scenePoint(sketch_.joints[*overlay_.chosen]);
+    if (pullFrom_ && *pullFrom_ < sketch_.joints.size())
+        points << scenePoint(sketch_.joints[*pullFrom_]);
     if (hovered_ && *hovered_ < sketch_.joints.size())
         points << scenePoint(sketch_.joints[*hovered_]);
     if (points.isEmpty())
@@ -1047,6 +1066,20 @@ void SketchView::mouseReleaseEvent(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton)
         return;
+    if (pullFrom_) {
+        const std::size_t joint = *pullFrom_;
+        pullFrom_.reset();
+        viewport()->update();
+        const QPoint at = event->position().toPoint();
+        if ((at - pressedAt_).manhattanLength() < QApplication::startDragDistance()) {
+            emit pressed(gridPoint(pressedAt_), joint, std::nullopt,
+                         event->modifiers() & Qt::ShiftModifier);
+        } else if (joint < sketch_.joints.size()) {
+            const QPointF by = mapToScene(at) - scenePoint(sketch_.joints[joint]);
+            emit pulled(joint, by.x(), -by.y());
+        }
+        return;
+    }
     if (boxFrom_) {
         const QPoint from = *boxFrom_;
         boxFrom_.reset();

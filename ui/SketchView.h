@@ -50,6 +50,8 @@ public:
     // the rule gives along, the drawing following live.
     using DragRule = std::function<std::vector<std::size_t>(std::size_t joint)>;
     void setSelecting(bool selecting, DragRule rule);
+    // While pulling (the load tool), a drag from a joint draws a line from it to the pointer.
+    void setPulling(bool pulling);
 
     bool showsMechanism() const;
     bool showsForces() const;
@@ -89,6 +91,9 @@ signals:
     void boxed(Joint corner, Joint opposite, bool extend);
     // A joint dragged to a grid point and let go there.
     void dragged(std::size_t joint, Joint to);
+    // While pulling, a drag from a joint, by (dx, dy) grid steps with y up; a press without a
+    // drag comes as pressed on its release.
+    void pulled(std::size_t joint, double dx, double dy);
     // The pointer over a grid point (the nearest), or gone from the drawing.
     void pointedAt(std::optional<Joint> point);
     // A press of the right button: what is under way (a chain of members) ends.
@@ -133,6 +138,9 @@ private:
     bool panning_ = false;
     QStringList note_;
     bool selecting_ = false;
+    bool pulling_ = false;
+    std::optional<std::size_t> pullFrom_; // the joint a pull starts from, while it lasts
+    QPoint pressedAt_;
     DragRule dragRule_;
     std::optional<QPoint> boxFrom_; // the box being drawn, in the viewport
     QPoint boxTo_;

@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace frames {
@@ -490,6 +491,9 @@ void TForm8::build()
     connect(View, &SketchView::dragged, this, [this](std::size_t joint, Joint to) {
         guarded([&] { editing([&] { draggedTo(joint, to); }); });
     });
+    connect(View, &SketchView::pulled, this, [this](std::size_t joint, double dx, double dy) {
+        guarded([&] { editing([&] { pulledLoad(joint, dx, dy); }); });
+    });
     connectGuarded(Button1, &Button::clicked, this, &TForm8::Button1Click);
     // Enter in either coordinate places the joint, as the button does.
     for (MaskEdit *coordinate : {MaskEdit8, MaskEdit9})
@@ -930,6 +934,7 @@ void TForm8::chooseTool(Tool tool)
         a->setChecked(true);
     View->setSelecting(tool == Tool::Select,
                        [this](std::size_t joint) { return Tools.movedWith(joint); });
+    View->setPulling(tool == Tool::Load);
     showStatus();
     drawView();
 }
@@ -964,6 +969,26 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
     drawView(); // a member's first joint chosen or let go, a joint or member chosen
 }
 
+namespace {
+
+// A joint's load in x, y and m as it stands: several loads on it add up.
+std::array<mpq_class, 3> jointLoad(const Sketch &sketch, std::size_t joint)
+{
+    std::array<mpq_class, 3> sums = {0, 0, 0};
+    for (const Load &l : sketch.loads) {
+        if (l.joint != joint)
+            continue;
+        const std::optional<Number> *parts[] = {&l.x, &l.y, &l.m};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (*parts[k])
+                sums[k] += valueOf(**parts[k]);
+        }
+    }
+    return sums;
+}
+
+} // namespace
+
 void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t> member)
 {
     const bool frame = sketch().kind == StructureKind::Frame;
@@ -988,17 +1013,8 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
         return out;
     };
     if (joint) {
-        // The joint's load as it stands (several add up), to change or to empty.
-        mpq_class sums[3] = {0, 0, 0};
-        for (const Load &l : sketch().loads) {
-            if (l.joint != *joint)
-                continue;
-            const std::optional<Number> *parts[] = {&l.x, &l.y, &l.m};
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (*parts[k])
-                    sums[k] += valueOf(**parts[k]);
-            }
-        }
+        // The joint's load as it stands, to change or to empty.
+        const std::array<mpq_class, 3> sums = jointLoad(sketch(), *joint);
         QStringList labels{text(u"نیروی x (kN، به راست مثبت)"),
                            text(u"نیروی y (kN، به بالا مثبت)")},
             initial;
@@ -1037,6 +1053,38 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
     const LoadDirection along[] = {LoadDirection::Normal, LoadDirection::Y, LoadDirection::X};
     Document.record(text(u"بار گسترده"),
                     edit::addMemberLoad(sketch(), {*member, *w->front(), along[direction]}));
+}
+
+// A force drawn from a joint: its direction snapped to one whose components are exact, its size
+// asked, and the force added to the joint's load.
+void TForm8::pulledLoad(std::size_t joint, double dx, double dy)
+{
+    const SketchTools::Direction d = SketchTools::exactDirection(dx, dy);
+    const auto typed = askTexts(
+        this, text(u"نیروی روی گره ") + number(std::int64_t(joint)),
+        {text(u"اندازهٔ نیرو (kN) در راستای (%1، %2)/%3").arg(d.x).arg(d.y).arg(d.length)}, {});
+    if (!typed)
+        return;
+    const std::optional<Number> size = typedNumber(withAsciiDigits(typed->front()).toStdString());
+    if (!size) {
+        tell(this, notExact(typed->front()));
+        return;
+    }
+    std::array<mpq_class, 3> sums = jointLoad(sketch(), joint);
+    const mpq_class p = valueOf(*size);
+    sums[0] += p * d.x / d.length;
+    sums[1] += p * d.y / d.length;
+    const auto written = [](const mpq_class &v) -> std::optional<Number> {
+        if (v == 0)
+            return std::nullopt;
+        mpq_class canonical = v;
+        canonical.canonicalize();
+        return typedNumber(canonical.get_str());
+    };
+    std::optional<Load> load;
+    if (sums[0] != 0 || sums[1] != 0 || sums[2] != 0)
+        load = Load{joint, written(sums[0]), written(sums[1]), written(sums[2])};
+    Document.record(text(u"بار"), edit::setJointLoad(sketch(), joint, std::move(load)));
 }
 
 void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member)

@@ -39,6 +39,31 @@ Sketch with(std::function<void(Sketch &)> change)
 class SketchToolsTest : public QObject {
     Q_OBJECT
 private slots:
+    // A force drawn any way takes the nearest direction whose components are exact: the axes
+    // and the 3-4-5 triangles.
+    void aDrawnForceTakesTheNearestExactDirection_data()
+    {
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<QList<int>>("direction"); // x, y, length
+        QTest::newRow("right") << 5.0 << 0.4 << QList<int>{1, 0, 1};
+        QTest::newRow("down") << -0.3 << -2.0 << QList<int>{0, -1, 1};
+        QTest::newRow("3-4 up right") << 2.9 << 4.2 << QList<int>{3, 4, 5};
+        QTest::newRow("4-3 down left") << -4.1 << -2.8 << QList<int>{-4, -3, 5};
+        QTest::newRow("45° up left goes to one of its 3-4-5 neighbours")
+            << -1.0 << 1.01 << QList<int>{-3, 4, 5};
+        QTest::newRow("no drag at all") << 0.0 << 0.0 << QList<int>{1, 0, 1};
+    }
+    void aDrawnForceTakesTheNearestExactDirection()
+    {
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        QFETCH(QList<int>, direction);
+        const SketchTools::Direction d = SketchTools::exactDirection(dx, dy);
+        QCOMPARE((QList<int>{d.x, d.y, d.length}), direction);
+        QCOMPARE(d.x * d.x + d.y * d.y, d.length * d.length);
+    }
+
     // One press at a point (on a joint or a member if given) after the same tool's earlier
     // presses, and the sketch it makes, if any.
     void aPressUnderEachTool_data()

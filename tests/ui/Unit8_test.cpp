@@ -919,6 +919,47 @@ private slots:
         QVERIFY(Form8->sketch().loads.empty());
     }
 
+    // A drag from a joint under the load tool draws a force that way, snapped to a direction
+    // whose components are exact (here 3-4-5), and asks only its size; it adds to the joint's
+    // load. A drag to nowhere in particular on the paper is no load.
+    void aForceIsDrawnByDraggingFromAJoint()
+    {
+        QVERIFY(Form8->open(QS(":/examples/simple-beam.frames")));
+        tool(TForm8::Tool::Load);
+        QWidget *view = Form8->View->viewport();
+        const auto drag = [&](Joint from, QPointF by) {
+            const QPoint start = Form8->View->placeOf(from);
+            const QPoint step = Form8->View->placeOf({1, 0}) - Form8->View->placeOf({0, 0});
+            const QPoint end = start + QPoint(int(by.x() * step.x()), int(-by.y() * step.x()));
+            QTest::mousePress(view, Qt::LeftButton, {}, start);
+            QTest::mouseMove(view, (start + end) / 2);
+            QTest::mouseMove(view, end);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, end);
+        };
+        answerNextTexts({QS("10")}, 0);
+        drag({6, 0}, {2.9, 4.2});
+        QCOMPARE(formTexts, QStringList{QString()}); // the size alone is asked
+        QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
+        QCOMPARE(Form8->sketch().loads[0].x, std::optional(wholeNumber(6)));
+        QCOMPARE(Form8->sketch().loads[0].y, std::optional(wholeNumber(8)));
+        // A second force, 5/2 kN straight down, is added: 8 − 5/2 = 11/2.
+        answerNextTexts({QS("5/2")}, 0);
+        drag({6, 0}, {0.2, -1.5});
+        QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
+        QCOMPARE(Form8->sketch().loads[0].x, std::optional(wholeNumber(6)));
+        QCOMPARE(Form8->sketch().loads[0].y, std::optional(Number{"11/2", true}));
+        QTRY_VERIFY(Form8->View->showsForces());
+        // A press without a drag still asks the whole load, as a click.
+        answerNextTexts({QString(), QString(), QString()}, 0);
+        drag({6, 0}, {0, 0});
+        QCOMPARE(formTexts, (QStringList{QS("6"), QS("11/2"), QString()}));
+        QVERIFY(Form8->sketch().loads.empty());
+        Form8->activateWindow();
+        waitActive(Form8);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form8->sketch().loads[0].y, std::optional(Number{"11/2", true}));
+    }
+
     // A panel with both diagonals (√2 long) carries its load redundantly: the forces come in
     // floating point, and the panel says so.
     void approximateForcesAreSaidSo()

@@ -169,13 +169,6 @@ Sketch removeMember(const Sketch &sketch, std::size_t member)
     return checked(std::move(out));
 }
 
-Sketch addLoad(const Sketch &sketch, Load load)
-{
-    Sketch out = sketch;
-    out.loads.push_back(std::move(load));
-    return checked(std::move(out));
-}
-
 Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load)
 {
     Sketch out = sketch;
@@ -192,10 +185,12 @@ Sketch setGrid(const Sketch &sketch, std::optional<Number> grid)
     return checked(std::move(out));
 }
 
-Sketch addMemberLoad(const Sketch &sketch, MemberLoad load)
+Sketch setMemberLoad(const Sketch &sketch, std::size_t member, std::optional<MemberLoad> load)
 {
     Sketch out = sketch;
-    out.memberLoads.push_back(std::move(load));
+    std::erase_if(out.memberLoads, [member](const MemberLoad &l) { return l.member == member; });
+    if (load)
+        out.memberLoads.push_back(std::move(*load));
     return checked(std::move(out));
 }
 

@@ -27,11 +27,10 @@ std::vector<std::size_t> jointsBetween(const Sketch &sketch, std::size_t a, std:
 Sketch addMember(const Sketch &sketch, std::size_t a, std::size_t b);
 // The member goes with its member loads and stiffness; later indices move down by one.
 Sketch removeMember(const Sketch &sketch, std::size_t member);
-// A load on a joint, and a uniform load on a frame member, added to those there.
-Sketch addLoad(const Sketch &sketch, Load load);
-// The joint's loads replaced by one, or taken away where it is nothing.
+// The joint's loads replaced by one, or taken away where it is nothing; the same for a frame
+// member's uniform loads.
 Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load);
-Sketch addMemberLoad(const Sketch &sketch, MemberLoad load);
+Sketch setMemberLoad(const Sketch &sketch, std::size_t member, std::optional<MemberLoad> load);
 // Metres per grid step: a positive exact number, or the default of 1 where nothing.
 Sketch setGrid(const Sketch &sketch, std::optional<Number> grid);
 // Puts the support on the joint, in place of any it had.

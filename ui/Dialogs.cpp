@@ -60,13 +60,16 @@ public:
         field->setAccessibleName(label);
         rows_->addRow(label, field);
     }
-    // Whether it was accepted; `chosen` gets the choice's index where there is one.
+    // Whether it was accepted; `chosen`, where given, has the choice shown first and gets the
+    // one taken.
     bool accepted(const QStringList &choice, int *chosen)
     {
         QComboBox *words = nullptr;
         if (!choice.isEmpty()) {
             words = new QComboBox(&dialog);
             words->addItems(choice);
+            if (chosen)
+                words->setCurrentIndex(*chosen);
             rows_->addRow(words);
         }
         auto *buttons =

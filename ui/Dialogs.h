@@ -15,8 +15,8 @@ QMessageBox::StandardButton ask(QWidget *owner, const QString &question,
 void tell(QWidget *owner, const QString &message);
 
 // Whole numbers asked in one small form read right to left, each field within its range and
-// steps, with a choice of words after them where given: the numbers (and in `chosen` the
-// choice's index), or nothing where the user cancels.
+// steps, with a choice of words after them where given, showing the one `chosen` holds: the
+// numbers (and in `chosen` the choice's index), or nothing where the user cancels.
 struct NumberField {
     const char16_t *label;
     int minimum, maximum, step, value;
@@ -26,8 +26,9 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
                                            const QStringList &choice = {}, int *chosen = nullptr);
 
 // Texts asked in one small form read right to left, a field each with its label and initial
-// text (the first with the focus), and a choice of words after them where given: the texts as typed
-// (and in `chosen` the choice's index), or nothing where the user cancels.
+// text (the first with the focus), and a choice of words after them where given, showing the
+// one `chosen` holds: the texts as typed (and in `chosen` the choice's index), or nothing where
+// the user cancels.
 std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const QStringList &labels,
                                     const QStringList &initial = {}, const QStringList &choice = {},
                                     int *chosen = nullptr);

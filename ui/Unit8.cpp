@@ -1038,21 +1038,34 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
         Document.record(text(u"بار"), edit::setJointLoad(sketch(), *joint, std::move(load)));
         return;
     }
+    // The member's uniform load as it stands (the first, where several were read from a
+    // file), to change or to empty.
+    const LoadDirection along[] = {LoadDirection::Normal, LoadDirection::Y, LoadDirection::X};
     int direction = 0;
+    QStringList initial;
+    for (const MemberLoad &l : sketch().memberLoads) {
+        if (l.member == *member) {
+            initial << QString::fromStdString(l.w.text);
+            direction =
+                int(std::find(std::begin(along), std::end(along), l.direction) - std::begin(along));
+            break;
+        }
+    }
     const auto typed =
         askTexts(this, text(u"بار گسترده روی عضو ") + number(std::int64_t(*member)),
-                 {text(u"شدت w (kN/m)")}, {},
+                 {text(u"شدت w (kN/m)")}, initial,
                  {text(u"عمود بر عضو، مثبت به چپ a → b، بر متر طول آن"),
                   text(u"قائم (y)، بر متر تصویر افقی"), text(u"افقی (x)، بر متر تصویر قائم")},
                  &direction);
     if (!typed)
         return;
     const auto w = numbers(*typed);
-    if (!w || !w->front())
+    if (!w)
         return;
-    const LoadDirection along[] = {LoadDirection::Normal, LoadDirection::Y, LoadDirection::X};
-    Document.record(text(u"بار گسترده"),
-                    edit::addMemberLoad(sketch(), {*member, *w->front(), along[direction]}));
+    std::optional<MemberLoad> load;
+    if (w->front() && valueOf(*w->front()) != 0)
+        load = MemberLoad{*member, *w->front(), along[direction]};
+    Document.record(text(u"بار گسترده"), edit::setMemberLoad(sketch(), *member, std::move(load)));
 }
 
 // A force drawn from a joint: its direction snapped to one whose components are exact, its size

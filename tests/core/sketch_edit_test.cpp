@@ -62,6 +62,23 @@ Sketch loadedRow()
     return sketch;
 }
 
+// A joint's or a member's loads are replaced as a whole, the others' kept; nothing empties them.
+TEST(SketchEditTest, AJointsOrAMembersLoadIsReplacedWhole)
+{
+    Sketch twice = loadedRow();
+    twice.memberLoads.push_back({1, wholeNumber(5), LoadDirection::Normal});
+    const Sketch changed =
+        edit::setMemberLoad(twice, 1, MemberLoad{1, wholeNumber(-3), LoadDirection::X});
+    EXPECT_EQ(changed.memberLoads,
+              (std::vector<MemberLoad>{{0, wholeNumber(10), LoadDirection::Y},
+                                       {2, wholeNumber(12), LoadDirection::Y},
+                                       {1, wholeNumber(-3), LoadDirection::X}}));
+    EXPECT_EQ(edit::setMemberLoad(twice, 1, std::nullopt).memberLoads.size(), 2u);
+    const Sketch joint = edit::setJointLoad(twice, 2, std::nullopt);
+    ASSERT_EQ(joint.loads.size(), 3u);
+    EXPECT_EQ(joint.loads[2].joint, 3u);
+}
+
 TEST(SketchEditTest, LoadsAndStiffnessGoWithTheirJointOrMember)
 {
     const Sketch noJoint = edit::removeJoint(loadedRow(), 1); // members 0 and 1 go with it

@@ -886,6 +886,21 @@ private slots:
         QVERIFY2(Form8->View->accessibleDescription().contains(
                      QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 6 kN")),
                  qPrintable(Form8->View->accessibleDescription()));
+        // Pressed again, the member's load is offered with its direction to change; emptied, it
+        // goes.
+        answerNextTexts({QS("-3")}, 1);
+        clickAt({3, 0});
+        QCOMPARE(formTexts, QStringList{QS("-2")});
+        QCOMPARE(formChoice, 0);
+        QCOMPARE(Form8->sketch().memberLoads,
+                 (std::vector<MemberLoad>{{0, wholeNumber(-3), LoadDirection::Y}}));
+        answerNextTexts({QString()}, 1);
+        clickAt({3, 0});
+        QCOMPARE(formChoice, 1);
+        QVERIFY(Form8->sketch().memberLoads.empty());
+        answerNextTexts({QS("-2")}, 0);
+        clickAt({3, 0});
+        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("y = 6 kN")));
         // 5/2 kN to the right at the roller's joint, as a fraction.
         answerNextTexts({QS("5/2"), QString(), QString()}, 0);
         clickAt({6, 0});
@@ -1335,6 +1350,7 @@ private:
     Qt::LayoutDirection fileDialogDirection = Qt::LayoutDirectionAuto; // of the last one answered
     Qt::LayoutDirection formDirection = Qt::LayoutDirectionAuto;
     QStringList formTexts; // the last form's fields as it opened
+    int formChoice = -1;   // the last form's choice as it opened
 
     // An entry of the file menu by its text.
     static QAction *fileMenuEntry(const QString &name)
@@ -1380,8 +1396,10 @@ private:
                 formTexts << field->text();
             for (qsizetype i = 0; i < texts.size() && i < fields.size(); ++i)
                 fields[i]->setText(texts[i]);
-            if (auto *words = form->findChild<QComboBox *>())
+            if (auto *words = form->findChild<QComboBox *>()) {
+                formChoice = words->currentIndex();
                 words->setCurrentIndex(choice);
+            }
             if (then)
                 then();
             form->accept();

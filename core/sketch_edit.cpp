@@ -178,6 +178,13 @@ Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load>
     return checked(std::move(out));
 }
 
+Sketch setStiffness(const Sketch &sketch, std::vector<Stiffness> stiffness)
+{
+    Sketch out = sketch;
+    out.stiffness = std::move(stiffness);
+    return checked(std::move(out));
+}
+
 Sketch setGrid(const Sketch &sketch, std::optional<Number> grid)
 {
     Sketch out = sketch;

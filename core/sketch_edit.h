@@ -31,6 +31,8 @@ Sketch removeMember(const Sketch &sketch, std::size_t member);
 // member's uniform loads.
 Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load);
 Sketch setMemberLoad(const Sketch &sketch, std::size_t member, std::optional<MemberLoad> load);
+// The members' stiffness entries replaced by these (members without one keep the defaults).
+Sketch setStiffness(const Sketch &sketch, std::vector<Stiffness> stiffness);
 // Metres per grid step: a positive exact number, or the default of 1 where nothing.
 Sketch setGrid(const Sketch &sketch, std::optional<Number> grid);
 // Puts the support on the joint, in place of any it had.

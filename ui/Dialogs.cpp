@@ -6,9 +6,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -55,6 +58,7 @@ public:
         dialog.setWindowTitle(title);
         dialog.setLayoutDirection(Qt::RightToLeft);
     }
+    void addWide(QWidget *row) { rows_->addRow(row); }
     void addRow(const QString &label, QWidget *field)
     {
         field->setAccessibleName(label);
@@ -117,6 +121,37 @@ std::optional<std::vector<int>> askNumbers(QWidget *owner, const QString &title,
         values.push_back(box->value() - (box->value() - field.minimum) % field.step);
     }
     return values;
+}
+
+std::optional<std::vector<QStringList>> askTable(QWidget *owner, const QString &title,
+                                                 const QString &note, const QStringList &rows,
+                                                 const QStringList &columns,
+                                                 const std::vector<QStringList> &initial)
+{
+    Form form(owner, title);
+    auto *said = new QLabel(note, &form.dialog);
+    said->setWordWrap(true);
+    form.addWide(said);
+    auto *table = new QTableWidget(int(rows.size()), int(columns.size()), &form.dialog);
+    table->setVerticalHeaderLabels(rows);
+    table->setHorizontalHeaderLabels(columns);
+    table->setAccessibleName(title);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < columns.size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(initial.at(std::size_t(r)).value(c)));
+    }
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    form.addWide(table);
+    form.dialog.resize(form.dialog.fontMetrics().averageCharWidth() * 60,
+                       form.dialog.fontMetrics().height() * 24);
+    if (!form.accepted({}, nullptr))
+        return std::nullopt;
+    std::vector<QStringList> texts(std::size_t(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < columns.size(); ++c)
+            texts[std::size_t(r)] << table->item(r, c)->text().trimmed();
+    }
+    return texts;
 }
 
 std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const QStringList &labels,

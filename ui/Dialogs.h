@@ -33,6 +33,13 @@ std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const 
                                     const QStringList &initial = {}, const QStringList &choice = {},
                                     int *chosen = nullptr);
 
+// A table of texts to change, right to left: a row each with its heading, a column each, a note
+// above it; the texts as left, row by row, or nothing where the user cancels.
+std::optional<std::vector<QStringList>> askTable(QWidget *owner, const QString &title,
+                                                 const QString &note, const QStringList &rows,
+                                                 const QStringList &columns,
+                                                 const std::vector<QStringList> &initial);
+
 // A text to read, in a window of its own over the owner, right to left, closed by its button.
 void showText(QWidget *owner, const QString &title, const QString &text);
 // A message that only informs, with its title.

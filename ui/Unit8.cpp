@@ -281,6 +281,7 @@ void TForm8::build()
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a); // its shortcut works while the menu is closed
         connectGuarded(a, &QAction::triggered, this, handler);
+        return a;
     };
     fileAction(u"جدید", QKeySequence::New, &TForm8::NewClick);
     fileAction(u"باز کردن…", QKeySequence::Open, &TForm8::OpenClick);
@@ -307,6 +308,9 @@ void TForm8::build()
                &TForm8::ExportClick);
     fileAction(u"چاپ…", QKeySequence::Print, &TForm8::PrintClick);
     fileAction(u"طول گام شبکه (متر)…", QKeySequence(), &TForm8::GridClick);
+    // Only a redundant structure's forces depend on its members' stiffness.
+    stiffness_ = fileAction(u"سختی اعضا (EA، EI)…", QKeySequence(), &TForm8::StiffnessClick);
+    stiffness_->setEnabled(false);
     QMenu *templateMenu = fileMenu->addMenu(text(u"الگوها"));
     for (const Template &t : templates) {
         const TemplateKind kind = t.kind;
@@ -707,6 +711,7 @@ void TForm8::showAnalysis(const Analysed &result)
     }
     mechanismsWorking_ = analysed_ ? qtext(result->mechanismsWorking) : QString();
     Button2->setEnabled(analysed_ && analysis_.mechanisms > 1);
+    stiffness_->setEnabled(analysed_ && analysis_.selfStress > 0);
     solveLoads();
     showStatesIfAsked();
     explainAnalysis();
@@ -1217,6 +1222,69 @@ void TForm8::GridClick()
         }
     }
     editing([&] { Document.record(text(u"گام شبکه"), edit::setGrid(sketch(), std::move(grid))); });
+}
+
+void TForm8::StiffnessClick()
+{
+    // A row a member, its entry as it stands: empty keeps the default.
+    const bool frame = sketch().kind == StructureKind::Frame;
+    std::vector<std::optional<Rigidity>> ea(sketch().members.size()), ei(ea.size());
+    for (const Stiffness &entry : sketch().stiffness) {
+        ea.at(entry.member) = entry.EA;
+        ei.at(entry.member) = entry.EI;
+    }
+    const QString rigid = text(u"صلب");
+    const auto written = [&](const std::optional<Rigidity> &r) {
+        return !r ? QString() : r->rigid ? rigid : QString::fromStdString(r->value.text);
+    };
+    QStringList rows, columns{QStringLiteral("EA (kN)")};
+    if (frame)
+        columns << QStringLiteral("EI (kN·m²)");
+    std::vector<QStringList> initial;
+    for (std::size_t i = 0; i < sketch().members.size(); ++i) {
+        const Member &m = sketch().members[i];
+        rows << text(u"عضو %1 (%2–%3)").arg(i).arg(m.a).arg(m.b);
+        initial.push_back({written(ea[i])});
+        if (frame)
+            initial.back() << written(ei[i]);
+    }
+    const auto typed = askTable(
+        this, text(u"سختی اعضا"),
+        text(
+            u"خانهٔ خالی یعنی پیش‌فرض: %1. «صلب» یعنی بی‌تغییرشکل. "
+            u"چون سازه نامعین است، نیروها به نسبت سختی اعضا بستگی دارند.")
+            .arg(frame ? text(u"در قاب EI = 1 و EA صلب") : text(u"در خرپا EA = 1")),
+        rows, columns, initial);
+    if (!typed)
+        return;
+    // Exact numbers in any digits, or rigid.
+    const auto read = [&](const QString &cell, std::optional<Rigidity> &into) {
+        if (cell.isEmpty()) {
+            into.reset();
+        } else if (cell == rigid || cell == QStringLiteral("rigid")) {
+            into = Rigidity{true, {}};
+        } else if (const auto n = typedNumber(withAsciiDigits(cell).toStdString())) {
+            into = Rigidity{false, *n};
+        } else {
+            tell(this, notExact(cell));
+            return false;
+        }
+        return true;
+    };
+    std::vector<Stiffness> entries;
+    for (std::size_t i = 0; i < typed->size(); ++i) {
+        Stiffness entry{i, {}, {}};
+        if (!read((*typed)[i].value(0), entry.EA) ||
+            (frame && !read((*typed)[i].value(1), entry.EI)))
+            return;
+        if (entry.EA || entry.EI)
+            entries.push_back(std::move(entry));
+    }
+    if (entries == sketch().stiffness)
+        return;
+    editing([&] {
+        Document.record(text(u"سختی اعضا"), edit::setStiffness(sketch(), std::move(entries)));
+    });
 }
 
 void TForm8::TemplateClick(TemplateKind kind)

@@ -132,6 +132,7 @@ private:
     QStringList panelLines() const;
     void TemplateClick(TemplateKind kind);
     void GridClick();
+    void StiffnessClick();
 
     Analysis analysis_;
     int designedPanelHeight_ = 0;
@@ -150,6 +151,7 @@ private:
     SketchStates analysisWork_, statesWork_, forcesWork_, explanationWork_;
     QActionGroup *tools_ = nullptr;
     QAction *showStates_ = nullptr;
+    QAction *stiffness_ = nullptr; // the members' EA and EI, asked where the structure is redundant
     std::optional<Joint> pointer_; // the grid point under the pointer, while it is on the drawing
 };
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -999,6 +1001,65 @@ private slots:
                 "گویا نیست.")),
             qPrintable(Form8->Label8->text()));
         QVERIFY(Form8->View->showsForces());
+    }
+
+    // A propped cantilever 8 m long under 2 kN/m is redundant: with the members' default EI
+    // the prop takes 3wL/8 = 6 kN; stiffer on the prop's half, it takes more. The table is
+    // offered only for a redundant structure, and says its defaults.
+    void theMembersStiffnessIsSetInATable()
+    {
+        QVERIFY(Form8->open(QS(":/examples/simple-beam.frames")));
+        QVERIFY(!fileMenuEntry(QS("سختی اعضا (EA، EI)…"))->isEnabled());
+        Sketch beam =
+            test::sketchOf(StructureKind::Frame, {{0, 0}, {4, 0}, {8, 0}}, {{0, 1}, {1, 2}},
+                           {{0, SupportType::Fixed}, {2, SupportType::Roller}});
+        beam.memberLoads = {{0, wholeNumber(-2), LoadDirection::Y},
+                            {1, wholeNumber(-2), LoadDirection::Y}};
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("propped.frames"))).toStdString();
+        writeFileWhole(path, writeSketch(beam));
+        QVERIFY(Form8->openLocal(path));
+        const QString prop = QS("واکنش تکیه‌گاه 1 (گره 2): x = 0 kN، y = 6 kN");
+        QTRY_VERIFY2(Form8->View->accessibleDescription().contains(prop),
+                     qPrintable(Form8->View->accessibleDescription()));
+        QAction *entry = fileMenuEntry(QS("سختی اعضا (EA، EI)…"));
+        QVERIFY(entry->isEnabled());
+        QString note;
+        QList<QStringList> shown;
+        const auto answer = [&](int row, int column, const QString &typed) {
+            QTimer::singleShot(0, this, [&, row, column, typed] {
+                auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(form);
+                QCOMPARE(form->layoutDirection(), Qt::RightToLeft);
+                auto *table = form->findChild<QTableWidget *>();
+                QVERIFY(table);
+                note = form->findChild<QLabel *>()->text();
+                shown.clear();
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < table->columnCount(); ++c)
+                        cells << table->item(r, c)->text();
+                    shown << cells;
+                }
+                table->item(row, column)->setText(typed);
+                form->accept();
+            });
+        };
+        answer(1, 1, QS("۲"));
+        entry->trigger();
+        QVERIFY(note.contains(QS("در قاب EI = 1 و EA صلب")));
+        QCOMPARE(shown, (QList<QStringList>{{QString(), QString()}, {QString(), QString()}}));
+        QCOMPARE(Form8->sketch().stiffness,
+                 (std::vector<Stiffness>{{1, std::nullopt, Rigidity{false, wholeNumber(2)}}}));
+        QTRY_VERIFY(Form8->View->showsForces());
+        QVERIFY(!Form8->View->accessibleDescription().contains(prop));
+        // Shown again as set; emptied, the default is back, and with it 6 kN.
+        answer(1, 1, QString());
+        entry->trigger();
+        QCOMPARE(shown[1], (QStringList{QString(), QS("2")}));
+        QVERIFY(Form8->sketch().stiffness.empty());
+        QTRY_VERIFY(Form8->View->accessibleDescription().contains(prop));
     }
 
     // The grid step in metres: the beam of six steps at half a metre is 3 m long, its uniform

@@ -930,6 +930,7 @@ void TForm8::drawView()
     if (shownRelease_ && explanation_)
         overlay.removable = explanation_->removableMembers;
     View->draw(sketch(), std::move(overlay));
+    Swing->setEnabled(View->showsMechanism());
 }
 
 void TForm8::chooseTool(Tool tool)

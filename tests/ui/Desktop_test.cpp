@@ -4,15 +4,19 @@
 // FRAMES_SCREENSHOTS (when set) with FRAMES_SHOT_PREFIX before its name.
 #include "Harness.h"
 #include "Look.h"
+#include "TestSketches.h"
 #include "Unit1.h"
 #include "Unit4.h"
 #include "Unit7.h"
 #include "Unit8.h"
+#include "sketch_file.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -157,6 +161,36 @@ private slots:
                                                         .arg(button.bottom())
                                                         .arg(shown.bottom())));
         save(Form8, QS("sketch"));
+        Form8->Undo.setClean();
+    }
+
+    // A solved truss and a frame's moment diagram, on the dark paper and at either scale.
+    void theForcesAndAMomentDiagramAreDrawnOnTheDarkPaper()
+    {
+        clickOn(Form1->Button8);
+        waitActive(Form8);
+        QVERIFY(Form8->open(QS(":/examples/pratt-truss.frames")));
+        QTRY_VERIFY(Form8->View->showsForces());
+        Form8->View->fitAll();
+        save(Form8, QS("sketch-forces"));
+        Sketch portal = test::sketchOf(
+            StructureKind::Frame, {{0, 0}, {0, 4}, {3, 4}, {6, 4}, {6, 0}},
+            {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {{0, SupportType::Pin}, {4, SupportType::Pin}}, {2});
+        portal.memberLoads = {{1, wholeNumber(-2), LoadDirection::Y},
+                              {2, wholeNumber(-2), LoadDirection::Y}};
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("portal.frames"))).toStdString();
+        writeFileWhole(path, writeSketch(portal));
+        QVERIFY(Form8->openLocal(path));
+        QTRY_VERIFY(Form8->View->showsForces());
+        Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));
+        Form8->View->fitAll();
+        // The diagram's outline stands out on the dark paper.
+        const QColor paper = QApplication::palette().color(QPalette::Base);
+        const QColor outline = drawingColours(&Form8->View->palette()).load;
+        QVERIFY2(contrast(outline, paper) >= 3, qPrintable(outline.name()));
+        save(Form8, QS("sketch-moment"));
         Form8->Undo.setClean();
     }
 

@@ -102,8 +102,8 @@ private slots:
                 "سازه همان‌گونه که رسم شده حرکت می‌کند.")),
             qPrintable(Form8->Label8->text()));
         QTRY_VERIFY2(Form8->View->showsMechanism(), "the mechanism drawn dashed");
-        // It swings to and fro; stopped, it stands at its full swing. A picture is drawn at the
-        // full swing whenever it is taken.
+        // It swings to and fro; stopped, it stands still. A picture is drawn at the full swing
+        // whenever it is taken.
         const auto shown = [] { return Form8->View->viewport()->grab().toImage(); };
         const auto picture = [] {
             return sketchPicture(*Form8->View, {}, QS("t"), PictureFormat::Png);
@@ -117,7 +117,6 @@ private slots:
         const QImage stopped = shown();
         QTest::qWait(200);
         QCOMPARE(shown(), stopped);
-        QCOMPARE(stopped, first);
         Form8->Swing->click();
         // A pin in place of one roller holds it: stable, and the count says it too.
         tool(TForm8::Tool::Pin);

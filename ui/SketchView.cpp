@@ -726,10 +726,11 @@ void SketchView::setSwinging(bool swinging)
     swingIfShown();
 }
 
-// About a swing a second and a half, at 25 steps a second: on only while a mechanism is seen.
+// About a swing a second and a half, at 25 steps a second: on only while a mechanism is seen,
+// on a sketch small enough to be drawn smooth, whose repaints leave the event loop free.
 void SketchView::swingIfShown()
 {
-    if (swinging_ && isVisible() && showsMechanism() &&
+    if (swinging_ && isVisible() && showsMechanism() && sketch_.members.size() <= smoothMembers &&
         static_cast<const Drawing *>(drawing_)->swingsJoints())
         swingTimer_.start(40);
     else

@@ -1077,7 +1077,7 @@ void SketchView::mouseReleaseEvent(QMouseEvent *event)
                          event->modifiers() & Qt::ShiftModifier);
         } else if (joint < sketch_.joints.size()) {
             const QPointF by = mapToScene(at) - scenePoint(sketch_.joints[joint]);
-            emit pulled(joint, by.x(), -by.y());
+            emit pulled(joint, by.x(), -by.y(), jointNear(at));
         }
         return;
     }

@@ -91,9 +91,9 @@ signals:
     void boxed(Joint corner, Joint opposite, bool extend);
     // A joint dragged to a grid point and let go there.
     void dragged(std::size_t joint, Joint to);
-    // While pulling, a drag from a joint, by (dx, dy) grid steps with y up; a press without a
-    // drag comes as pressed on its release.
-    void pulled(std::size_t joint, double dx, double dy);
+    // While pulling, a drag from a joint, by (dx, dy) grid steps with y up, let go on a joint
+    // if any; a press without a drag comes as pressed on its release.
+    void pulled(std::size_t joint, double dx, double dy, std::optional<std::size_t> onto);
     // The pointer over a grid point (the nearest), or gone from the drawing.
     void pointedAt(std::optional<Joint> point);
     // A press of the right button: what is under way (a chain of members) ends.

@@ -495,9 +495,10 @@ void TForm8::build()
     connect(View, &SketchView::dragged, this, [this](std::size_t joint, Joint to) {
         guarded([&] { editing([&] { draggedTo(joint, to); }); });
     });
-    connect(View, &SketchView::pulled, this, [this](std::size_t joint, double dx, double dy) {
-        guarded([&] { editing([&] { pulledLoad(joint, dx, dy); }); });
-    });
+    connect(View, &SketchView::pulled, this,
+            [this](std::size_t joint, double dx, double dy, std::optional<std::size_t> onto) {
+                guarded([&] { editing([&] { pulledLoad(joint, dx, dy, onto); }); });
+            });
     connectGuarded(Button1, &Button::clicked, this, &TForm8::Button1Click);
     // Enter in either coordinate places the joint, as the button does.
     for (MaskEdit *coordinate : {MaskEdit8, MaskEdit9})
@@ -1074,10 +1075,41 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
     Document.record(text(u"بار گسترده"), edit::setMemberLoad(sketch(), *member, std::move(load)));
 }
 
-// A force drawn from a joint: its direction snapped to one whose components are exact, its size
-// asked, and the force added to the joint's load.
-void TForm8::pulledLoad(std::size_t joint, double dx, double dy)
+namespace {
+
+// A joint's load as x, y and m: none where all are nothing.
+std::optional<Load> loadOf(std::size_t joint, const std::array<mpq_class, 3> &sums)
 {
+    const auto written = [](const mpq_class &v) -> std::optional<Number> {
+        if (v == 0)
+            return std::nullopt;
+        mpq_class canonical = v;
+        canonical.canonicalize();
+        return typedNumber(canonical.get_str());
+    };
+    if (sums[0] == 0 && sums[1] == 0 && sums[2] == 0)
+        return std::nullopt;
+    return Load{joint, written(sums[0]), written(sums[1]), written(sums[2])};
+}
+
+} // namespace
+
+// A drag from a loaded joint let go on another joint moves its load there (added to that
+// joint's). Any other drag draws a force: its direction snapped to one whose components are
+// exact, its size asked, and the force added to the joint's load.
+void TForm8::pulledLoad(std::size_t joint, double dx, double dy, std::optional<std::size_t> onto)
+{
+    std::array<mpq_class, 3> sums = jointLoad(sketch(), joint);
+    const bool loaded = sums[0] != 0 || sums[1] != 0 || sums[2] != 0;
+    if (loaded && onto && *onto != joint) {
+        std::array<mpq_class, 3> there = jointLoad(sketch(), *onto);
+        for (std::size_t k = 0; k < 3; ++k)
+            there[k] += sums[k];
+        Document.record(text(u"جابه‌جایی بار"),
+                        edit::setJointLoad(edit::setJointLoad(sketch(), joint, std::nullopt), *onto,
+                                           loadOf(*onto, there)));
+        return;
+    }
     const SketchTools::Direction d = SketchTools::exactDirection(dx, dy);
     const auto typed = askTexts(
         this, text(u"نیروی روی گره ") + number(std::int64_t(joint)),
@@ -1089,21 +1121,10 @@ void TForm8::pulledLoad(std::size_t joint, double dx, double dy)
         tell(this, notExact(typed->front()));
         return;
     }
-    std::array<mpq_class, 3> sums = jointLoad(sketch(), joint);
     const mpq_class p = valueOf(*size);
     sums[0] += p * d.x / d.length;
     sums[1] += p * d.y / d.length;
-    const auto written = [](const mpq_class &v) -> std::optional<Number> {
-        if (v == 0)
-            return std::nullopt;
-        mpq_class canonical = v;
-        canonical.canonicalize();
-        return typedNumber(canonical.get_str());
-    };
-    std::optional<Load> load;
-    if (sums[0] != 0 || sums[1] != 0 || sums[2] != 0)
-        load = Load{joint, written(sums[0]), written(sums[1]), written(sums[2])};
-    Document.record(text(u"بار"), edit::setJointLoad(sketch(), joint, std::move(load)));
+    Document.record(text(u"بار"), edit::setJointLoad(sketch(), joint, loadOf(joint, sums)));
 }
 
 void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member)

@@ -110,7 +110,7 @@ private:
     void draggedTo(std::size_t joint, Joint to);
     void showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member);
     void askLoad(std::optional<std::size_t> joint, std::optional<std::size_t> member);
-    void pulledLoad(std::size_t joint, double dx, double dy);
+    void pulledLoad(std::size_t joint, double dx, double dy, std::optional<std::size_t> onto);
     void showStatesIfAsked(); // the exact states, worked out when they are to be shown
     void drawView();
     void showStatus();

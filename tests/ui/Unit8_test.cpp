@@ -974,6 +974,12 @@ private slots:
         waitActive(Form8);
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form8->sketch().loads[0].y, std::optional(Number{"11/2", true}));
+        // Dragged from its joint onto another, the load moves there, as one edit.
+        drag({6, 0}, {-6, 0});
+        QCOMPARE(Form8->sketch().loads,
+                 (std::vector<Load>{{0, wholeNumber(6), Number{"11/2", true}, std::nullopt}}));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form8->sketch().loads.at(0).joint, std::size_t(1));
     }
 
     // A panel with both diagonals (√2 long) carries its load redundantly: the forces come in

@@ -57,7 +57,7 @@ public:
         painter.fillRect(QRect(QPoint(0, 0), size_), Qt::white);
         view_.paintPicture(&painter,
                            QRectF(QPointF((size_.width() - drawing_.width()) / 2.0, 0), drawing_));
-        if (view_.showsForces())
+        if (view_.showsLegend())
             SketchView::paintLegend(&painter, size_.width(), paper, font_);
         painter.setPen(Qt::black);
         painter.setFont(font_);

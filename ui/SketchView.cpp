@@ -161,6 +161,11 @@ public:
         return overlay_.mechanism.has_value() || !overlay_.turning.empty();
     }
     bool showsForces() const { return forces() != nullptr; }
+    bool showsDiagram() const
+    {
+        return forces() && overlay_.diagram != SketchView::Overlay::Diagram::None &&
+               sketch_.kind == StructureKind::Frame;
+    }
     bool swingsJoints() const
     {
         return overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size();
@@ -178,8 +183,7 @@ public:
         // Smooth edges cost most of a repaint; a sketch of many members is drawn without them,
         // within a frame.
         painter->setRenderHint(QPainter::Antialiasing, sketch_.members.size() <= smoothMembers);
-        if (forces() && overlay_.diagram != SketchView::Overlay::Diagram::None &&
-            sketch_.kind == StructureKind::Frame) {
+        if (showsDiagram()) {
             drawDiagram(painter, colours, fine, widget ? widget->font() : QFont());
         } else if (forces()) {
             drawForces(painter, colours, fine, widget ? widget->font() : QFont());
@@ -674,6 +678,11 @@ bool SketchView::showsForces() const
     return drawing_ && static_cast<const Drawing *>(drawing_)->showsForces();
 }
 
+bool SketchView::showsLegend() const
+{
+    return showsForces() && !static_cast<const Drawing *>(drawing_)->showsDiagram();
+}
+
 void SketchView::setSelecting(bool selecting, DragRule rule)
 {
     selecting_ = selecting;
@@ -842,7 +851,7 @@ void SketchView::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     // Scrolling moves the pixels drawn, the legend's too: it is painted again where it stays.
-    if (showsForces())
+    if (showsLegend())
         viewport()->update();
 }
 
@@ -887,7 +896,7 @@ void SketchView::drawForeground(QPainter *painter, const QRectF &)
         paintText(painter, box.adjusted(margin, margin, -margin, -margin),
                   Qt::AlignRight | Qt::AlignTop, true, text, font());
     }
-    if (showsForces())
+    if (showsLegend())
         paintLegend(painter, viewport()->width(), palette(), font());
     painter->restore();
 }

@@ -55,6 +55,8 @@ public:
 
     bool showsMechanism() const;
     bool showsForces() const;
+    // The forces' colours, and so their legend: not while a frame's diagram is drawn instead.
+    bool showsLegend() const;
     bool showsSuggestion() const;
 
     // A mechanism drawn swings to and fro about the structure, unless stopped; a picture of it

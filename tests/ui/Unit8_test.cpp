@@ -1213,9 +1213,11 @@ private slots:
         QVERIFY(Form8->Diagram->isEnabled());
         Form8->View->fitAll();
         const QImage coloured = Form8->View->viewport()->grab().toImage();
+        QVERIFY(Form8->View->showsLegend());
         Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));
         const QImage diagram = Form8->View->viewport()->grab().toImage();
         QVERIFY(diagram != coloured);
+        QVERIFY(!Form8->View->showsLegend()); // the colours it keys are not drawn
         const QColor paper = Form8->View->palette().color(QPalette::Base);
         // Beside the left column, a step below its knee: outside it, not inside.
         const auto besideLeft = [&](double dx) {

@@ -403,9 +403,11 @@ def main():
                    FRAMES_OPENED=os.path.join(scratch, "opened"), XDG_RUNTIME_DIR=scratch,
                    HOME=scratch, LC_ALL="C.UTF-8")
         start(["openbox", "--config-file", "/dev/null"], env=env)
-        # The window manager is up once it has announced itself on the root window.
+        # The window manager is up once it has announced itself on the root window; on a
+        # machine loaded by other work (CI's fuzzers) that has taken more than ten seconds.
         poll("window manager up",
-             lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout)
+             lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout,
+             seconds=60)
         passed = 0
         for case in CASES:
             try:

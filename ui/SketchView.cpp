@@ -145,8 +145,7 @@ public:
         QPolygonF points;
         for (std::size_t j = 0; j < sketch_.joints.size(); ++j) {
             points << scenePoint(sketch_.joints[j]);
-            if (overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size()) {
-                // Either way the swing takes it.
+            if (swingsJoints()) { // either way the swing takes it
                 points << displaced(j) << 2 * scenePoint(sketch_.joints[j]) - displaced(j);
             }
         }
@@ -211,7 +210,7 @@ public:
             painter->drawPath(supportPath(s));
             painter->restore();
         }
-        if (overlay_.mechanism && overlay_.mechanism->size() == joints.size()) {
+        if (swingsJoints()) {
             QList<QLineF> shape;
             for (const Member &m : sketch_.members)
                 shape << QLineF(displaced(m.a), displaced(m.b));

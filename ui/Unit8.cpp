@@ -788,6 +788,9 @@ void TForm8::solveLoads()
                             statics->solution != Solution::NeedsStiffness;
         if (solved)
             forces_ = statics;
+        // The mechanism drawn is the one the load moves, as the note says.
+        if (statics && statics->solution == Solution::None && statics->movedBy)
+            mechanism_ = *statics->movedBy;
         // What the drawing shows of them, for a screen reader.
         QStringList lines;
         if (solved) {

@@ -982,6 +982,36 @@ private slots:
         QCOMPARE(Form8->sketch().loads.at(0).joint, std::size_t(1));
     }
 
+    // A triangle on three rollers slides sideways: a side load cannot be carried. The panel
+    // says which mechanism it moves, and that mechanism is drawn, moving; a load straight down
+    // it carries, but only as it stands.
+    void aLoadOnAMechanismIsExplainedNotSolved()
+    {
+        Sketch triangle =
+            test::sketchOf(StructureKind::Truss, {{0, 0}, {4, 0}, {2, 3}}, {{0, 1}, {1, 2}, {2, 0}},
+                           {{0, SupportType::Roller}, {1, SupportType::Roller}});
+        triangle.loads = {{2, wholeNumber(5), std::nullopt, std::nullopt}};
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("sliding.frames"))).toStdString();
+        writeFileWhole(path, writeSketch(triangle));
+        QVERIFY(Form8->openLocal(path));
+        QTRY_VERIFY2(
+            Form8->Label8->text().contains(QS(
+                "این بار سازوکار 1 را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.")),
+            qPrintable(Form8->Label8->text()));
+        QVERIFY(!Form8->View->showsForces());
+        QVERIFY(Form8->Label12->text().isEmpty());
+        QTRY_VERIFY(Form8->View->showsMechanism());
+        QVERIFY(Form8->Swing->isEnabled());
+        tool(TForm8::Tool::Load);
+        answerNextTexts({QString(), QS("-5")}, 0);
+        clickAt({2, 3});
+        QTRY_VERIFY(Form8->Label8->text().contains(QS(
+            "سازه این بار را تنها در همین وضع تحمل می‌کند.")));
+        QTRY_VERIFY(Form8->View->showsForces());
+    }
+
     // A panel with both diagonals (√2 long) carries its load redundantly: the forces come in
     // floating point, and the panel says so.
     void approximateForcesAreSaidSo()

@@ -23,4 +23,16 @@ inline Sketch sketchOf(StructureKind kind, std::vector<Joint> joints, std::vecto
             {}};
 }
 
+// A three-hinged portal 6 wide and 4 high on two pins, its beam under 2 kN/m down: the feet
+// take wL/2 = 6 kN up and wL²/8h = 9/4 kN inwards, the knees 9 kN·m.
+inline Sketch loadedPortal()
+{
+    Sketch portal = sketchOf(StructureKind::Frame, {{0, 0}, {0, 4}, {3, 4}, {6, 4}, {6, 0}},
+                             {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
+                             {{0, SupportType::Pin}, {4, SupportType::Pin}}, {2});
+    portal.memberLoads = {{1, Number{"-2", false}, LoadDirection::Y},
+                          {2, Number{"-2", false}, LoadDirection::Y}};
+    return portal;
+}
+
 } // namespace frames::test

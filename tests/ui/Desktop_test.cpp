@@ -173,15 +173,10 @@ private slots:
         QTRY_VERIFY(Form8->View->showsForces());
         Form8->View->fitAll();
         save(Form8, QS("sketch-forces"));
-        Sketch portal = test::sketchOf(
-            StructureKind::Frame, {{0, 0}, {0, 4}, {3, 4}, {6, 4}, {6, 0}},
-            {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {{0, SupportType::Pin}, {4, SupportType::Pin}}, {2});
-        portal.memberLoads = {{1, wholeNumber(-2), LoadDirection::Y},
-                              {2, wholeNumber(-2), LoadDirection::Y}};
         QTemporaryDir scratch;
         const std::string path =
             QFile::encodeName(scratch.filePath(QS("portal.frames"))).toStdString();
-        writeFileWhole(path, writeSketch(portal));
+        writeFileWhole(path, writeSketch(test::loadedPortal()));
         QVERIFY(Form8->openLocal(path));
         QTRY_VERIFY(Form8->View->showsForces());
         Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));

@@ -784,11 +784,7 @@ private slots:
     void aLargeSketchIsAnalysedAsideAndItsStatesAreNotDrawn()
     {
         const Sketch lattice = test::lattice(40, 40);
-        QTemporaryDir scratch;
-        const std::string path =
-            QFile::encodeName(scratch.filePath(QS("lattice.frames"))).toStdString();
-        writeFileWhole(path, writeSketch(lattice));
-        QVERIFY(Form8->openLocal(path));
+        QVERIFY(openSketch(lattice));
         QCOMPARE(Form8->MaskEdit6->text(), QS("…"));
         QCOMPARE(Form8->Label8->text(), QS("رتبهٔ ماتریس تعادل در حال محاسبه است…"));
         // m = 2 × 39 × 40 + 39² = 4,641, r = 3, j = 1,600: n = m + r - 2j = 1,444 states.
@@ -991,11 +987,7 @@ private slots:
             test::sketchOf(StructureKind::Truss, {{0, 0}, {4, 0}, {2, 3}}, {{0, 1}, {1, 2}, {2, 0}},
                            {{0, SupportType::Roller}, {1, SupportType::Roller}});
         triangle.loads = {{2, wholeNumber(5), std::nullopt, std::nullopt}};
-        QTemporaryDir scratch;
-        const std::string path =
-            QFile::encodeName(scratch.filePath(QS("sliding.frames"))).toStdString();
-        writeFileWhole(path, writeSketch(triangle));
-        QVERIFY(Form8->openLocal(path));
+        QVERIFY(openSketch(triangle));
         QTRY_VERIFY2(
             Form8->Label8->text().contains(QS(
                 "این بار سازوکار 1 را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.")),
@@ -1025,11 +1017,7 @@ private slots:
                      {{2, wholeNumber(5), std::nullopt, std::nullopt}},
                      {},
                      {}};
-        QTemporaryDir scratch;
-        const std::string path =
-            QFile::encodeName(scratch.filePath(QS("panel.frames"))).toStdString();
-        writeFileWhole(path, writeSketch(panel));
-        QVERIFY(Form8->openLocal(path));
+        QVERIFY(openSketch(panel));
         QTRY_VERIFY2(
             Form8->Label8->text().endsWith(QS(
                 "نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای نامعین "
@@ -1050,11 +1038,7 @@ private slots:
                            {{0, SupportType::Fixed}, {2, SupportType::Roller}});
         beam.memberLoads = {{0, wholeNumber(-2), LoadDirection::Y},
                             {1, wholeNumber(-2), LoadDirection::Y}};
-        QTemporaryDir scratch;
-        const std::string path =
-            QFile::encodeName(scratch.filePath(QS("propped.frames"))).toStdString();
-        writeFileWhole(path, writeSketch(beam));
-        QVERIFY(Form8->openLocal(path));
+        QVERIFY(openSketch(beam));
         const QString prop = QS("واکنش تکیه‌گاه 1 (گره 2): x = 0 kN، y = 6 kN");
         QTRY_VERIFY2(Form8->View->accessibleDescription().contains(prop),
                      qPrintable(Form8->View->accessibleDescription()));
@@ -1220,18 +1204,7 @@ private slots:
     // on the tension side: outside the columns at the knees.
     void aPortalsMomentDiagramLiesOnItsTensionSide()
     {
-        Sketch portal = test::sketchOf(
-            StructureKind::Frame, {{0, 0}, {0, 4}, {3, 4}, {6, 4}, {6, 0}},
-            {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {{0, SupportType::Pin}, {4, SupportType::Pin}}, {2});
-        portal.memberLoads = {{1, wholeNumber(-2), LoadDirection::Y},
-                              {2, wholeNumber(-2), LoadDirection::Y}};
-        QTemporaryDir scratch;
-        const QString path = scratch.filePath(QS("portal.frames"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(writeSketch(portal)));
-        file.close();
-        QVERIFY(Form8->open(path));
+        QVERIFY(openSketch(test::loadedPortal()));
         QTRY_VERIFY(Form8->View->showsForces());
         const QStringList listed = Form8->Label12->text().split(u'\n');
         QVERIFY2(
@@ -1273,11 +1246,7 @@ private slots:
         Sketch full;
         for (std::int64_t i = 0; i < 100'000; ++i)
             full.joints.push_back({i % 1000, i / 1000});
-        QTemporaryDir scratch;
-        const std::string path =
-            QFile::encodeName(scratch.filePath(QS("full.frames"))).toStdString();
-        writeFileWhole(path, writeSketch(full));
-        QVERIFY(Form8->openLocal(path));
+        QVERIFY(openSketch(full));
         QString told;
         answerNextBox(QMessageBox::Ok, &told);
         Form8->MaskEdit8->setText(QS("5000"));
@@ -1449,6 +1418,16 @@ private:
     Qt::LayoutDirection formDirection = Qt::LayoutDirectionAuto;
     QStringList formTexts; // the last form's fields as it opened
     int formChoice = -1;   // the last form's choice as it opened
+
+    // Opens the sketch as a file of its own, as a student would.
+    static bool openSketch(const Sketch &sketch)
+    {
+        QTemporaryDir scratch;
+        const std::string path =
+            QFile::encodeName(scratch.filePath(QS("sketch.frames"))).toStdString();
+        writeFileWhole(path, writeSketch(sketch));
+        return Form8->openLocal(path);
+    }
 
     // An entry of the file menu by its text.
     static QAction *fileMenuEntry(const QString &name)

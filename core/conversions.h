@@ -36,6 +36,9 @@ private:
 Count64 ReadCount64(std::u16string_view text);
 Count32 ReadCount32(std::u16string_view text);
 
+// The text in UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8Text(std::u16string_view text);
+
 // Decimal digits of the exact value, a leading "-" when negative; zero is "0".
 std::u16string CountText(Degree value);
 

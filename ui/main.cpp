@@ -1,29 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommandLine.h"
-#include "Guard.h"
-#include "Project1.h"
+#include "Analyze.h"
+#include "StartModule.h"
 
-#include <malloc.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The window module: beside the program first (the build tree), then where it is installed.
+using Start = int (*)(int, char *[]);
+Start windowsEntry()
+{
+    std::string beside;
+    char self[4096];
+    const ssize_t size = ::readlink("/proc/self/exe", self, sizeof self);
+    if (size > 0 && std::size_t(size) < sizeof self) {
+        beside.assign(self, std::size_t(size));
+        beside = beside.substr(0, beside.rfind('/') + 1) + "frames-window.so";
+    }
+    std::string failure;
+    for (const std::string &path : {beside, std::string(FRAMES_WINDOW_MODULE)}) {
+        if (path.empty() || ::access(path.c_str(), F_OK) != 0)
+            continue;
+        // Global, as when the toolkit is linked to the program: its libraries look up their
+        // own symbols by name.
+        if (void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+            if (void *entry = ::dlsym(module, framesStartEntry))
+                return reinterpret_cast<Start>(entry);
+        }
+        failure = ::dlerror();
+    }
+    std::fprintf(stderr, "frames: cannot load the windows: %s\n",
+                 failure.empty() ? FRAMES_WINDOW_MODULE " is missing" : failure.c_str());
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setApplicationVersion(QStringLiteral(FRAMES_VERSION));
-    // The desktop matches the windows to their entry by it (Wayland's app_id).
-    QGuiApplication::setDesktopFileName(QStringLiteral(FRAMES_APP_ID));
-    if (const std::optional<int> status = frames::answerWithoutDisplay(argc, argv))
-        return *status;
-    // Large transient buffers of start-up (the window icon sent to the display, among others)
-    // go back to the system when freed, instead of raising the threshold and staying dirty.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // One heap for every thread: the toolkit's helper threads allocate little, and an arena of
-    // their own would keep its pages dirty for the program's whole life.
-    mallopt(M_ARENA_MAX, 1);
-    frames::catchNoDisplay();
-    frames::Application application(argc, argv);
-    frames::endOfStartMessages();
-    const frames::WindowArguments arguments = frames::windowArguments(argc, argv);
-    frames::Program program;
-    if (!arguments.files.empty())
-        program.openSketch(arguments.files.front());
-    return application.exec();
+    if (const std::optional<bool> json = frames::analysisAlone(argc, argv)) {
+        // Asked before anything opens a file, which would take a closed output's number.
+        const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+        return frames::analyze(frames::fileArguments(argc, argv), *json, outputOpen);
+    }
+    const Start start = windowsEntry();
+    return start ? start(argc, argv) : 1;
 }

@@ -68,9 +68,13 @@ dpkg-deb -f "$deb" Depends | grep -q 'fonts-wine' || fail "the package does not 
 echo "== installed with apt-get, started on X11"
 installed=true
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >/dev/null
-# Printing is a module of its own, loaded from the place the installed program names.
+# The windows and printing are modules of their own, loaded from the places the installed
+# program names.
+windows=$(dpkg -L frames | grep '/frames/frames-window\.so$') || fail "the package has no window module"
+grep -qF "$windows" /usr/bin/frames || fail "the installed program does not look for $windows"
 module=$(dpkg -L frames | grep '/frames/frames-print\.so$') || fail "the package has no printing module"
-grep -qF "$module" /usr/bin/frames || fail "the installed program does not look for $module"
+grep -qF "$module" "$windows" || fail "the installed windows do not look for $module"
+! ldd /usr/bin/frames | grep -q libQt6 || fail "the installed program links the toolkit itself"
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$scratch/display" >/dev/null 2>&1 &
 pids+=($!)
 wait_for 10 test -s "$scratch/display" || fail "Xvfb did not start"

@@ -1,0 +1,390 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Analyze.h"
+
+#include "SketchForces.h"
+#include "analysis.h"
+#include "conversions.h"
+#include "explanation.h"
+#include "sketch_file.h"
+#include "statics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frames {
+namespace {
+
+// Whether the bytes are UTF-8, as JSON's strings must be.
+bool validUtf8(const std::string &text)
+{
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error &) {
+        return false;
+    }
+}
+
+// A file name as a line of text shows it: as it is, or quoted as a JSON string where it holds
+// a control character (a newline would split the line) or bytes that are not UTF-8.
+std::string shownName(const std::string &path)
+{
+    const bool plain = validUtf8(path) &&
+                       std::none_of(path.begin(), path.end(),
+                                    [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
+    return plain ? path
+                 : nlohmann::json(path).dump(-1, ' ', false,
+                                             nlohmann::json::error_handler_t::replace);
+}
+
+// One file's summary in Persian, with the symbols of the calculators.
+std::string summary(const Sketch &sketch, const Analysis &a)
+{
+    const SketchCounts &n = a.counts;
+    std::string counts = "j = " + std::to_string(n.j) + "، m = " + std::to_string(n.m) +
+                         "، r = " + std::to_string(n.r);
+    if (sketch.kind == StructureKind::Frame)
+        counts += "، c = " + std::to_string(n.c);
+    counts += "، n = " + utf8Text(CountText(n.degree));
+    std::string text = (sketch.kind == StructureKind::Truss ? "خرپا" : "قاب") +
+                       std::string("؛ ") + counts + "؛ rank = " + std::to_string(a.rank) +
+                       "، s = " + std::to_string(a.selfStress) +
+                       "، k = " + std::to_string(a.mechanisms);
+    const std::u16string verdict = verdictOf(a);
+    if (!verdict.empty())
+        text += "؛ " + utf8Text(verdict);
+    return text;
+}
+
+// A sketch's degree, 3m + r - 3j - c at most in size, is a 64-bit integer.
+static_assert(3 * sketchLimits::members + 3 * sketchLimits::joints + 3 * sketchLimits::joints +
+                  2 * sketchLimits::members <
+              std::size_t(std::numeric_limits<std::int64_t>::max()));
+
+// An amount in JSON: its exact text, or twelve significant digits.
+std::string jsonAmount(const Amount &amount)
+{
+    return amount.exact() ? exactText(amount) : decimalText(amount);
+}
+
+const char *solutionName(Solution solution)
+{
+    switch (solution) {
+    case Solution::Exact:
+        return "exact";
+    case Solution::Approximate:
+        return "approximate";
+    case Solution::Unstable:
+        return "unstable";
+    case Solution::None:
+    case Solution::NeedsStiffness:
+        break;
+    }
+    return "none";
+}
+
+// The statics' members of a JSON line, each after a comma. Written directly: their values are
+// ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has many.
+std::string staticsJson(const Statics &statics)
+{
+    std::string out = R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
+    if (statics.movedBy)
+        out += R"(,"movedBy":)" + std::to_string(*statics.movedBy);
+    if (statics.solution == Solution::None)
+        return out;
+    const auto value = [&](const char *key, const Amount &amount) {
+        out += R"(,")";
+        out += key;
+        out += R"(":")";
+        out += jsonAmount(amount);
+        out += '"';
+    };
+    const auto pair = [&](const char *key, const std::array<Amount, 2> &amounts) {
+        out += R"(,")";
+        out += key;
+        out += R"(":[")" + jsonAmount(amounts[0]) + R"(",")" + jsonAmount(amounts[1]) + R"("])";
+    };
+    out += R"(,"reactions":[)";
+    for (const Reaction &r : statics.reactions) {
+        if (&r != &statics.reactions.front())
+            out += ',';
+        out +=
+            R"({"support":)" + std::to_string(r.support) + R"(,"joint":)" + std::to_string(r.joint);
+        value("x", r.x);
+        value("y", r.y);
+        if (r.m)
+            value("m", *r.m);
+        out += '}';
+    }
+    out += R"(],"forces":[)";
+    for (const MemberForces &f : statics.forces) {
+        if (&f != &statics.forces.front())
+            out += ',';
+        out += R"({"member":)" + std::to_string(f.member);
+        value("xa", f.xa);
+        value("ya", f.ya);
+        value("xb", f.xb);
+        value("yb", f.yb);
+        if (f.ma) {
+            value("ma", *f.ma);
+            value("mb", *f.mb);
+        }
+        value("axial", f.axial);
+        if (f.shear) {
+            pair("shear", *f.shear);
+            pair("moment", *f.moment);
+        }
+        if (f.maxMoment) {
+            out += R"(,"maxMoment":{"value":")" + jsonAmount(f.maxMoment->value) + R"(","at":")" +
+                   jsonAmount(f.maxMoment->at) + R"("})";
+        }
+        out += '}';
+    }
+    return out + ']';
+}
+
+// The reactions and member forces, a line each, every line beginning with the file's name.
+std::string staticsLines(const std::string &name, const Statics &statics)
+{
+    std::string out;
+    for (const std::string &line : forcesLines(statics))
+        out += name + ": " + line + "\n";
+    return out;
+}
+
+// Why the forces need stiffness the sketch does not give, in English after "FILE: ".
+std::string stiffnessWanted(const Statics &statics)
+{
+    const auto list = [](const std::vector<std::size_t> &members) {
+        std::string text;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            text += (i ? ", " : "") + std::to_string(members[i]);
+        return text;
+    };
+    std::string text = "the forces need the stiffness of members a state of self-stress "
+                       "deforms without work";
+    if (!statics.needEA.empty() || !statics.needEI.empty()) {
+        text += ":";
+        if (!statics.needEA.empty())
+            text += " EA of " + list(statics.needEA);
+        if (!statics.needEA.empty() && !statics.needEI.empty())
+            text += ";";
+        if (!statics.needEI.empty())
+            text += " EI of " + list(statics.needEI);
+    }
+    return text;
+}
+
+nlohmann::ordered_json supportJson(const Support &s)
+{
+    nlohmann::ordered_json out = {{"joint", s.joint}, {"type", supportTypeName(s.type)}};
+    if (s.type == SupportType::Roller)
+        out["normal"] = {s.normalX, s.normalY};
+    return out;
+}
+
+// The generic verdict, the kinds of mechanism and the suggestions, as members of the line.
+void explanationJson(const Explanation &e, nlohmann::ordered_json &line)
+{
+    line["generic"] = {{"selfStress", e.generic.selfStress}, {"mechanisms", e.generic.mechanisms}};
+    line["rigidBodyMechanisms"] = e.rigidBody;
+    if (e.stabilize) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Addition &a : *e.stabilize) {
+            if (a.isMember)
+                list.push_back({{"member", {a.member.a, a.member.b}}});
+            else
+                list.push_back({{"support", supportJson(a.support)}});
+        }
+        line["stabilize"] = std::move(list);
+    }
+    if (e.removable) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Release &r : *e.removable) {
+            switch (r.what) {
+            case Release::What::Member:
+                list.push_back({{"member", r.index}});
+                break;
+            case Release::What::Support: {
+                nlohmann::ordered_json entry = {
+                    {"support", r.index},
+                    {"becomes", r.becomes ? supportTypeName(r.becomes->type) : "none"}};
+                if (r.becomes && r.becomes->type == SupportType::Roller)
+                    entry["normal"] = {r.becomes->normalX, r.becomes->normalY};
+                list.push_back(std::move(entry));
+                break;
+            }
+            case Release::What::Hinge:
+                list.push_back({{"hinge", r.index}});
+                break;
+            }
+        }
+        line["removable"] = std::move(list);
+    }
+}
+
+// The explanation's lines, each after the file's name.
+std::string explanationLines(const std::string &name, const Sketch &sketch, const Analysis &a,
+                             const Explanation &e)
+{
+    std::string out;
+    const auto line = [&](const std::u16string &text) {
+        if (!text.empty())
+            out += name + ": " + utf8Text(text) + "\n";
+    };
+    if (a.counts.j == 0)
+        return out;
+    line(genericText(a, e));
+    line(mechanismKindsText(a, e));
+    if (e.stabilize)
+        line(stabilizeText(*e.stabilize));
+    if (e.removable)
+        line(removableText(sketch, *e.removable));
+    return out;
+}
+
+std::string jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a,
+                     const Explanation &explanation, const std::optional<Statics> &statics)
+{
+    nlohmann::ordered_json line = {
+        {"file", path},
+        {"kind", kindName(sketch.kind)},
+        {"joints", a.counts.j},
+        {"members", a.counts.m},
+        {"reactions", a.counts.r},
+        {"conditions", a.counts.c},
+        {"degree", std::int64_t(a.counts.degree)},
+        {"rank", a.rank},
+        {"selfStress", a.selfStress},
+        {"mechanisms", a.mechanisms},
+    };
+    explanationJson(explanation, line);
+    if (!statics)
+        return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Under loads "reactions" are the supports' forces; their count is the rank's business.
+    line.erase("reactions");
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.pop_back(); // the closing brace
+    return text + staticsJson(*statics) + '}';
+}
+
+// Standard output that cannot be written is a failure: the analysis would be lost unseen.
+int outputFailed()
+{
+    std::fprintf(stderr, "frames: cannot write the results: %s\n", std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+
+std::vector<std::string> fileArguments(int argc, char *argv[])
+{
+    std::vector<std::string> files;
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (!onlyFiles && word == "--")
+            onlyFiles = true;
+        else if (onlyFiles || !word.starts_with('-') || word == "-")
+            files.push_back(word);
+    }
+    return files;
+}
+
+std::optional<bool> analysisAlone(int argc, char *argv[])
+{
+    bool analyze = false, json = false, file = false, onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (onlyFiles || !word.starts_with('-') || word == "-")
+            file = true;
+        else if (word == "--")
+            onlyFiles = true;
+        else if (word == "--analyze")
+            analyze = true;
+        else if (word == "--json")
+            json = true;
+        else
+            return std::nullopt;
+    }
+    return analyze && file ? std::optional(json) : std::nullopt;
+}
+
+int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
+{
+    if (!outputOpen) {
+        errno = EBADF;
+        return outputFailed();
+    }
+    int status = 0;
+    const auto refused = [&](const std::string &path, const char *reason) {
+        if (std::fflush(stdout) != 0)
+            return false;
+        std::fprintf(stderr, "%s: %s\n", shownName(path).c_str(), reason);
+        status = 2;
+        return true;
+    };
+    for (const std::string &path : files) {
+        try {
+            const Sketch sketch = readSketchFile(path);
+            const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+            // The rank in general position takes a processor of its own beside the exact one,
+            // and is called off where the exact rank leaves it nothing to add.
+            std::atomic<bool> needless = false;
+            auto generic = std::async(std::launch::async, [&] {
+                try {
+                    return std::optional(genericOf(sketch, &needless));
+                } catch (const Stopped &) {
+                    return std::optional<GenericVerdict>();
+                }
+            });
+            const Analysis analysis = analyse(sketch, equilibrium);
+            const std::optional<GenericVerdict> known = genericFromExact(analysis);
+            needless = known.has_value();
+            const GenericVerdict general = known ? *known : *generic.get();
+            const Explanation explanation = explanationOf(sketch, equilibrium, analysis, general);
+            std::optional<Statics> statics;
+            if (hasLoads(sketch))
+                statics = staticsOf(sketch, equilibrium, analysis);
+            if (statics && statics->solution == Solution::NeedsStiffness) {
+                if (!refused(path, stiffnessWanted(*statics).c_str()))
+                    return outputFailed();
+                continue;
+            }
+            std::string out = json ? jsonLine(path, sketch, analysis, explanation, statics)
+                                   : shownName(path) + ": " + summary(sketch, analysis);
+            out += "\n";
+            if (!json)
+                out += explanationLines(shownName(path), sketch, analysis, explanation);
+            if (!json && statics)
+                out += staticsLines(shownName(path), *statics);
+            if (std::fputs(out.c_str(), stdout) < 0)
+                return outputFailed();
+        } catch (const SketchError &error) {
+            if (!refused(path, error.what()))
+                return outputFailed();
+        } catch (const TooLarge &error) {
+            if (!refused(path, error.what()))
+                return outputFailed();
+        }
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return outputFailed();
+    return status;
+}
+
+} // namespace frames

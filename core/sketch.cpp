@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace frames {
@@ -122,6 +123,20 @@ int reactionsOf(SupportType type)
     return 0;
 }
 
+namespace {
+
+// Pairs of grid coordinates or of joints, as keys: a sketch of many joints is checked in one
+// pass of hashing.
+struct PairHash {
+    template <class T> std::size_t operator()(const std::pair<T, T> &p) const
+    {
+        const std::uint64_t mixed = std::uint64_t(p.first) * 0x9E3779B97F4A7C15u ^ std::uint64_t(p.second);
+        return std::size_t(mixed ^ (mixed >> 29));
+    }
+};
+
+} // namespace
+
 void validate(const Sketch &sketch)
 {
     const bool truss = sketch.kind == StructureKind::Truss;
@@ -134,7 +149,8 @@ void validate(const Sketch &sketch)
         return n >= -sketchLimits::coordinate && n <= sketchLimits::coordinate;
     };
     const std::string limit = std::to_string(sketchLimits::coordinate);
-    std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> atPoint;
+    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, PairHash> atPoint;
+    atPoint.reserve(j);
     for (std::size_t i = 0; i < j; ++i) {
         const Joint &joint = sketch.joints[i];
         if (!inRange(joint.x) || !inRange(joint.y))
@@ -143,7 +159,8 @@ void validate(const Sketch &sketch)
         if (!fresh)
             refuse(Reason::JointsAtOnePoint, {str(at->second), str(i)});
     }
-    std::map<std::pair<std::size_t, std::size_t>, std::size_t> joined;
+    std::unordered_map<std::pair<std::size_t, std::size_t>, std::size_t, PairHash> joined;
+    joined.reserve(sketch.members.size());
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
         for (std::size_t end : {m.a, m.b}) {

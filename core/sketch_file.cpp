@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -99,11 +100,22 @@ struct Nesting {
 };
 Nesting nestingOf(std::string_view bytes)
 {
+    // Most bytes are digits, names and blanks: a table passes them by with one test.
+    static constexpr auto marks = [] {
+        std::array<bool, 256> marked{};
+        for (const unsigned char c : std::string_view("\"\\[]{}"))
+            marked[c] = true;
+        return marked;
+    }();
     Nesting nesting;
     int depth = 0;
     bool inString = false, escaped = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
+        if (!marks[static_cast<unsigned char>(c)]) {
+            escaped = false;
+            continue;
+        }
         if (inString) {
             if (escaped)
                 escaped = false;

@@ -213,6 +213,19 @@ Analysis analyse(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Sto
     return analysis;
 }
 
+std::optional<Analysis> presumedStable(const Sketch &sketch, const EquilibriumMatrix &equilibrium)
+{
+    Analysis analysis;
+    analysis.counts = countsOf(sketch);
+    analysis.unknowns = std::int64_t(equilibrium.matrix.columns.size());
+    analysis.equations = std::int64_t(equilibrium.matrix.rows);
+    if (analysis.unknowns < analysis.equations)
+        return std::nullopt;
+    analysis.rank = analysis.equations;
+    analysis.selfStress = analysis.unknowns - analysis.rank;
+    return analysis;
+}
+
 bool basesWithinReach(const Analysis &analysis)
 {
     // Each state is as long as the unknowns, each mechanism as the equations: beyond some

@@ -47,6 +47,10 @@ Analysis analyse(const Sketch &sketch, Stop stop = nullptr);
 // The same of a sketch whose equilibrium matrix is at hand.
 Analysis analyse(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
 
+// The analysis the sketch has if it is stable, its rank as large as its equations, where its
+// unknowns leave room for that.
+std::optional<Analysis> presumedStable(const Sketch &sketch, const EquilibriumMatrix &equilibrium);
+
 // Exact bases to draw: each self-stress state gives every unknown (indexed as the matrix's
 // columns); each mechanism gives every joint's displacement x, y (and rotation in a frame) and
 // each freed end's rotation (indexed as the matrix's rows). Big integers: for sketches of a

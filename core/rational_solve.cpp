@@ -46,6 +46,7 @@ std::optional<std::pair<mpz_class, mpz_class>> reconstructed(const mpz_class &a,
 struct Factored {
     FactorsModulo factors;
     std::vector<std::uint32_t> position; // each unknown's number in the elimination
+    std::size_t rank = 0;
 };
 
 Factored factored(const IntegerSystem &system, u64 p, Stop stop)
@@ -86,10 +87,9 @@ Factored factored(const IntegerSystem &system, u64 p, Stop stop)
     }
     out.factors.p = p;
     constexpr std::size_t widestBand = 1'024;
-    if (band <= widestBand)
-        rankModulo(equations, p, eliminationBudget, stop, &out.factors);
-    else
-        sparseRankModulo(equations, p, eliminationBudget, stop, &out.factors);
+    out.rank = band <= widestBand
+                   ? rankModulo(equations, p, eliminationBudget, stop, &out.factors)
+                   : sparseRankModulo(equations, p, eliminationBudget, stop, &out.factors);
     return out;
 }
 
@@ -327,10 +327,13 @@ private:
 };
 
 // Lifts with one prime: nothing where the equations are inconsistent modulo it, an empty
-// solution where the lifting passed its bound without a fraction that checks out.
-std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p, Stop stop)
+// solution where the lifting passed its bound without a fraction that checks out. The rank of
+// the equations modulo the prime goes to rank.
+std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p, Stop stop,
+                                             std::size_t &rank)
 {
     const Factored f = factored(system, p, stop);
+    rank = f.rank;
     const double bits = 2 * hadamardBits(system) + 64;
     const int most = int(bits / std::log2(double(p))) + 2;
     const bool fits = small(system);
@@ -388,9 +391,10 @@ RationalSolution solveRational(const IntegerSystem &system, Stop stop)
 {
     // A second prime confirms a contradiction, or takes over from an unlucky first one.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::optional<std::vector<mpq_class>> x = lifted(system, randomPrime(), stop);
+        std::size_t rank = 0;
+        const std::optional<std::vector<mpq_class>> x = lifted(system, randomPrime(), stop, rank);
         if (x && (!x->empty() || system.unknowns == 0))
-            return {true, *x};
+            return {true, *x, rank};
         if (!x && attempt == 1)
             return {false, {}};
     }

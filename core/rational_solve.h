@@ -36,6 +36,9 @@ public:
 struct RationalSolution {
     bool consistent = false;
     std::vector<mpq_class> x;
+    // The rank of the equations modulo the prime that found x: where it is the number of
+    // unknowns, so is their rank over the rationals, and x is the only solution.
+    std::size_t rank = 0;
 };
 RationalSolution solveRational(const IntegerSystem &system, Stop stop = nullptr);
 

@@ -130,7 +130,8 @@ namespace {
 struct PairHash {
     template <class T> std::size_t operator()(const std::pair<T, T> &p) const
     {
-        const std::uint64_t mixed = std::uint64_t(p.first) * 0x9E3779B97F4A7C15u ^ std::uint64_t(p.second);
+        const std::uint64_t mixed =
+            (std::uint64_t(p.first) * 0x9E3779B97F4A7C15u) ^ std::uint64_t(p.second);
         return std::size_t(mixed ^ (mixed >> 29));
     }
 };

@@ -836,13 +836,12 @@ void nameWanted(const Sketch &sketch, const std::vector<Geometry> &geometry,
 
 } // namespace
 
-Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
-{
-    return staticsOf(sketch, equilibriumMatrixOf(sketch), analysis, stop);
-}
+namespace {
 
-Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
-                  Stop stop)
+// The forces; where they are found exactly, the rank modulo a prime of the system that gave
+// them goes to *exactRank.
+Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
+                 Stop stop, std::size_t *exactRank)
 {
     const Q grid = gridOf(sketch);
     std::vector<Geometry> geometry;
@@ -946,6 +945,8 @@ Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analy
         }
         if (solved) {
             const RationalSolution &solution = *solved;
+            if (exactRank)
+                *exactRank = solution.rank;
             if (!solution.consistent) {
                 out.solution = Solution::None;
                 return out;
@@ -991,6 +992,36 @@ Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analy
     }
     Results<double>(sketch, geometry, grid.get_d(), total, roots).into(*t, out);
     return out;
+}
+
+} // namespace
+
+Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop)
+{
+    return staticsOf(sketch, equilibriumMatrixOf(sketch), analysis, stop);
+}
+
+Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
+                  Stop stop)
+{
+    return forcesOf(sketch, eq, analysis, stop, nullptr);
+}
+
+std::optional<std::pair<Analysis, Statics>>
+determinateStatics(const Sketch &sketch, const EquilibriumMatrix &eq, Stop stop)
+{
+    const std::optional<Analysis> presumed = presumedStable(sketch, eq);
+    if (!presumed || presumed->selfStress != 0 || !hasLoads(sketch))
+        return std::nullopt;
+    std::size_t rank = 0;
+    try {
+        Statics statics = forcesOf(sketch, eq, *presumed, stop, &rank);
+        if (rank == std::size_t(presumed->rank))
+            return std::pair(*presumed, std::move(statics));
+    } catch (const TooLarge &) {
+        // The rank's own elimination says so, in its own words.
+    }
+    return std::nullopt;
 }
 
 } // namespace frames

@@ -100,4 +100,12 @@ Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop = nu
 Statics staticsOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
                   Stop stop = nullptr);
 
+// A sketch with as many unknowns as equations, under loads: its analysis and its forces, as
+// analyse and staticsOf give them, from one elimination, where the one modulo a prime that
+// finds the forces shows the matrix nonsingular (its rank there is never above the rank over
+// the rationals). Nothing otherwise, and where the budgets are passed: then the two steps
+// apart say what there is. Throws Stopped when stop is set.
+std::optional<std::pair<Analysis, Statics>>
+determinateStatics(const Sketch &sketch, const EquilibriumMatrix &eq, Stop stop = nullptr);
+
 } // namespace frames

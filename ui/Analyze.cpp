@@ -43,9 +43,9 @@ bool validUtf8(const std::string &text)
 // a control character (a newline would split the line) or bytes that are not UTF-8.
 std::string shownName(const std::string &path)
 {
-    const bool plain = validUtf8(path) &&
-                       std::none_of(path.begin(), path.end(),
-                                    [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
+    const bool plain = validUtf8(path) && std::none_of(path.begin(), path.end(), [](char c) {
+                           return (unsigned char)c < 0x20 || c == 0x7f;
+                       });
     return plain ? path
                  : nlohmann::json(path).dump(-1, ' ', false,
                                              nlohmann::json::error_handler_t::replace);
@@ -60,8 +60,8 @@ std::string summary(const Sketch &sketch, const Analysis &a)
     if (sketch.kind == StructureKind::Frame)
         counts += "، c = " + std::to_string(n.c);
     counts += "، n = " + utf8Text(CountText(n.degree));
-    std::string text = (sketch.kind == StructureKind::Truss ? "خرپا" : "قاب") +
-                       std::string("؛ ") + counts + "؛ rank = " + std::to_string(a.rank) +
+    std::string text = (sketch.kind == StructureKind::Truss ? "خرپا" : "قاب") + std::string("؛ ") +
+                       counts + "؛ rank = " + std::to_string(a.rank) +
                        "، s = " + std::to_string(a.selfStress) +
                        "، k = " + std::to_string(a.mechanisms);
     const std::u16string verdict = verdictOf(a);
@@ -352,13 +352,19 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
                     return std::optional<GenericVerdict>();
                 }
             });
-            const Analysis analysis = analyse(sketch, equilibrium);
+            // A loaded sketch whose rank the solution shows takes one elimination, not two.
+            std::optional<std::pair<Analysis, Statics>> determinate =
+                determinateStatics(sketch, equilibrium);
+            const Analysis analysis =
+                determinate ? determinate->first : analyse(sketch, equilibrium);
             const std::optional<GenericVerdict> known = genericFromExact(analysis);
             needless = known.has_value();
             const GenericVerdict general = known ? *known : *generic.get();
             const Explanation explanation = explanationOf(sketch, equilibrium, analysis, general);
             std::optional<Statics> statics;
-            if (hasLoads(sketch))
+            if (determinate)
+                statics = std::move(determinate->second);
+            else if (hasLoads(sketch))
                 statics = staticsOf(sketch, equilibrium, analysis);
             if (statics && statics->solution == Solution::NeedsStiffness) {
                 if (!refused(path, stiffnessWanted(*statics).c_str()))

@@ -255,6 +255,41 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
     }
 }
 
+// A random truss (even rounds) or frame of a few joints on a small grid, two supports and a
+// load on its last joint (a member load too on a frame's first member).
+Sketch randomLoaded(std::mt19937 &random, int round)
+{
+    Sketch sketch;
+    const bool frame = round % 2 == 1;
+    sketch.kind = frame ? StructureKind::Frame : StructureKind::Truss;
+    std::set<std::pair<int, int>> points;
+    const int joints = 3 + int(random() % 5);
+    while (int(sketch.joints.size()) < joints) {
+        const std::pair<int, int> p(int(random() % 7), int(random() % 5));
+        if (points.insert(p).second)
+            sketch.joints.push_back({p.first, p.second});
+    }
+    std::set<std::pair<std::size_t, std::size_t>> joined;
+    for (int i = 0; i < joints * 2; ++i) {
+        std::size_t a = random() % std::size_t(joints), b = random() % std::size_t(joints);
+        if (a != b && joined.insert(std::minmax(a, b)).second)
+            sketch.members.push_back({a, b});
+    }
+    const auto type = [&] {
+        const int t = int(random() % (frame ? 3 : 2));
+        return SupportType(t);
+    };
+    sketch.supports.push_back({0, type()});
+    sketch.supports.push_back({1, type(), int(random() % 3) - 1, 1});
+    sketch.loads.push_back({std::size_t(joints - 1), wholeNumber(int(random() % 11) - 5),
+                            wholeNumber(int(random() % 11) - 5),
+                            frame ? std::optional(Number{"3/2", true}) : std::nullopt});
+    if (frame && !sketch.members.empty())
+        sketch.memberLoads.push_back({0, wholeNumber(-2), LoadDirection::Normal});
+    validate(sketch);
+    return sketch;
+}
+
 // Random trusses and frames under random loads: whatever the solution says, the forces it
 // gives balance every joint and every member exactly (or, approximate, to twelve digits).
 TEST(StaticsTest, EverySolutionIsInEquilibrium)
@@ -262,34 +297,8 @@ TEST(StaticsTest, EverySolutionIsInEquilibrium)
     std::mt19937 random(26);
     int solvedCount = 0;
     for (int round = 0; round < 300; ++round) {
-        Sketch sketch;
-        const bool frame = round % 2 == 1;
-        sketch.kind = frame ? StructureKind::Frame : StructureKind::Truss;
-        std::set<std::pair<int, int>> points;
-        const int joints = 3 + int(random() % 5);
-        while (int(sketch.joints.size()) < joints) {
-            const std::pair<int, int> p(int(random() % 7), int(random() % 5));
-            if (points.insert(p).second)
-                sketch.joints.push_back({p.first, p.second});
-        }
-        std::set<std::pair<std::size_t, std::size_t>> joined;
-        for (int i = 0; i < joints * 2; ++i) {
-            std::size_t a = random() % std::size_t(joints), b = random() % std::size_t(joints);
-            if (a != b && joined.insert(std::minmax(a, b)).second)
-                sketch.members.push_back({a, b});
-        }
-        const auto type = [&] {
-            const int t = int(random() % (frame ? 3 : 2));
-            return SupportType(t);
-        };
-        sketch.supports.push_back({0, type()});
-        sketch.supports.push_back({1, type(), int(random() % 3) - 1, 1});
-        sketch.loads.push_back({std::size_t(joints - 1), wholeNumber(int(random() % 11) - 5),
-                                wholeNumber(int(random() % 11) - 5),
-                                frame ? std::optional(Number{"3/2", true}) : std::nullopt});
-        if (frame && !sketch.members.empty())
-            sketch.memberLoads.push_back({0, wholeNumber(-2), LoadDirection::Normal});
-        validate(sketch);
+        const Sketch sketch = randomLoaded(random, round);
+        const bool frame = sketch.kind == StructureKind::Frame;
         const Statics statics = solved(sketch);
         if (statics.solution == Solution::None || statics.solution == Solution::NeedsStiffness)
             continue;
@@ -337,6 +346,57 @@ TEST(StaticsTest, EverySolutionIsInEquilibrium)
         }
     }
     EXPECT_GT(solvedCount, 50);
+}
+
+// Random sketches cut down to as many unknowns as equations: one elimination gives the analysis
+// and the forces exactly where the matrix is nonsingular, and they are what the two steps
+// apart give; a singular one (a mechanism and a state of self-stress) is left to them.
+TEST(StaticsTest, ADeterminateSketchIsRankedBySolvingIt)
+{
+    std::mt19937 random(29);
+    int determinate = 0, singular = 0;
+    for (int round = 0; round < 400; ++round) {
+        Sketch sketch = randomLoaded(random, round);
+        while (!sketch.members.empty() && equilibriumMatrixOf(sketch).matrix.columns.size() >
+                                              equilibriumMatrixOf(sketch).matrix.rows)
+            sketch.members.pop_back();
+        if (sketch.members.empty())
+            continue;
+        const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+        if (eq.matrix.columns.size() != eq.matrix.rows)
+            continue;
+        const Analysis analysis = analyse(sketch, eq);
+        const auto both = determinateStatics(sketch, eq);
+        ASSERT_EQ(both.has_value(), analysis.selfStress == 0 && analysis.mechanisms == 0)
+            << "round " << round;
+        if (!both) {
+            ++singular;
+            continue;
+        }
+        ++determinate;
+        EXPECT_EQ(both->first.rank, analysis.rank);
+        EXPECT_EQ(both->first.selfStress, 0);
+        EXPECT_EQ(both->first.mechanisms, 0);
+        const Statics apart = staticsOf(sketch, eq, analysis);
+        ASSERT_EQ(both->second.forces.size(), apart.forces.size());
+        for (std::size_t i = 0; i < apart.forces.size(); ++i) {
+            EXPECT_EQ(exactText(both->second.forces[i].axial), exactText(apart.forces[i].axial));
+            EXPECT_EQ(exactText(both->second.forces[i].xa), exactText(apart.forces[i].xa));
+        }
+        for (std::size_t i = 0; i < apart.reactions.size(); ++i)
+            EXPECT_EQ(exactText(both->second.reactions[i].y), exactText(apart.reactions[i].y));
+    }
+    EXPECT_GT(determinate, 20);
+    EXPECT_GT(singular, 5);
+
+    // A beam on three rollers: three unknowns a span and three rollers for nine equations,
+    // yet it slides sideways.
+    const Sketch rollers = readSketch(
+        sketchText("frame", R"({"x": 0, "y": 0}, {"x": 2, "y": 0}, {"x": 4, "y": 0})",
+                   R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+                   R"(, "supports": [{"joint": 0, "type": "roller"}, {"joint": 1, "type": "roller"},
+           {"joint": 2, "type": "roller"}], "loads": [{"joint": 0, "y": -6}])"));
+    EXPECT_FALSE(determinateStatics(rollers, equilibriumMatrixOf(rollers)));
 }
 
 } // namespace

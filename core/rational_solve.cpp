@@ -392,9 +392,9 @@ RationalSolution solveRational(const IntegerSystem &system, Stop stop)
     // A second prime confirms a contradiction, or takes over from an unlucky first one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::size_t rank = 0;
-        const std::optional<std::vector<mpq_class>> x = lifted(system, randomPrime(), stop, rank);
+        std::optional<std::vector<mpq_class>> x = lifted(system, randomPrime(), stop, rank);
         if (x && (!x->empty() || system.unknowns == 0))
-            return {true, *x, rank};
+            return {true, std::move(*x), rank};
         if (!x && attempt == 1)
             return {false, {}};
     }

@@ -944,14 +944,15 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
             out.fractionsTooLong = true;
         }
         if (solved) {
-            const RationalSolution &solution = *solved;
+            RationalSolution &solution = *solved;
             if (exactRank)
                 *exactRank = solution.rank;
             if (!solution.consistent) {
                 out.solution = Solution::None;
                 return out;
             }
-            std::vector<Q> t(solution.x.begin(), solution.x.begin() + std::ptrdiff_t(unknowns));
+            std::vector<Q> t = std::move(solution.x);
+            t.resize(unknowns);
             if (scale != 1) {
                 for (Q &value : t)
                     value /= scale;

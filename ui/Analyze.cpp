@@ -342,19 +342,22 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
         try {
             const Sketch sketch = readSketchFile(path);
             const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
-            // The rank in general position takes a processor of its own beside the exact one,
-            // and is called off where the exact rank leaves it nothing to add.
-            std::atomic<bool> needless = false;
-            auto generic = std::async(std::launch::async, [&] {
-                try {
-                    return std::optional(genericOf(sketch, &needless));
-                } catch (const Stopped &) {
-                    return std::optional<GenericVerdict>();
-                }
-            });
             // A loaded sketch whose rank the solution shows takes one elimination, not two.
             std::optional<std::pair<Analysis, Statics>> determinate =
                 determinateStatics(sketch, equilibrium);
+            // Otherwise the rank in general position takes a processor of its own beside the
+            // exact one, and is called off where the exact rank leaves it nothing to add.
+            std::atomic<bool> needless = false;
+            std::future<std::optional<GenericVerdict>> generic;
+            if (!determinate) {
+                generic = std::async(std::launch::async, [&] {
+                    try {
+                        return std::optional(genericOf(sketch, &needless));
+                    } catch (const Stopped &) {
+                        return std::optional<GenericVerdict>();
+                    }
+                });
+            }
             const Analysis analysis =
                 determinate ? determinate->first : analyse(sketch, equilibrium);
             const std::optional<GenericVerdict> known = genericFromExact(analysis);

@@ -77,9 +77,15 @@ double Amount::value() const
 std::string exactText(const Amount &amount)
 {
     if (const auto fraction = amount.fraction(); fraction && amount.root() == 1) {
-        std::string text = std::to_string(fraction->first);
-        if (fraction->second != 1 && fraction->first != 0)
-            text += "/" + std::to_string(fraction->second);
+        // Written without a temporary: a truss of many bars has many of them.
+        char digits[24];
+        std::string text(digits,
+                         std::to_chars(digits, digits + sizeof digits, fraction->first).ptr);
+        if (fraction->second != 1 && fraction->first != 0) {
+            text += '/';
+            text.append(digits,
+                        std::to_chars(digits, digits + sizeof digits, fraction->second).ptr);
+        }
         return text;
     }
     const mpq_class rational = amount.rational();

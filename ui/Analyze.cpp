@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace frames {
@@ -97,8 +99,48 @@ const char *solutionName(Solution solution)
     return "none";
 }
 
+void amountJson(std::string &out, std::string_view key, const Amount &amount)
+{
+    out += R"(,")";
+    out += key;
+    out += R"(":")";
+    out += jsonAmount(amount);
+    out += '"';
+}
+
+void pairJson(std::string &out, std::string_view key, const std::array<Amount, 2> &amounts)
+{
+    out += R"(,")";
+    out += key;
+    out += R"(":[")" + jsonAmount(amounts[0]) + R"(",")" + jsonAmount(amounts[1]) + R"("])";
+}
+
+void forcesJson(std::string &out, const MemberForces &f)
+{
+    out += R"({"member":)" + std::to_string(f.member);
+    amountJson(out, "xa", f.xa);
+    amountJson(out, "ya", f.ya);
+    amountJson(out, "xb", f.xb);
+    amountJson(out, "yb", f.yb);
+    if (f.ma) {
+        amountJson(out, "ma", *f.ma);
+        amountJson(out, "mb", *f.mb);
+    }
+    amountJson(out, "axial", f.axial);
+    if (f.shear) {
+        pairJson(out, "shear", *f.shear);
+        pairJson(out, "moment", *f.moment);
+    }
+    if (f.maxMoment) {
+        out += R"(,"maxMoment":{"value":")" + jsonAmount(f.maxMoment->value) + R"(","at":")" +
+               jsonAmount(f.maxMoment->at) + R"("})";
+    }
+    out += '}';
+}
+
 // The statics' members of a JSON line, each after a comma. Written directly: their values are
-// ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has many.
+// ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has many:
+// their members are written in parts side by side.
 std::string staticsJson(const Statics &statics)
 {
     std::string out = R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
@@ -106,54 +148,49 @@ std::string staticsJson(const Statics &statics)
         out += R"(,"movedBy":)" + std::to_string(*statics.movedBy);
     if (statics.solution == Solution::None)
         return out;
-    const auto value = [&](const char *key, const Amount &amount) {
-        out += R"(,")";
-        out += key;
-        out += R"(":")";
-        out += jsonAmount(amount);
-        out += '"';
-    };
-    const auto pair = [&](const char *key, const std::array<Amount, 2> &amounts) {
-        out += R"(,")";
-        out += key;
-        out += R"(":[")" + jsonAmount(amounts[0]) + R"(",")" + jsonAmount(amounts[1]) + R"("])";
-    };
     out += R"(,"reactions":[)";
     for (const Reaction &r : statics.reactions) {
         if (&r != &statics.reactions.front())
             out += ',';
         out +=
             R"({"support":)" + std::to_string(r.support) + R"(,"joint":)" + std::to_string(r.joint);
-        value("x", r.x);
-        value("y", r.y);
+        amountJson(out, "x", r.x);
+        amountJson(out, "y", r.y);
         if (r.m)
-            value("m", *r.m);
+            amountJson(out, "m", *r.m);
         out += '}';
     }
     out += R"(],"forces":[)";
-    for (const MemberForces &f : statics.forces) {
-        if (&f != &statics.forces.front())
-            out += ',';
-        out += R"({"member":)" + std::to_string(f.member);
-        value("xa", f.xa);
-        value("ya", f.ya);
-        value("xb", f.xb);
-        value("yb", f.yb);
-        if (f.ma) {
-            value("ma", *f.ma);
-            value("mb", *f.mb);
+    const std::vector<MemberForces> &forces = statics.forces;
+    const std::size_t n = forces.size();
+    constexpr std::size_t partSize = 2'000, mostParts = 8;
+    const std::size_t parts = std::clamp<std::size_t>(
+        std::min<std::size_t>(n / partSize, std::thread::hardware_concurrency()), 1, mostParts);
+    // About this much a member takes, of a truss's or a frame's.
+    const std::size_t perMember = n && forces.front().ma ? 220 : 110;
+    std::vector<std::string> written(parts);
+    const auto write = [&](std::size_t part) {
+        const std::size_t from = n * part / parts, to = n * (part + 1) / parts;
+        std::string &text = written[part];
+        text.reserve((to - from) * perMember);
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > 0)
+                text += ',';
+            forcesJson(text, forces[i]);
         }
-        value("axial", f.axial);
-        if (f.shear) {
-            pair("shear", *f.shear);
-            pair("moment", *f.moment);
-        }
-        if (f.maxMoment) {
-            out += R"(,"maxMoment":{"value":")" + jsonAmount(f.maxMoment->value) + R"(","at":")" +
-                   jsonAmount(f.maxMoment->at) + R"("})";
-        }
-        out += '}';
-    }
+    };
+    std::vector<std::future<void>> aside;
+    for (std::size_t part = 1; part < parts; ++part)
+        aside.push_back(std::async(std::launch::async, write, part));
+    write(0);
+    for (std::future<void> &part : aside)
+        part.get();
+    std::size_t size = out.size() + 1;
+    for (const std::string &text : written)
+        size += text.size();
+    out.reserve(size);
+    for (const std::string &text : written)
+        out += text;
     return out + ']';
 }
 

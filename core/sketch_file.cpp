@@ -602,8 +602,12 @@ Sketch readPadded(simdjson::padded_string_view text)
     const std::string_view bytes(text.data(), text.length());
     if (bytes.empty())
         refuse(Reason::Empty);
-    if (const std::size_t at = invalidUtf8(bytes); at != std::string_view::npos)
-        refuse(Reason::NotUtf8, place(bytes, at));
+    // The library's check takes the processor's widest instructions; the place of a fault is
+    // looked for byte by byte.
+    if (!simdjson::validate_utf8(bytes)) {
+        if (const std::size_t at = invalidUtf8(bytes); at != std::string_view::npos)
+            refuse(Reason::NotUtf8, place(bytes, at));
+    }
     if (const std::size_t at = nestingOf(bytes).tooDeepAt; at != std::string_view::npos)
         refuse(Reason::TooDeep, place(bytes, at));
     Reader in(text);

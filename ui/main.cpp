@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,6 +47,12 @@ int main(int argc, char *argv[])
     if (const std::optional<bool> json = frames::analysisAlone(argc, argv)) {
         // Asked before anything opens a file, which would take a closed output's number.
         const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+        // An analysis allocates and frees much of the same sizes, step after step: what is
+        // freed stays in the heap for the next step, instead of going back to the system to be
+        // faulted in again page by page. The heap grows in large steps, as address space only.
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_TOP_PAD, 64 << 20);
         return frames::analyze(frames::fileArguments(argc, argv), *json, outputOpen);
     }
     const Start start = windowsEntry();

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -694,14 +695,24 @@ private:
             long times = 0;
             if (n.fits_slong_p() && d.fits_slong_p() &&
                 !__builtin_mul_overflow(n.get_si(), long(factor), &times)) {
-                const long g = std::gcd(times, d.get_si());
-                return Amount::exactly(times / g, d.get_si() / g, root);
+                // n / d in lowest terms: what divides n × factor and d divides factor.
+                const long denominator = d.get_si(),
+                           g = denominator == 1 ? 1 : std::gcd(long(factor), denominator);
+                return Amount::exactly(times / g, denominator / g, root);
             }
             scratch_ = r * long(factor);
             return Amount::exactly(scratch_, root);
         } else {
             return amount(r * double(factor) * std::sqrt(double(root)));
         }
+    }
+
+    // -a, where a = r × factor: from a's two words where they hold it.
+    Amount opposite(const Amount &a, const T &r, std::int64_t factor)
+    {
+        if (const auto f = a.fraction(); f && f->first != std::numeric_limits<std::int64_t>::min())
+            return Amount::exactly(-f->first, f->second, a.root());
+        return product(r, factor);
     }
 
     // Filled in place: a truss of many bars makes many amounts.
@@ -711,8 +722,8 @@ private:
         m.member = i;
         m.xb = product(q, d.dx);
         m.yb = product(q, d.dy);
-        m.xa = product(q, -d.dx);
-        m.ya = product(q, -d.dy);
+        m.xa = opposite(m.xb, q, -d.dx);
+        m.ya = opposite(m.yb, q, -d.dy);
         m.axial = timesLength(i, q);
     }
 

@@ -11,6 +11,7 @@
 #include <Eigen/SparseQR>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -45,8 +46,8 @@ Amount Amount::exactly(std::int64_t numerator, std::int64_t denominator, std::in
 Amount Amount::approximately(double value)
 {
     Amount out;
-    out.exact_ = false;
-    out.approximate_ = value;
+    out.denominator_ = 0;
+    out.numerator_ = std::bit_cast<std::int64_t>(value);
     return out;
 }
 
@@ -57,20 +58,20 @@ mpq_class Amount::rational() const
 
 std::optional<std::pair<std::int64_t, std::int64_t>> Amount::fraction() const
 {
-    if (!exact_ || big_)
+    if (!exact() || big_)
         return std::nullopt;
     return std::pair(numerator_, denominator_);
 }
 
 bool Amount::whole() const
 {
-    return exact_ && root_ == 1 && (big_ ? big_->get_den() == 1 : denominator_ == 1);
+    return exact() && root_ == 1 && (big_ ? big_->get_den() == 1 : denominator_ == 1);
 }
 
 double Amount::value() const
 {
-    if (!exact_)
-        return approximate_;
+    if (!exact())
+        return std::bit_cast<double>(numerator_);
     const double r = big_ ? big_->get_d() : double(numerator_) / double(denominator_);
     return r * std::sqrt(double(root_));
 }

@@ -28,7 +28,7 @@ public:
     static Amount exactly(std::int64_t numerator, std::int64_t denominator, std::int64_t root);
     static Amount approximately(double value);
 
-    bool exact() const { return exact_; }
+    bool exact() const { return denominator_ != 0; }
     mpq_class rational() const; // of an exact amount
     // The rational as numerator and denominator where they fit 64 bits.
     std::optional<std::pair<std::int64_t, std::int64_t>> fraction() const;
@@ -37,9 +37,9 @@ public:
     double value() const;
 
 private:
-    bool exact_ = true;
+    // An approximate amount has denominator 0 and its value's bits in the numerator: a truss of
+    // many bars keeps many amounts.
     std::int64_t numerator_ = 0, denominator_ = 1, root_ = 1;
-    double approximate_ = 0;
     std::shared_ptr<const mpq_class> big_; // where the rational passes 64 bits
 };
 // "p", "p/q", "p√n/q" or "√n/q" with ASCII minus; for an exact amount only.

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <future>
+#include <numeric>
 #include <random>
 #include <set>
 #include <thread>
@@ -112,29 +113,71 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
 {
     // Each column waits at its lowest nonzero row: the originals as they are, by index, and
     // the reduced ones as dense runs, so that only columns under way take their band's room.
-    std::vector<std::vector<std::uint32_t>> originals(matrix.rows);
-    std::vector<std::vector<Active>> waiting(matrix.rows);
-    for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+    // A list for each row, by column, in the order the columns came: no row holds room of its
+    // own, and the runs of columns done are taken again for new ones.
+    constexpr std::uint32_t none = std::uint32_t(-1);
+    const std::size_t columns = matrix.columns.size();
+    std::vector<std::uint32_t> originalFrom(matrix.rows + 1, 0), originals(columns);
+    std::vector<std::uint32_t> lowest(columns, none);
+    for (std::size_t c = 0; c < columns; ++c) {
         std::size_t low = matrix.rows;
         for (const auto &[row, value] : matrix.columns[c]) {
             if (residue(value, p) != 0)
                 low = std::min<std::size_t>(low, row);
         }
-        if (low < matrix.rows)
-            originals[low].push_back(std::uint32_t(c));
+        if (low < matrix.rows) {
+            lowest[c] = std::uint32_t(low);
+            ++originalFrom[low + 1];
+        }
     }
-    const auto expand = [&](std::size_t low, const std::vector<SparseColumns::Entry> &column) {
+    std::partial_sum(originalFrom.begin(), originalFrom.end(), originalFrom.begin());
+    {
+        std::vector<std::uint32_t> filled(originalFrom.begin(), originalFrom.end() - 1);
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (lowest[c] != none)
+                originals[filled[lowest[c]]++] = std::uint32_t(c);
+        }
+    }
+    std::vector<Active> active(columns);
+    std::vector<std::uint32_t> head(matrix.rows, none), tail(matrix.rows, none),
+        next(columns, none);
+    const auto park = [&](std::uint32_t c, std::size_t row) {
+        next[c] = none;
+        if (head[row] == none)
+            head[row] = c;
+        else
+            next[tail[row]] = c;
+        tail[row] = c;
+    };
+    constexpr std::size_t mostSpare = 64;
+    std::vector<std::vector<u64>> spare;
+    const auto retire = [&](std::vector<u64> &values) {
+        if (spare.size() < mostSpare) {
+            values.clear();
+            spare.push_back(std::move(values));
+        } else {
+            std::vector<u64>().swap(values);
+        }
+    };
+    const auto expand = [&](std::size_t low, std::uint32_t c) {
+        const std::vector<SparseColumns::Entry> &column = matrix.columns[c];
         std::size_t high = low;
         for (const auto &[row, value] : column) {
             if (residue(value, p) != 0)
                 high = std::max<std::size_t>(high, row);
         }
-        Active active{low, std::vector<u64>(high - low + 1), 0};
+        Active &out = active[c];
+        out.lead = low;
+        out.column = c;
+        if (!spare.empty()) {
+            out.values = std::move(spare.back());
+            spare.pop_back();
+        }
+        out.values.assign(high - low + 1, 0);
         for (const auto &[row, value] : column) {
             if (row >= low && row <= high)
-                active.values[row - low] = (active.values[row - low] + residue(value, p)) % p;
+                out.values[row - low] = (out.values[row - low] + residue(value, p)) % p;
         }
-        return active;
     };
     std::size_t rank = 0, live = 0; // values of the reduced columns
     const auto grown = [&](std::ptrdiff_t by) {
@@ -142,36 +185,39 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         if (live * sizeof(u64) > budget)
             throw TooLarge("too large to analyse within " + std::to_string(budget >> 20) + " MiB");
     };
+    std::vector<std::uint32_t> here;
     for (std::size_t row = 0; row < matrix.rows; ++row) {
         if (row % 1024 == 0)
             stopIfAsked(stop);
-        std::vector<Active> here = std::move(waiting[row]);
-        waiting[row] = {};
-        for (std::uint32_t c : originals[row]) {
-            here.push_back(expand(row, matrix.columns[c]));
-            here.back().column = c;
-            grown(std::ptrdiff_t(here.back().values.size()));
+        here.clear();
+        for (std::uint32_t c = head[row]; c != none; c = next[c])
+            here.push_back(c);
+        for (std::uint32_t k = originalFrom[row]; k < originalFrom[row + 1]; ++k) {
+            expand(row, originals[k]);
+            here.push_back(originals[k]);
+            grown(std::ptrdiff_t(active[originals[k]].values.size()));
         }
-        originals[row] = {};
         if (here.empty())
             continue;
         ++rank;
         // The shortest column is the pivot: it adds the least to the others.
-        const auto shortest = std::min_element(here.begin(), here.end(), [](auto &a, auto &b) {
-            return a.values.size() < b.values.size();
+        const auto shortest = std::min_element(here.begin(), here.end(), [&](auto a, auto b) {
+            return active[a].values.size() < active[b].values.size();
         });
         std::swap(*shortest, here.front());
-        const std::vector<u64> &pivot = here.front().values;
+        Active &lead = active[here.front()];
+        const std::vector<u64> &pivot = lead.values;
         const FixedFactor byInverse(inverse(pivot[0], p), p);
-        for (auto other = here.begin() + 1; other != here.end(); ++other) {
-            std::vector<u64> &values = other->values;
+        for (auto at = here.begin() + 1; at != here.end(); ++at) {
+            Active &other = active[*at];
+            std::vector<u64> &values = other.values;
             if (values.size() < pivot.size()) {
                 grown(std::ptrdiff_t(pivot.size() - values.size()));
                 values.resize(pivot.size(), 0);
             }
             const FixedFactor factor(byInverse.times(values[0]), p);
             if (record)
-                record->steps.push_back({other->column, here.front().column, factor.factor});
+                record->steps.push_back({other.column, lead.column, factor.factor});
             for (std::size_t i = 0; i < pivot.size(); ++i) {
                 const u64 subtract = factor.times(pivot[i]);
                 values[i] = values[i] >= subtract ? values[i] - subtract : values[i] + p - subtract;
@@ -179,14 +225,16 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
             const auto first = std::find_if(values.begin(), values.end(), [](u64 v) { return v; });
             const std::size_t skip = std::size_t(first - values.begin());
             grown(-std::ptrdiff_t(skip));
-            if (first == values.end())
-                continue; // reduced to nothing: a dependent column
+            if (first == values.end()) { // reduced to nothing: a dependent column
+                retire(values);
+                continue;
+            }
             values.erase(values.begin(), first);
-            other->lead = row + skip;
-            waiting[other->lead].push_back(std::move(*other));
+            other.lead = row + skip;
+            park(*at, other.lead);
         }
         if (record) { // kept for the solution, still counted
-            FactorsModulo::Pivot kept{std::uint32_t(row), here.front().column, {}};
+            FactorsModulo::Pivot kept{std::uint32_t(row), lead.column, {}};
             for (std::size_t i = 0; i < pivot.size(); ++i) {
                 if (pivot[i] != 0)
                     kept.entries.emplace_back(std::uint32_t(row + i), pivot[i]);
@@ -195,6 +243,7 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         } else {
             grown(-std::ptrdiff_t(pivot.size()));
         }
+        retire(lead.values);
     }
     return rank;
 }

@@ -3,7 +3,8 @@
 """Statics benchmark: the whole `frames --analyze --json` process beside SciPy's sparse LU.
 
 Usage (from the project folder, after `scripts/setup.sh --for bench build`):
-    bench/statics_bench.py [--reps N] [--build DIR] [--warren 1000,10000,30000] [--lattice 16,32]
+    bench/statics_bench.py [--reps N] [--build DIR] [--before DIR] [--warren 1000,10000,30000]
+                           [--lattice 16,32]
 
 Statically determinate Warren trusses of the given numbers of joints, a load of 10 kN down on
 every inner bottom joint: the whole process (start, reading the file, the exact solution, the
@@ -14,7 +15,9 @@ Indeterminate lattice trusses of n x n joints (EA = 1; irrational diagonals, so 
 a load on every top joint: the whole process with the loads beside the rank-only process of the
 same sketch without them, and SciPy's stiffness solve (K u = f, the call alone) as the oracle of
 the forces. Interleaved, N times each; medians, and the growth with size (the slope of log time
-against log joints).
+against log joints). With --before, the same processes of an earlier build (another release,
+say) run interleaved with these: its whole process on the Warren trusses, its rank-only process
+on the lattices, and the ratios to them.
 """
 
 import argparse
@@ -192,39 +195,46 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--build", default="build")
+    parser.add_argument("--before", help="an earlier build folder, timed side by side")
     parser.add_argument("--warren", default="1000,10000,30000")
     parser.add_argument("--lattice", default="16,32")
     args = parser.parse_args()
     program = os.path.abspath(os.path.join(args.build, "frames"))
+    before = os.path.abspath(os.path.join(args.before, "frames")) if args.before else None
     folder = tempfile.mkdtemp()
-    print("Warren truss (determinate, exact)        frames whole process    SciPy spsolve   ratio  max rel. diff")
+    print("Warren truss (determinate, exact)        frames whole process    SciPy spsolve   ratio  max rel. diff"
+          + ("   before   ratio to it" if before else ""))
     sizes, times = [], []
     for n in map(int, args.warren.split(",")):
         structure = warren(n)
         path = os.path.join(folder, f"warren{n}.frames")
         write(path, *structure)
-        ours, theirs, memory = [], [], 0
+        ours, theirs, earlier, memory = [], [], [], 0
         for _ in range(args.reps):
             elapsed, rss, line = frames_timed(program, path)
             ours.append(elapsed)
             memory = max(memory, rss)
             call, oracle = scipy_determinate(*structure)
             theirs.append(call)
+            if before:
+                earlier.append(frames_timed(before, path)[0])
         if line["solution"] != "exact":
             sys.exit(f"warren {n}: {line['solution']}")
         a, b = statistics.median(ours), statistics.median(theirs)
-        print(f"  {n:6d} joints                          {a:7.3f} s {memory:6.0f} MiB     {b:7.4f} s  {a / b:5.1f}   {worst(line, oracle):.1e}")
+        then = f"   {statistics.median(earlier):7.3f} s  {a / statistics.median(earlier):5.2f}" if before else ""
+        print(f"  {n:6d} joints                          {a:7.3f} s {memory:6.0f} MiB     {b:7.4f} s  {a / b:5.1f}   {worst(line, oracle):.1e}{then}")
         sizes.append(n), times.append(a)
     if len(sizes) > 1:
         print(f"  growth with joints: frames ~ n^{slope(sizes, times):.2f}")
-    print("Lattice truss (indeterminate, approximate) frames with loads   rank only   ratio   SciPy K u = f   max rel. diff")
+    print("Lattice truss (indeterminate, approximate) frames with loads   rank only   ratio   SciPy K u = f   max rel. diff"
+          + ("   before: rank only   ratio to it" if before else ""))
     for n in map(int, args.lattice.split(",")):
         joints, members, supports, loads = lattice(n)
         loaded = os.path.join(folder, f"lattice{n}.frames")
         bare = os.path.join(folder, f"lattice{n}-bare.frames")
         write(loaded, joints, members, supports, loads)
         write(bare, joints, members, supports, [])
-        ours, rank_only, theirs, memory = [], [], [], 0
+        ours, rank_only, theirs, earlier, memory = [], [], [], [], 0
         for _ in range(args.reps):
             elapsed, rss, line = frames_timed(program, loaded)
             ours.append(elapsed)
@@ -232,8 +242,11 @@ def main():
             rank_only.append(frames_timed(program, bare)[0])
             call, oracle = scipy_stiffness(joints, members, supports, loads)
             theirs.append(call)
+            if before:
+                earlier.append(frames_timed(before, bare)[0])
         a, r, b = statistics.median(ours), statistics.median(rank_only), statistics.median(theirs)
-        print(f"  {n * n:6d} joints                          {a:7.3f} s {memory:6.0f} MiB  {r:7.3f} s  {a / r:5.2f}   {b:7.4f} s      {worst(line, oracle):.1e}   ({line['solution']})")
+        then = f"   {statistics.median(earlier):7.3f} s      {a / statistics.median(earlier):5.2f}" if before else ""
+        print(f"  {n * n:6d} joints                          {a:7.3f} s {memory:6.0f} MiB  {r:7.3f} s  {a / r:5.2f}   {b:7.4f} s      {worst(line, oracle):.1e}   ({line['solution']}){then}")
 
 
 if __name__ == "__main__":

@@ -79,16 +79,25 @@ def write(path, joints, members, supports, loads):
 
 
 def frames_timed(program, path):
-    # The peak memory of the child alone: measured by the kernel at its exit.
     start = time.perf_counter()
     pid = os.spawnv(os.P_NOWAIT, "/bin/sh", ["sh", "-c", '"$0" --analyze --json "$1" > "$1.out"', program, path])
-    _, status, usage = os.wait4(pid, 0)
+    _, status, _ = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit(f"frames failed on {path}")
     with open(path + ".out") as f:
         line = json.loads(f.readline())
-    return elapsed, usage.ru_maxrss / 1024, line
+    return elapsed, line
+
+
+def frames_peak(program, path):
+    """The process's peak memory in MiB, in a run of its own under GNU time: a child of this
+    Python would count the pages of the Python it was forked from (NumPy and SciPy loaded)."""
+    report = path + ".rss"
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, program, "--analyze", "--json", path],
+                   stdout=subprocess.DEVNULL, check=True)
+    with open(report) as f:
+        return int(f.read().split()[-1]) / 1024
 
 
 def equilibrium(joints, members, supports):
@@ -209,11 +218,11 @@ def main():
         structure = warren(n)
         path = os.path.join(folder, f"warren{n}.frames")
         write(path, *structure)
-        ours, theirs, earlier, memory = [], [], [], 0
+        ours, theirs, earlier = [], [], []
+        memory = frames_peak(program, path)
         for _ in range(args.reps):
-            elapsed, rss, line = frames_timed(program, path)
+            elapsed, line = frames_timed(program, path)
             ours.append(elapsed)
-            memory = max(memory, rss)
             call, oracle = scipy_determinate(*structure)
             theirs.append(call)
             if before:
@@ -234,11 +243,11 @@ def main():
         bare = os.path.join(folder, f"lattice{n}-bare.frames")
         write(loaded, joints, members, supports, loads)
         write(bare, joints, members, supports, [])
-        ours, rank_only, theirs, earlier, memory = [], [], [], [], 0
+        ours, rank_only, theirs, earlier = [], [], [], []
+        memory = frames_peak(program, loaded)
         for _ in range(args.reps):
-            elapsed, rss, line = frames_timed(program, loaded)
+            elapsed, line = frames_timed(program, loaded)
             ours.append(elapsed)
-            memory = max(memory, rss)
             rank_only.append(frames_timed(program, bare)[0])
             call, oracle = scipy_stiffness(joints, members, supports, loads)
             theirs.append(call)

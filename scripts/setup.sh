@@ -5,8 +5,8 @@
 #   scripts/setup.sh [--for run|test|ci|bench] [BUILD_DIR [CMAKE_ARGS...]]
 # run: building and running the program; test: that and what the tests use; ci: that and what
 # only CI's extra stages use (clang for fuzzing, the packaging tools, a Wayland compositor);
-# bench: the tests' packages, the analysis benchmark's peers (NumPy on OpenBLAS, LinBox) and
-# the start-up breakdown's tracers (perf, xtrace).
+# bench: the tests' packages, the analysis benchmark's peers (NumPy on OpenBLAS, LinBox), the
+# start-up breakdown's tracers (perf, xtrace) and GNU time (a process's own peak memory).
 # With BUILD_DIR "-" nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +31,7 @@ ci_packages=(
 )
 bench_packages=(
     python3-numpy python3-scipy libopenblas0-pthread liblinbox-dev libntl-dev libiml-dev libflint-dev
-    linux-perf xtrace
+    linux-perf xtrace time
 )
 case $purpose in
 run) packages=("${run_packages[@]}") ;;

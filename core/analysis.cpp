@@ -201,29 +201,33 @@ Analysis analyse(const Sketch &sketch, Stop stop)
     return analyse(sketch, equilibriumMatrixOf(sketch), stop);
 }
 
-Analysis analyse(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop)
+namespace {
+
+// The analysis of the given rank.
+Analysis ofRank(const Sketch &sketch, const EquilibriumMatrix &equilibrium, std::int64_t rank)
 {
     Analysis analysis;
     analysis.counts = countsOf(sketch);
     analysis.unknowns = std::int64_t(equilibrium.matrix.columns.size());
     analysis.equations = std::int64_t(equilibrium.matrix.rows);
-    analysis.rank = std::int64_t(rank(equilibrium.matrix, stop));
+    analysis.rank = rank;
     analysis.selfStress = analysis.unknowns - analysis.rank;
     analysis.mechanisms = analysis.equations - analysis.rank;
     return analysis;
 }
 
+} // namespace
+
+Analysis analyse(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop)
+{
+    return ofRank(sketch, equilibrium, std::int64_t(rank(equilibrium.matrix, stop)));
+}
+
 std::optional<Analysis> presumedStable(const Sketch &sketch, const EquilibriumMatrix &equilibrium)
 {
-    Analysis analysis;
-    analysis.counts = countsOf(sketch);
-    analysis.unknowns = std::int64_t(equilibrium.matrix.columns.size());
-    analysis.equations = std::int64_t(equilibrium.matrix.rows);
-    if (analysis.unknowns < analysis.equations)
+    if (equilibrium.matrix.columns.size() < equilibrium.matrix.rows)
         return std::nullopt;
-    analysis.rank = analysis.equations;
-    analysis.selfStress = analysis.unknowns - analysis.rank;
-    return analysis;
+    return ofRank(sketch, equilibrium, std::int64_t(equilibrium.matrix.rows));
 }
 
 bool basesWithinReach(const Analysis &analysis)

@@ -357,12 +357,11 @@ TEST(StaticsTest, ADeterminateSketchIsRankedBySolvingIt)
     int determinate = 0, singular = 0;
     for (int round = 0; round < 400; ++round) {
         Sketch sketch = randomLoaded(random, round);
-        while (!sketch.members.empty() && equilibriumMatrixOf(sketch).matrix.columns.size() >
-                                              equilibriumMatrixOf(sketch).matrix.rows)
+        EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+        while (eq.matrix.columns.size() > eq.matrix.rows && sketch.members.size() > 1) {
             sketch.members.pop_back();
-        if (sketch.members.empty())
-            continue;
-        const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+            eq = equilibriumMatrixOf(sketch);
+        }
         if (eq.matrix.columns.size() != eq.matrix.rows)
             continue;
         const Analysis analysis = analyse(sketch, eq);

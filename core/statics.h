@@ -59,16 +59,30 @@ struct Reaction {
 // and the member's axial force (tension positive, at end a); in a frame the shear and bending
 // moment at both ends (clockwise shear and sagging moment positive, a seen on the left) and,
 // for a member under a member load, its largest bending moment and where it is (metres from a).
+// A value that may be missing, kept apart: where it is missing it takes a pointer's room, as
+// the frame-only values of a truss's many bars are.
+template <class T> class Apart {
+public:
+    Apart() = default;
+    Apart(T value) : value_(std::make_shared<const T>(std::move(value))) {}
+    explicit operator bool() const { return bool(value_); }
+    const T &operator*() const { return *value_; }
+    const T *operator->() const { return value_.get(); }
+
+private:
+    std::shared_ptr<const T> value_;
+};
+
 struct MemberForces {
     std::size_t member = 0;
     Amount xa, ya, xb, yb;
     std::optional<Amount> ma, mb;
     Amount axial;
-    std::optional<std::array<Amount, 2>> shear, moment;
+    Apart<std::array<Amount, 2>> shear, moment;
     struct Peak {
         Amount value, at;
     };
-    std::optional<Peak> maxMoment;
+    Apart<Peak> maxMoment;
 };
 
 enum class Solution {

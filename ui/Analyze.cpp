@@ -138,13 +138,13 @@ void forcesJson(std::string &out, const MemberForces &f)
 // The statics' members of a JSON line, each after a comma. Written directly: their values are
 // ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has many:
 // their members are written in parts side by side.
-std::string staticsJson(const Statics &statics)
+void staticsJson(std::string &out, const Statics &statics)
 {
-    std::string out = R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
+    out += R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
     if (statics.movedBy)
         out += R"(,"movedBy":)" + std::to_string(*statics.movedBy);
     if (statics.solution == Solution::None)
-        return out;
+        return;
     out += R"(,"reactions":[)";
     for (const Reaction &r : statics.reactions) {
         if (&r != &statics.reactions.front())
@@ -182,13 +182,14 @@ std::string staticsJson(const Statics &statics)
     write(0);
     for (std::future<void> &part : aside)
         part.get();
-    std::size_t size = out.size() + 1;
+    // The closing bracket and brace of the line, and its newline, come after.
+    std::size_t size = out.size() + 3;
     for (const std::string &text : written)
         size += text.size();
     out.reserve(size);
     for (const std::string &text : written)
         out += text;
-    return out + ']';
+    out += ']';
 }
 
 // The reactions and member forces, a line each, every line beginning with the file's name.
@@ -313,7 +314,9 @@ std::string jsonLine(const std::string &path, const Sketch &sketch, const Analys
     line.erase("reactions");
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back(); // the closing brace
-    return text + staticsJson(*statics) + '}';
+    staticsJson(text, *statics);
+    text += '}';
+    return text;
 }
 
 // Standard output that cannot be written is a failure: the analysis would be lost unseen.

@@ -55,10 +55,6 @@ struct Reaction {
     std::optional<Amount> m;
 };
 
-// What the joint at each end exerts on the member end, in global x, y and counterclockwise,
-// and the member's axial force (tension positive, at end a); in a frame the shear and bending
-// moment at both ends (clockwise shear and sagging moment positive, a seen on the left) and,
-// for a member under a member load, its largest bending moment and where it is (metres from a).
 // A value that may be missing, kept apart: where it is missing it takes a pointer's room, as
 // the frame-only values of a truss's many bars are.
 template <class T> class Apart {
@@ -73,6 +69,10 @@ private:
     std::shared_ptr<const T> value_;
 };
 
+// What the joint at each end exerts on the member end, in global x, y and counterclockwise,
+// and the member's axial force (tension positive, at end a); in a frame the shear and bending
+// moment at both ends (clockwise shear and sagging moment positive, a seen on the left) and,
+// for a member under a member load, its largest bending moment and where it is (metres from a).
 struct MemberForces {
     std::size_t member = 0;
     Amount xa, ya, xb, yb;

@@ -135,9 +135,9 @@ void forcesJson(std::string &out, const MemberForces &f)
     out += '}';
 }
 
-// The statics' members of a JSON line, each after a comma. Written directly: their values are
-// ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has many:
-// their members are written in parts side by side.
+// Adds the statics' members to a JSON line, each after a comma. Written directly: their values
+// are ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has
+// many: their members are written in parts side by side.
 void staticsJson(std::string &out, const Statics &statics)
 {
     out += R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';

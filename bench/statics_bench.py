@@ -79,10 +79,15 @@ def write(path, joints, members, supports, loads):
 
 
 def frames_timed(program, path):
-    start = time.perf_counter()
-    pid = os.spawnv(os.P_NOWAIT, "/bin/sh", ["sh", "-c", '"$0" --analyze --json "$1" > "$1.out"', program, path])
-    _, status, _ = os.wait4(pid, 0)
-    elapsed = time.perf_counter() - start
+    """The process's wall time, from its spawn to its end. Spawned directly (vfork and exec):
+    a fork of this Python, NumPy and SciPy loaded, and a shell between would cost more than
+    the smallest process they start (10 ms against 1.5 for /bin/true, measured)."""
+    with open(path + ".out", "wb") as out:
+        start = time.perf_counter()
+        pid = os.posix_spawn(program, [program, "--analyze", "--json", path], os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, out.fileno(), 1)])
+        _, status, _ = os.wait4(pid, 0)
+        elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit(f"frames failed on {path}")
     with open(path + ".out") as f:

@@ -5,9 +5,12 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -40,6 +43,26 @@ Start windowsEntry()
     return nullptr;
 }
 
+// An analysis allocates and frees much of the same sizes, step after step: what is freed stays
+// in the heap for the next step, instead of going back to the system to be faulted in again
+// page by page. The heap grows once by as much as a large sketch takes, as address space only,
+// advised to be backed by huge pages: one fault for 512 pages where the system has them.
+void prepareHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    void *block = std::malloc(std::size_t(64) << 20);
+    if (!block)
+        return;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + huge - 1) & ~(huge - 1),
+                         to = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(huge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    std::free(block);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -47,12 +70,7 @@ int main(int argc, char *argv[])
     if (const std::optional<bool> json = frames::analysisAlone(argc, argv)) {
         // Asked before anything opens a file, which would take a closed output's number.
         const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
-        // An analysis allocates and frees much of the same sizes, step after step: what is
-        // freed stays in the heap for the next step, instead of going back to the system to be
-        // faulted in again page by page. The heap grows in large steps, as address space only.
-        mallopt(M_MMAP_THRESHOLD, 256 << 20);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_TOP_PAD, 64 << 20);
+        prepareHeap();
         return frames::analyze(frames::fileArguments(argc, argv), *json, outputOpen);
     }
     const Start start = windowsEntry();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statics.h"
 
+#include "band_cholesky.h"
 #include "rational_solve.h"
 
 #include <Eigen/Cholesky>
@@ -470,36 +471,66 @@ void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
         rhs[unknowns + r] = -f[r];
 }
 
+// A positive definite matrix whose entries all lie near its diagonal, factored within its
+// band where that takes at most some tens of millions of multiply-adds (a structure whose
+// joints are numbered along it); nothing otherwise, or where a pivot is not positive.
+std::optional<BandCholesky> banded(std::size_t n,
+                                   const std::vector<Eigen::Triplet<double>> &triplets)
+{
+    std::size_t band = 0;
+    for (const Eigen::Triplet<double> &t : triplets)
+        band = std::max(band, std::size_t(std::abs(t.row() - t.col())));
+    constexpr double most = 5e7;
+    if (double(n) * double(band) * double(band) / 2 > most)
+        return std::nullopt;
+    BandCholesky out(n, band);
+    for (const Eigen::Triplet<double> &t : triplets) {
+        if (t.row() >= t.col())
+            out.add(std::size_t(t.row()), std::size_t(t.col()), t.value());
+    }
+    if (!out.factor())
+        return std::nullopt;
+    return out;
+}
+
 // The saddle system in floating point, solved by sparse LU (or QR where a mechanism leaves the
-// displacements open), each solution improved twice against residuals in long double.
+// displacements open), or a positive definite one by Cholesky's factors, within its band or
+// sparse; each solution improved twice against residuals in long double.
 std::vector<double> approximately(std::size_t n,
                                   const std::vector<Eigen::Triplet<double>> &triplets,
                                   const std::vector<double> &rhs, bool positiveDefinite = false)
 {
     const auto size = Eigen::Index(n);
-    Eigen::SparseMatrix<double> m(size, size);
-    m.setFromTriplets(triplets.begin(), triplets.end());
-    m.makeCompressed();
     const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs.data(), size);
     std::function<Eigen::VectorXd(const Eigen::VectorXd &)> solve;
+    const std::optional<BandCholesky> band = positiveDefinite ? banded(n, triplets) : std::nullopt;
+    Eigen::SparseMatrix<double> m(size, size);
     Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
     Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> lu;
     Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> qr;
-    if (positiveDefinite && (ldlt.compute(m), ldlt.info() == Eigen::Success)) {
-        solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return ldlt.solve(v); };
-    } else if (lu.compute(m), lu.info() == Eigen::Success) {
-        solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return lu.solve(v); };
+    if (band) {
+        solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd {
+            Eigen::VectorXd x = v;
+            band->solve(x.data());
+            return x;
+        };
     } else {
-        qr.compute(m);
-        solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return qr.solve(v); };
+        m.setFromTriplets(triplets.begin(), triplets.end());
+        m.makeCompressed();
+        if (positiveDefinite && (ldlt.compute(m), ldlt.info() == Eigen::Success)) {
+            solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return ldlt.solve(v); };
+        } else if (lu.compute(m), lu.info() == Eigen::Success) {
+            solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return lu.solve(v); };
+        } else {
+            qr.compute(m);
+            solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return qr.solve(v); };
+        }
     }
     Eigen::VectorXd x = solve(b);
     for (int round = 0; round < 2; ++round) {
         std::vector<long double> r(rhs.begin(), rhs.end());
-        for (Eigen::Index c = 0; c < m.outerSize(); ++c) {
-            for (Eigen::SparseMatrix<double>::InnerIterator it(m, c); it; ++it)
-                r[std::size_t(it.row())] -= (long double)it.value() * x[c];
-        }
+        for (const Eigen::Triplet<double> &t : triplets)
+            r[std::size_t(t.row())] -= (long double)t.value() * x[t.col()];
         Eigen::VectorXd residual(size);
         for (std::size_t i = 0; i < n; ++i)
             residual[Eigen::Index(i)] = double(r[i]);

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <limits>
 #include <optional>
@@ -361,6 +362,30 @@ std::optional<bool> analysisAlone(int argc, char *argv[])
     return analyze && file ? std::optional(json) : std::nullopt;
 }
 
+namespace {
+
+// Forces found on the presumption that a sketch is stable, while its exact rank is found beside
+// them: kept where the rank bears the presumption out, with what they threw.
+struct Presumed {
+    Analysis analysis;
+    std::optional<Statics> statics;
+    std::exception_ptr failure;
+};
+
+Presumed solvedAsStable(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
+                        const Analysis &presumed)
+{
+    Presumed out{presumed, std::nullopt, nullptr};
+    try {
+        out.statics = staticsOf(sketch, equilibrium, presumed);
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
+    return out;
+}
+
+} // namespace
+
 int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
 {
     if (!outputOpen) {
@@ -395,17 +420,33 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
                     }
                 });
             }
-            const Analysis analysis =
-                determinate ? determinate->first : analyse(sketch, equilibrium);
+            // A loaded sketch is solved as if stable while its exact rank is found beside it.
+            std::optional<Presumed> presumed;
+            std::future<Analysis> exact;
+            if (const std::optional<Analysis> stable = !determinate && hasLoads(sketch)
+                                                           ? presumedStable(sketch, equilibrium)
+                                                           : std::nullopt) {
+                exact =
+                    std::async(std::launch::async, [&] { return analyse(sketch, equilibrium); });
+                presumed = solvedAsStable(sketch, equilibrium, *stable);
+            }
+            const Analysis analysis = determinate ? determinate->first
+                                      : presumed  ? exact.get()
+                                                  : analyse(sketch, equilibrium);
             const std::optional<GenericVerdict> known = genericFromExact(analysis);
             needless = known.has_value();
             const GenericVerdict general = known ? *known : *generic.get();
             const Explanation explanation = explanationOf(sketch, equilibrium, analysis, general);
             std::optional<Statics> statics;
-            if (determinate)
+            if (determinate) {
                 statics = std::move(determinate->second);
-            else if (hasLoads(sketch))
+            } else if (presumed && presumed->analysis.rank == analysis.rank) {
+                if (presumed->failure)
+                    std::rethrow_exception(presumed->failure);
+                statics = std::move(presumed->statics);
+            } else if (hasLoads(sketch)) {
                 statics = staticsOf(sketch, equilibrium, analysis);
+            }
             if (statics && statics->solution == Solution::NeedsStiffness) {
                 if (!refused(path, stiffnessWanted(*statics).c_str()))
                     return outputFailed();

@@ -161,7 +161,7 @@ void staticsJson(std::string &out, const Statics &statics)
     out += R"(],"forces":[)";
     const std::vector<MemberForces> &forces = statics.forces;
     const std::size_t n = forces.size();
-    constexpr std::size_t partSize = 2'000, mostParts = 8;
+    constexpr std::size_t partSize = 500, mostParts = 8;
     const std::size_t parts = std::clamp<std::size_t>(
         std::min<std::size_t>(n / partSize, std::thread::hardware_concurrency()), 1, mostParts);
     // About this much a member takes, of a truss's or a frame's.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number.h"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace frames {
@@ -17,6 +18,12 @@ std::size_t digitsAt(std::string_view text)
 
 mpz_class integerOf(std::string_view digits)
 {
+    // Most numbers of a sketch fit a word: read without a string of their own.
+    if (digits.size() <= 18) {
+        unsigned long n = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        return mpz_class(n);
+    }
     return mpz_class(std::string(digits), 10);
 }
 
@@ -53,7 +60,9 @@ std::optional<mpq_class> exactValue(std::string_view text)
     } else {
         return std::nullopt;
     }
-    return negative ? mpq_class(-value) : value;
+    if (negative)
+        mpq_neg(value.get_mpq_t(), value.get_mpq_t());
+    return value;
 }
 
 mpq_class valueOf(const Number &number)

@@ -310,16 +310,20 @@ template <class Read> void eachKey(Reader &in, od::object object, Read read)
     }
 }
 
-// Calls read(index, value) for each element of the array, after refusing more than `most`.
-template <class Read>
-void eachElement(Reader &in, od::array array, std::size_t most, const char *plural, Read read)
+// Adds read(index, value) of each element of the array to into, after refusing more than `most`
+// and making room for them.
+template <class T, class Read>
+void eachElement(Reader &in, od::array array, std::size_t most, const char *plural,
+                 std::vector<T> &into, Read read)
 {
-    if (in.take(array.count_elements()) > most)
+    const std::size_t count = in.take(array.count_elements());
+    if (count > most)
         refuse(Reason::TooMany, {str(most), plural});
+    into.reserve(into.size() + count);
     std::size_t i = 0;
     for (auto element : array) {
         od::value value = in.take(std::move(element));
-        read(i++, value);
+        into.push_back(read(i++, value));
     }
 }
 
@@ -549,40 +553,35 @@ void readBody(Reader &in, Sketch &sketch)
         };
         if (key == "joints" && arrayOf(joints)) {
             eachElement(in, in.array(value, "joints"), sketchLimits::joints, "joints",
-                        [&](std::size_t i, od::value &joint) {
-                            sketch.joints.push_back(readJoint(in, joint, i));
-                        });
+                        sketch.joints,
+                        [&](std::size_t i, od::value &joint) { return readJoint(in, joint, i); });
         } else if (key == "members" && arrayOf(members)) {
-            eachElement(in, in.array(value, "members"), sketchLimits::members, "members",
-                        [&](std::size_t i, od::value &member) {
-                            sketch.members.push_back(readMember(in, member, i));
-                        });
+            eachElement(
+                in, in.array(value, "members"), sketchLimits::members, "members", sketch.members,
+                [&](std::size_t i, od::value &member) { return readMember(in, member, i); });
         } else if (key == "supports" && arrayOf(supports)) {
-            eachElement(in, in.array(value, "supports"), sketchLimits::joints, "supports",
-                        [&](std::size_t i, od::value &support) {
-                            sketch.supports.push_back(readSupport(in, support, i));
-                        });
+            eachElement(
+                in, in.array(value, "supports"), sketchLimits::joints, "supports", sketch.supports,
+                [&](std::size_t i, od::value &support) { return readSupport(in, support, i); });
         } else if (key == "hinges" && arrayOf(hinges)) {
             eachElement(in, in.array(value, "hinges"), sketchLimits::joints, "hinges",
-                        [&](std::size_t i, od::value &hinge) {
-                            sketch.hinges.push_back(jointIndex(in, hinge, {Element::Hinge, i}));
+                        sketch.hinges, [&](std::size_t i, od::value &hinge) {
+                            return jointIndex(in, hinge, {Element::Hinge, i});
                         });
         } else if (key == "grid" && arrayOf(grid)) {
             sketch.grid = readNumber(in, value, {Element::Grid, 0});
         } else if (key == "loads" && arrayOf(loads)) {
-            eachElement(in, in.array(value, "loads"), sketchLimits::members, "loads",
-                        [&](std::size_t i, od::value &load) {
-                            sketch.loads.push_back(readLoad(in, load, i));
-                        });
+            eachElement(in, in.array(value, "loads"), sketchLimits::members, "loads", sketch.loads,
+                        [&](std::size_t i, od::value &load) { return readLoad(in, load, i); });
         } else if (key == "memberLoads" && arrayOf(memberLoads)) {
             eachElement(in, in.array(value, "memberLoads"), sketchLimits::members, "memberLoads",
-                        [&](std::size_t i, od::value &load) {
-                            sketch.memberLoads.push_back(readMemberLoad(in, load, i));
+                        sketch.memberLoads, [&](std::size_t i, od::value &load) {
+                            return readMemberLoad(in, load, i);
                         });
         } else if (key == "stiffness" && arrayOf(stiffness)) {
             eachElement(in, in.array(value, "stiffness"), sketchLimits::members, "stiffness",
-                        [&](std::size_t i, od::value &entry) {
-                            sketch.stiffness.push_back(readStiffness(in, entry, i));
+                        sketch.stiffness, [&](std::size_t i, od::value &entry) {
+                            return readStiffness(in, entry, i);
                         });
         }
     });
@@ -643,8 +642,11 @@ Sketch readSketchFile(const std::string &path)
         refuse(Reason::NotRegular);
     if (std::uint64_t(status.st_size) > sketchLimits::fileBytes)
         refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
-    // The size may change while reading: read at most one byte past the limit.
-    std::string bytes(std::size_t(status.st_size) + 1, '\0');
+    // The size may change while reading: read at most one byte past the limit. The parser's
+    // padding is there from the start, so that the text is not copied to make room for it.
+    std::string bytes;
+    bytes.reserve(std::size_t(status.st_size) + 1 + simdjson::SIMDJSON_PADDING);
+    bytes.resize(std::size_t(status.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {

@@ -111,35 +111,43 @@ std::string decimalText(const Amount &amount)
     const double v = amount.value();
     if (v == 0)
         return "0";
-    // Twelve significant digits placed by the exponent, without one in the text.
+    // Twelve significant digits placed by the exponent, without one in the text: written into
+    // one string, as an approximate truss has many of them.
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, std::abs(v),
-                                   std::chars_format::scientific, 11)
-                         .ptr;
-    *end = '\0';
-    const std::string_view written(buffer, std::size_t(end - buffer));
-    const std::size_t e = written.find('e');
-    std::string digits;
-    for (char c : written.substr(0, e)) {
-        if (c != '.')
-            digits += c;
+    const char *end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(v),
+                                    std::chars_format::scientific, 11)
+                          .ptr;
+    const char *e = std::find(static_cast<const char *>(buffer), end, 'e');
+    char digits[16];
+    std::size_t count = 0;
+    for (const char *c = buffer; c != e; ++c) {
+        if (*c != '.')
+            digits[count++] = *c;
     }
-    const int exponent = std::atoi(buffer + e + 1);
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
     std::string text;
+    text.reserve(count + std::size_t(std::abs(exponent)) + 3);
+    if (v < 0)
+        text += '-';
     if (exponent < 0) {
-        text = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
-    } else if (std::size_t(exponent) + 1 >= digits.size()) {
-        text = digits + std::string(std::size_t(exponent) + 1 - digits.size(), '0');
+        text += "0.";
+        text.append(std::size_t(-exponent - 1), '0');
+        text.append(digits, count);
+    } else if (std::size_t(exponent) + 1 >= count) {
+        text.append(digits, count);
+        text.append(std::size_t(exponent) + 1 - count, '0');
+        return text;
     } else {
-        text = digits.substr(0, std::size_t(exponent) + 1) + "." +
-               digits.substr(std::size_t(exponent) + 1);
+        text.append(digits, std::size_t(exponent) + 1);
+        text += '.';
+        text.append(digits + exponent + 1, count - std::size_t(exponent) - 1);
     }
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.')
-            text.pop_back();
-    }
-    return (v < 0 ? "-" : "") + text;
+    // A fraction's trailing zeros, and its point where nothing is left after it.
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
 }
 
 bool hasLoads(const Sketch &sketch)
@@ -584,7 +592,9 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
                 F(Eigen::Index(a), Eigen::Index(b)) = block.F[a][b];
             linear[i][Eigen::Index(a)] = block.g[a];
         }
-        inverses[i] = F.llt().solve(Eigen::Matrix3d::Identity());
+        // A truss's block is one number.
+        inverses[i] = frame ? Eigen::Matrix3d(F.llt().solve(Eigen::Matrix3d::Identity()))
+                            : Eigen::Matrix3d(Eigen::Vector3d(1 / F(0, 0), 1, 1).asDiagonal());
     }
     // What the loads and the members' own loads leave for the displacements: f - A_m F⁻¹ g.
     std::vector<double> load(f.begin(), f.end());
@@ -953,15 +963,17 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         }
     }
     Roots roots;
-    // The lengths enter only the flexibilities of an indeterminate structure.
-    std::vector<Q> lengths(analysis.selfStress > 0 ? sketch.members.size() : 0);
+    // The lengths enter only the flexibilities of an indeterminate structure, exactly where
+    // every member that counts has a rational one.
     bool exact = true;
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        const auto [k, n] = roots.of(geometry[i].squared);
-        if (n == 1)
-            lengths[i] = k;
-        else if (counted[i])
+    for (std::size_t i = 0; i < sketch.members.size() && analysis.selfStress > 0; ++i) {
+        if (counted[i] && roots.of(geometry[i].squared).second != 1)
             exact = false;
+    }
+    std::vector<Q> lengths(exact && analysis.selfStress > 0 ? sketch.members.size() : 0);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (const auto [k, n] = roots.of(geometry[i].squared); n == 1)
+            lengths[i] = k;
     }
     const Solution stable = exact ? Solution::Exact : Solution::Approximate;
     out.solution = analysis.mechanisms > 0 ? Solution::Unstable : stable;

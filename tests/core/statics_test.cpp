@@ -246,6 +246,9 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
          "-17636684144600000000"},
         {Amount::approximately(-1234567.891234567), "", "-1234567.89123"},
         {Amount::approximately(1e-13), "", "0.0000000000001"},
+        {Amount::approximately(123456789012.4), "", "123456789012"},
+        {Amount::approximately(-999999999999.7), "", "-1000000000000"},
+        {Amount::approximately(0.5), "", "0.5"},
     };
     for (const auto &c : cases) {
         if (c.amount.exact()) {

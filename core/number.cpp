@@ -27,10 +27,26 @@ mpz_class integerOf(std::string_view digits)
     return mpz_class(std::string(digits), 10);
 }
 
+// The value of a text of at most 18 digits with a minus sign or none, as most numbers of a
+// sketch are: read in a word, without big integers on the way.
+std::optional<long> smallInteger(std::string_view text)
+{
+    long n = 0;
+    if (text.size() > 19 || text.starts_with('+'))
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        std::size_t(end - text.data()) - (text.front() == '-') > 18)
+        return std::nullopt;
+    return n;
+}
+
 } // namespace
 
 std::optional<mpq_class> exactValue(std::string_view text)
 {
+    if (const std::optional<long> n = smallInteger(text))
+        return std::make_optional<mpq_class>(*n);
     const bool negative = text.starts_with('-');
     if (negative)
         text.remove_prefix(1);
@@ -67,6 +83,8 @@ std::optional<mpq_class> exactValue(std::string_view text)
 
 mpq_class valueOf(const Number &number)
 {
+    if (const std::optional<long> n = smallInteger(number.text))
+        return mpq_class(*n);
     const std::optional<mpq_class> value = exactValue(number.text);
     if (!value)
         throw std::invalid_argument("not an exact number: " + number.text);

@@ -273,8 +273,11 @@ std::vector<Flexible> stiffnessOf(const Sketch &sketch)
 // in kN × grid steps. A member's uniform load, its total W, reaches joint b's rows (with the
 // moment -d × W / 2 about b) and the condition row of a freed end b: the member's unknowns are
 // its action on joint a.
+// The loads of some rows: a large sketch has few loaded rows.
+template <class T> using Loads = std::vector<std::pair<std::size_t, T>>;
+
 struct Loading {
-    std::vector<Q> f;
+    Loads<Q> f;
     std::vector<std::array<Q, 2>> total; // each frame member's W, kN (a truss has none)
 };
 
@@ -282,15 +285,27 @@ Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,
                   const std::vector<Geometry> &geometry, const Q &grid)
 {
     const bool frame = sketch.kind == StructureKind::Frame;
-    Loading out{std::vector<Q>(eq.matrix.rows, 0), {}};
+    Loading out;
+    // Each loaded row's place in f, its loads added there: a rational is dear to move.
+    constexpr std::size_t unloaded = std::size_t(-1);
+    std::vector<std::size_t> place(eq.matrix.rows, unloaded);
+    out.f.reserve(3 * sketch.loads.size() + 5 * sketch.memberLoads.size());
+    const auto add = [&](std::size_t row, const Q &value) {
+        if (place[row] == unloaded) {
+            place[row] = out.f.size();
+            out.f.emplace_back(row, value);
+        } else {
+            out.f[place[row]].second += value;
+        }
+    };
     for (const Load &load : sketch.loads) {
         const std::size_t row = eq.jointRow[load.joint];
         if (load.x)
-            out.f[row] += valueOf(*load.x);
+            add(row, valueOf(*load.x));
         if (load.y)
-            out.f[row + 1] += valueOf(*load.y);
+            add(row + 1, valueOf(*load.y));
         if (load.m)
-            out.f[row + 2] += valueOf(*load.m) / grid;
+            add(row + 2, valueOf(*load.m) / grid);
     }
     if (!frame)
         return out;
@@ -319,12 +334,12 @@ Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,
         const Geometry &d = geometry[i];
         const std::size_t b = eq.jointRow[sketch.members[i].b];
         const Q about = -(d.dx * W[1] - d.dy * W[0]) / 2;
-        out.f[b] += W[0];
-        out.f[b + 1] += W[1];
-        out.f[b + 2] += about;
+        add(b, W[0]);
+        add(b + 1, W[1]);
+        add(b + 2, about);
         for (const auto &[row, value] : eq.matrix.columns[3 * i + 2]) {
             if (value == -1 && row != b + 2)
-                out.f[row] += about; // end b's moment is freed: it is zero with the load's
+                add(row, about); // end b's moment is freed: it is zero with the load's
         }
     }
     return out;
@@ -364,22 +379,20 @@ std::optional<IntegerSystem> integral(const RationalRows &system)
 
 // A t = -f in integers: A's rows as they are, the loads times the least common multiple D of
 // their denominators, so that the unknowns come out times D.
-IntegerSystem equilibriumSystem(const EquilibriumMatrix &eq, const std::vector<Q> &f,
-                                mpz_class &scale)
+IntegerSystem equilibriumSystem(const EquilibriumMatrix &eq, const Loads<Q> &f, mpz_class &scale)
 {
     scale = 1;
-    for (const Q &value : f)
-        mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), value.get_den_mpz_t());
+    for (const auto &entry : f)
+        mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), entry.second.get_den_mpz_t());
     IntegerSystem out;
     out.unknowns = eq.matrix.columns.size();
     SparseColumns rows = transposed(eq.matrix);
     out.rows.resize(rows.columns.size());
     out.rhs.resize(rows.columns.size());
-    for (std::size_t r = 0; r < rows.columns.size(); ++r) {
+    for (std::size_t r = 0; r < rows.columns.size(); ++r)
         out.rows[r] = std::move(rows.columns[r]);
-        if (f[r] != 0)
-            out.rhs[r] = mpz_class(-f[r] * scale);
-    }
+    for (const auto &[r, value] : f)
+        out.rhs[r] = mpz_class(-value * scale);
     return out;
 }
 
@@ -449,7 +462,7 @@ template <class T>
 void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
             const std::vector<Geometry> &geometry, const std::vector<T> &lengths,
             const std::vector<bool> &counted, const std::vector<Flexible> &stiffness, const T &grid,
-            const std::vector<std::array<T, 2>> &total, const std::vector<T> &f,
+            const std::vector<std::array<T, 2>> &total, const Loads<T> &f,
             const std::function<void(std::size_t, std::size_t, const T &)> &entry,
             std::vector<T> &rhs)
 {
@@ -475,8 +488,8 @@ void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
             entry(unknowns + row, c, T(double(value)));
         }
     }
-    for (std::size_t r = 0; r < eq.matrix.rows; ++r)
-        rhs[unknowns + r] = -f[r];
+    for (const auto &[r, value] : f)
+        rhs[unknowns + r] = -value;
 }
 
 // A positive definite matrix whose entries all lie near its diagonal, factored within its
@@ -822,12 +835,12 @@ private:
     Q scratch_; // one rational reused for each amount
 };
 
-Q dot(const std::vector<mpz_class> &u, const std::vector<Q> &f)
+Q dot(const std::vector<mpz_class> &u, const Loads<Q> &f)
 {
     Q sum = 0;
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        if (u[i] != 0 && f[i] != 0)
-            sum += u[i] * f[i];
+    for (const auto &[i, value] : f) {
+        if (u[i] != 0)
+            sum += u[i] * value;
     }
     return sum;
 }
@@ -1027,11 +1040,14 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         out.solution = analysis.mechanisms > 0 ? Solution::Unstable : Solution::Approximate;
     }
 
-    std::vector<double> lengthsD(sketch.members.size()), f(loading.f.size());
+    std::vector<double> lengthsD(sketch.members.size()), f(eq.matrix.rows);
     for (std::size_t i = 0; i < sketch.members.size(); ++i)
         lengthsD[i] = std::sqrt(double(geometry[i].squared));
-    for (std::size_t r = 0; r < f.size(); ++r)
-        f[r] = loading.f[r].get_d();
+    Loads<double> loads;
+    for (const auto &[r, value] : loading.f) {
+        f[r] = value.get_d();
+        loads.emplace_back(r, f[r]);
+    }
     std::vector<std::array<double, 2>> total(loading.total.size());
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
@@ -1044,7 +1060,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         std::vector<Eigen::Triplet<double>> triplets;
         std::vector<double> rhs;
         saddle<double>(
-            sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total, f,
+            sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total, loads,
             [&](std::size_t r, std::size_t c, const double &v) {
                 triplets.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
             },

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 namespace frames {
@@ -125,16 +125,22 @@ int reactionsOf(SupportType type)
 
 namespace {
 
-// Pairs of grid coordinates or of joints, as keys: a sketch of many joints is checked in one
-// pass of hashing.
-struct PairHash {
-    template <class T> std::size_t operator()(const std::pair<T, T> &p) const
-    {
-        const std::uint64_t mixed =
-            (std::uint64_t(p.first) * 0x9E3779B97F4A7C15u) ^ std::uint64_t(p.second);
-        return std::size_t(mixed ^ (mixed >> 29));
+// The first element that repeats the key of an earlier one, and that earlier one: found by
+// sorting, without a node to allocate for each key, as a sketch of many joints has many.
+template <class Key>
+std::optional<std::pair<std::size_t, std::size_t>>
+firstRepeat(std::vector<std::pair<Key, std::size_t>> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    std::optional<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        // The group's second element is its first repeat; the first of those wins.
+        if (keys[i].first == keys[i - 1].first && (i < 2 || keys[i - 2].first != keys[i].first) &&
+            (!out || keys[i].second < out->second))
+            out = std::pair(keys[i - 1].second, keys[i].second);
     }
-};
+    return out;
+}
 
 } // namespace
 
@@ -150,18 +156,23 @@ void validate(const Sketch &sketch)
         return n >= -sketchLimits::coordinate && n <= sketchLimits::coordinate;
     };
     const std::string limit = std::to_string(sketchLimits::coordinate);
-    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, PairHash> atPoint;
-    atPoint.reserve(j);
+    // Each element is refused for the first of its faults, the elements in their order.
+    std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::size_t>> points(j);
+    for (std::size_t i = 0; i < j; ++i)
+        points[i] = {{sketch.joints[i].x, sketch.joints[i].y}, i};
+    const auto samePoint = firstRepeat(std::move(points));
     for (std::size_t i = 0; i < j; ++i) {
         const Joint &joint = sketch.joints[i];
         if (!inRange(joint.x) || !inRange(joint.y))
             refuse(Reason::OutsideGrid, {str(i), limit});
-        const auto [at, fresh] = atPoint.emplace(std::pair(joint.x, joint.y), i);
-        if (!fresh)
-            refuse(Reason::JointsAtOnePoint, {str(at->second), str(i)});
+        if (samePoint && samePoint->second == i)
+            refuse(Reason::JointsAtOnePoint, {str(samePoint->first), str(i)});
     }
-    std::unordered_map<std::pair<std::size_t, std::size_t>, std::size_t, PairHash> joined;
-    joined.reserve(sketch.members.size());
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::size_t>> ends(
+        sketch.members.size());
+    for (std::size_t i = 0; i < sketch.members.size(); ++i)
+        ends[i] = {std::minmax(sketch.members[i].a, sketch.members[i].b), i};
+    const auto sameJoints = firstRepeat(std::move(ends));
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
         for (std::size_t end : {m.a, m.b}) {
@@ -170,9 +181,8 @@ void validate(const Sketch &sketch)
         }
         if (m.a == m.b)
             refuse(Reason::MemberToItself, {str(i), str(m.a)});
-        const auto [at, fresh] = joined.emplace(std::minmax(m.a, m.b), i);
-        if (!fresh)
-            refuse(Reason::MembersSameJoints, {str(at->second), str(i)});
+        if (sameJoints && sameJoints->second == i)
+            refuse(Reason::MembersSameJoints, {str(sameJoints->first), str(i)});
     }
     std::map<std::size_t, std::size_t> supported;
     for (std::size_t i = 0; i < sketch.supports.size(); ++i) {

@@ -261,10 +261,13 @@ std::optional<std::vector<mpq_class>> rationalFrom64(const IntegerSystem &system
         if (sum != i128(denominator) * system.rhs[r].get_si())
             return std::nullopt;
     }
+    // Set in place, in the words each fraction already has: a temporary each would allocate.
     std::vector<mpq_class> out(y.size());
     for (std::size_t i = 0; i < y.size(); ++i) {
-        out[i] = mpq_class(long(numerator[i]), (unsigned long)denominator);
-        out[i].canonicalize();
+        mpq_ptr q = out[i].get_mpq_t();
+        mpz_set_si(mpq_numref(q), long(numerator[i]));
+        mpz_set_ui(mpq_denref(q), (unsigned long)denominator);
+        mpq_canonicalize(q);
     }
     return out;
 }

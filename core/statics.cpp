@@ -77,42 +77,62 @@ double Amount::value() const
     return r * std::sqrt(double(root_));
 }
 
-std::string exactText(const Amount &amount)
+void appendExactText(std::string &out, const Amount &amount)
 {
-    if (const auto fraction = amount.fraction(); fraction && amount.root() == 1) {
-        // Written without a temporary: a truss of many bars has many of them.
-        char digits[24];
-        std::string text(digits,
-                         std::to_chars(digits, digits + sizeof digits, fraction->first).ptr);
-        if (fraction->second != 1 && fraction->first != 0) {
-            text += '/';
-            text.append(digits,
-                        std::to_chars(digits, digits + sizeof digits, fraction->second).ptr);
+    char digits[24];
+    const auto number = [&](auto n) {
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    };
+    if (const auto fraction = amount.fraction()) {
+        // Written without temporaries: a truss of many bars has many of them.
+        const auto [p, q] = *fraction;
+        if (amount.root() == 1 || p == 0) {
+            number(p);
+        } else {
+            if (p < 0)
+                out += '-';
+            const std::uint64_t size =
+                p < 0 ? std::uint64_t(0) - std::uint64_t(p) : std::uint64_t(p);
+            if (size != 1)
+                number(size);
+            out += "\u221A";
+            number(amount.root());
         }
-        return text;
+        if (q != 1 && p != 0) {
+            out += '/';
+            number(q);
+        }
+        return;
     }
     const mpq_class rational = amount.rational();
     const mpz_class &p = rational.get_num(), &q = rational.get_den();
-    std::string text;
     if (amount.root() == 1 || p == 0) {
-        text = p.get_str();
+        out += p.get_str();
     } else {
         const mpz_class size = abs(p);
-        text = std::string(p < 0 ? "-" : "") + (size == 1 ? "" : size.get_str()) + "\u221A" +
+        out += std::string(p < 0 ? "-" : "") + (size == 1 ? "" : size.get_str()) + "\u221A" +
                std::to_string(amount.root());
     }
     if (q != 1 && p != 0)
-        text += "/" + q.get_str();
+        out += "/" + q.get_str();
+}
+
+std::string exactText(const Amount &amount)
+{
+    std::string text;
+    appendExactText(text, amount);
     return text;
 }
 
-std::string decimalText(const Amount &amount)
+void appendDecimalText(std::string &out, const Amount &amount)
 {
     const double v = amount.value();
-    if (v == 0)
-        return "0";
-    // Twelve significant digits placed by the exponent, without one in the text: written into
-    // one string, as an approximate truss has many of them.
+    if (v == 0) {
+        out += '0';
+        return;
+    }
+    // Twelve significant digits placed by the exponent, without one in the text: written
+    // without temporaries, as an approximate truss has many of them.
     char buffer[32];
     const char *end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(v),
                                     std::chars_format::scientific, 11)
@@ -126,27 +146,32 @@ std::string decimalText(const Amount &amount)
     }
     int exponent = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    std::string text;
-    text.reserve(count + std::size_t(std::abs(exponent)) + 3);
+    const std::size_t start = out.size();
     if (v < 0)
-        text += '-';
+        out += '-';
     if (exponent < 0) {
-        text += "0.";
-        text.append(std::size_t(-exponent - 1), '0');
-        text.append(digits, count);
+        out += "0.";
+        out.append(std::size_t(-exponent - 1), '0');
+        out.append(digits, count);
     } else if (std::size_t(exponent) + 1 >= count) {
-        text.append(digits, count);
-        text.append(std::size_t(exponent) + 1 - count, '0');
-        return text;
+        out.append(digits, count);
+        out.append(std::size_t(exponent) + 1 - count, '0');
+        return;
     } else {
-        text.append(digits, std::size_t(exponent) + 1);
-        text += '.';
-        text.append(digits + exponent + 1, count - std::size_t(exponent) - 1);
+        out.append(digits, std::size_t(exponent) + 1);
+        out += '.';
+        out.append(digits + exponent + 1, count - std::size_t(exponent) - 1);
     }
     // A fraction's trailing zeros, and its point where nothing is left after it.
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
+    out.erase(std::max(out.find_last_not_of('0') + 1, start + 1));
+    if (out.back() == '.')
+        out.pop_back();
+}
+
+std::string decimalText(const Amount &amount)
+{
+    std::string text;
+    appendDecimalText(text, amount);
     return text;
 }
 

@@ -46,6 +46,9 @@ private:
 std::string exactText(const Amount &amount);
 // Twelve significant digits, ASCII minus, no exponent for the sizes of a sketch.
 std::string decimalText(const Amount &amount);
+// The same, added to the end of out: a truss of many bars writes many.
+void appendExactText(std::string &out, const Amount &amount);
+void appendDecimalText(std::string &out, const Amount &amount);
 
 // A support's reaction on the structure, in global x, y (and a fixed support's moment,
 // counterclockwise).

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -76,9 +77,18 @@ static_assert(3 * sketchLimits::members + 3 * sketchLimits::joints + 3 * sketchL
               std::size_t(std::numeric_limits<std::int64_t>::max()));
 
 // An amount in JSON: its exact text, or twelve significant digits.
-std::string jsonAmount(const Amount &amount)
+void appendAmount(std::string &out, const Amount &amount)
 {
-    return amount.exact() ? exactText(amount) : decimalText(amount);
+    if (amount.exact())
+        appendExactText(out, amount);
+    else
+        appendDecimalText(out, amount);
+}
+
+void appendIndex(std::string &out, std::size_t n)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 const char *solutionName(Solution solution)
@@ -102,7 +112,7 @@ void amountJson(std::string &out, std::string_view key, const Amount &amount)
     out += R"(,")";
     out += key;
     out += R"(":")";
-    out += jsonAmount(amount);
+    appendAmount(out, amount);
     out += '"';
 }
 
@@ -110,12 +120,17 @@ void pairJson(std::string &out, std::string_view key, const std::array<Amount, 2
 {
     out += R"(,")";
     out += key;
-    out += R"(":[")" + jsonAmount(amounts[0]) + R"(",")" + jsonAmount(amounts[1]) + R"("])";
+    out += R"(":[")";
+    appendAmount(out, amounts[0]);
+    out += R"(",")";
+    appendAmount(out, amounts[1]);
+    out += R"("])";
 }
 
 void forcesJson(std::string &out, const MemberForces &f)
 {
-    out += R"({"member":)" + std::to_string(f.member);
+    out += R"({"member":)";
+    appendIndex(out, f.member);
     amountJson(out, "xa", f.xa);
     amountJson(out, "ya", f.ya);
     amountJson(out, "xb", f.xb);
@@ -130,8 +145,11 @@ void forcesJson(std::string &out, const MemberForces &f)
         pairJson(out, "moment", *f.moment);
     }
     if (f.maxMoment) {
-        out += R"(,"maxMoment":{"value":")" + jsonAmount(f.maxMoment->value) + R"(","at":")" +
-               jsonAmount(f.maxMoment->at) + R"("})";
+        out += R"(,"maxMoment":{"value":")";
+        appendAmount(out, f.maxMoment->value);
+        out += R"(","at":")";
+        appendAmount(out, f.maxMoment->at);
+        out += R"("})";
     }
     out += '}';
 }

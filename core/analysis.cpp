@@ -84,8 +84,9 @@ EquilibriumMatrix build(const Sketch &sketch, const std::vector<Joint> &places,
     out.jointFreedoms = freedoms;
 
     // A hinge frees the end moments of every member meeting at it but the first.
-    std::vector<std::vector<std::size_t>> meeting(j);
-    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+    // Only a sketch with hinges needs to know them.
+    std::vector<std::vector<std::size_t>> meeting(sketch.hinges.empty() ? 0 : j);
+    for (std::size_t i = 0; !meeting.empty() && i < sketch.members.size(); ++i) {
         meeting[sketch.members[i].a].push_back(i);
         meeting[sketch.members[i].b].push_back(i);
     }
@@ -108,6 +109,8 @@ EquilibriumMatrix build(const Sketch &sketch, const std::vector<Joint> &places,
     }
     out.matrix.rows = rows;
     auto &columns = out.matrix.columns;
+    columns.reserve(sketch.members.size() * (frame ? 3 : 1) + 3 * sketch.supports.size());
+    out.columnOwner.reserve(columns.capacity());
     const auto row = [&](std::size_t joint, std::size_t freedom) {
         return std::uint32_t(out.jointRow[joint] + freedom);
     };
@@ -119,6 +122,7 @@ EquilibriumMatrix build(const Sketch &sketch, const std::vector<Joint> &places,
         out.columnOwner.resize(columns.size() + (frame ? 3 : 1), {false, i});
         if (!frame) {
             std::vector<Entry> bar;
+            bar.reserve(4);
             for (auto [freedom, value] : {std::pair(0, dx), std::pair(1, dy)}) {
                 if (value != 0) {
                     bar.emplace_back(row(m.a, freedom), value);

@@ -582,6 +582,14 @@ SparseColumns transposed(const SparseColumns &matrix)
     SparseColumns out;
     out.rows = matrix.columns.size();
     out.columns.resize(matrix.rows);
+    // Each row's room made once: a large sketch has many short rows.
+    std::vector<std::size_t> lengths(matrix.rows, 0);
+    for (const auto &column : matrix.columns) {
+        for (const auto &entry : column)
+            ++lengths[entry.first];
+    }
+    for (std::size_t r = 0; r < matrix.rows; ++r)
+        out.columns[r].reserve(lengths[r]);
     for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
         for (const auto &[row, value] : matrix.columns[c])
             out.columns[row].emplace_back(std::uint32_t(c), value);

@@ -72,6 +72,7 @@ Factored factored(const IntegerSystem &system, u64 p, Stop stop)
     std::size_t band = 0;
     for (std::size_t i = 0; i < system.rows.size(); ++i) {
         std::uint32_t low = unseen, high = 0;
+        equations.columns[i].reserve(system.rows[i].size());
         for (const auto &[unknown, coefficient] : system.rows[i]) {
             const std::int64_t r = coefficient % std::int64_t(p);
             const u64 value = u64(r < 0 ? r + std::int64_t(p) : r);

@@ -40,6 +40,18 @@ std::optional<std::pair<mpz_class, mpz_class>> reconstructed(const mpz_class &a,
     return std::pair(n, d);
 }
 
+// A solution either way it is found: as fractions, or as 64-bit numerators over one
+// denominator; neither where the lifting passed its bound without one that checks out.
+struct Fractions {
+    std::vector<mpq_class> x;
+    std::vector<std::int64_t> numerators;
+    std::int64_t denominator = 0;
+    bool found(std::size_t unknowns) const
+    {
+        return denominator != 0 || !x.empty() || unknowns == 0;
+    }
+};
+
 // The elimination of a system modulo p, its unknowns renumbered by the first equation that
 // holds each: where the equations come in an order along the structure, so do the unknowns,
 // and the banded elimination fits; otherwise the sparse one.
@@ -136,8 +148,8 @@ double hadamardBits(const IntegerSystem &system)
 
 // The fractions that the p-adic digits x (modulo m) stand for, with one denominator, where
 // they check out exactly.
-std::optional<std::vector<mpq_class>>
-rationalFrom(const IntegerSystem &system, const std::vector<mpz_class> &x, const mpz_class &m)
+std::optional<Fractions> rationalFrom(const IntegerSystem &system, const std::vector<mpz_class> &x,
+                                      const mpz_class &m)
 {
     mpz_class bound;
     mpz_class half = m / 2;
@@ -183,10 +195,11 @@ rationalFrom(const IntegerSystem &system, const std::vector<mpz_class> &x, const
         if (sum != denominator * system.rhs[r])
             return std::nullopt;
     }
-    std::vector<mpq_class> out(x.size());
+    Fractions out;
+    out.x.resize(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        out[i] = mpq_class(numerator[i], denominator);
-        out[i].canonicalize();
+        out.x[i] = mpq_class(numerator[i], denominator);
+        out.x[i].canonicalize();
     }
     return out;
 }
@@ -228,9 +241,10 @@ std::optional<std::pair<std::int64_t, std::int64_t>> reconstructed64(u64 a, u64 
     return std::pair(n, d);
 }
 
-// The fractions of the first digits y (modulo p alone), in 64-bit words, where they check out.
-std::optional<std::vector<mpq_class>> rationalFrom64(const IntegerSystem &system,
-                                                     const std::vector<u64> &y, u64 p)
+// The solution that the first digits y (modulo p alone) stand for, in 64-bit words, where it
+// checks out: numerators over one denominator.
+std::optional<Fractions> rationalFrom64(const IntegerSystem &system, const std::vector<u64> &y,
+                                        u64 p)
 {
     const u64 half = p / 2;
     const auto bound = u64(std::sqrt(double(half))) - 1;
@@ -262,14 +276,9 @@ std::optional<std::vector<mpq_class>> rationalFrom64(const IntegerSystem &system
         if (sum != i128(denominator) * system.rhs[r].get_si())
             return std::nullopt;
     }
-    // Set in place, in the words each fraction already has: a temporary each would allocate.
-    std::vector<mpq_class> out(y.size());
-    for (std::size_t i = 0; i < y.size(); ++i) {
-        mpq_ptr q = out[i].get_mpq_t();
-        mpz_set_si(mpq_numref(q), long(numerator[i]));
-        mpz_set_ui(mpq_denref(q), (unsigned long)denominator);
-        mpq_canonicalize(q);
-    }
+    Fractions out;
+    out.numerators = std::move(numerator);
+    out.denominator = std::int64_t(denominator);
     return out;
 }
 
@@ -333,8 +342,7 @@ private:
 // Lifts with one prime: nothing where the equations are inconsistent modulo it, an empty
 // solution where the lifting passed its bound without a fraction that checks out. The rank of
 // the equations modulo the prime goes to rank.
-std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p, Stop stop,
-                                             std::size_t &rank)
+std::optional<Fractions> lifted(const IntegerSystem &system, u64 p, Stop stop, std::size_t &rank)
 {
     const Factored f = factored(system, p, stop);
     rank = f.rank;
@@ -348,7 +356,7 @@ std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p,
         stopIfAsked(stop);
         std::optional<std::vector<u64>> y = solvedModulo(f, residual.residues(p));
         if (!y)
-            return step == 1 ? std::nullopt : std::make_optional(std::vector<mpq_class>());
+            return step == 1 ? std::nullopt : std::make_optional(Fractions());
         residual.step(*y, p);
         digits.push_back(std::move(*y));
         // The digits, and the big integers made of them, grow with every step, and the work
@@ -375,10 +383,29 @@ std::optional<std::vector<mpq_class>> lifted(const IntegerSystem &system, u64 p,
             next *= 2;
         }
     }
-    return std::make_optional(std::vector<mpq_class>());
+    return std::make_optional(Fractions());
 }
 
 } // namespace
+
+std::vector<mpq_class> RationalSolution::fractions() &&
+{
+    return denominator == 0 ? std::move(x) : std::as_const(*this).fractions();
+}
+
+std::vector<mpq_class> RationalSolution::fractions() const &
+{
+    if (denominator == 0)
+        return x;
+    std::vector<mpq_class> out(numerators.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        mpq_ptr q = out[i].get_mpq_t();
+        mpz_set_si(mpq_numref(q), long(numerators[i]));
+        mpz_set_si(mpq_denref(q), long(denominator));
+        mpq_canonicalize(q);
+    }
+    return out;
+}
 
 bool consistent(const IntegerSystem &system, Stop stop)
 {
@@ -396,11 +423,11 @@ RationalSolution solveRational(const IntegerSystem &system, Stop stop)
     // A second prime confirms a contradiction, or takes over from an unlucky first one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::size_t rank = 0;
-        std::optional<std::vector<mpq_class>> x = lifted(system, randomPrime(), stop, rank);
-        if (x && (!x->empty() || system.unknowns == 0))
-            return {true, std::move(*x), rank};
+        std::optional<Fractions> x = lifted(system, randomPrime(), stop, rank);
+        if (x && x->found(system.unknowns))
+            return {true, std::move(x->x), std::move(x->numerators), x->denominator, rank};
         if (!x && attempt == 1)
-            return {false, {}};
+            return {false, {}, {}, 0, 0};
     }
     throw TooLarge("too large to solve exactly: its fractions outgrow their bound");
 }

@@ -35,10 +35,19 @@ public:
 };
 struct RationalSolution {
     bool consistent = false;
+    // The solution as fractions; or, where its numerators and their common denominator all fit
+    // 64 bits, as those (denominator positive, not always in lowest terms), x left empty: a
+    // large structure's fractions are mostly small, and big integers are dear to make.
     std::vector<mpq_class> x;
-    // The rank of the equations modulo the prime that found x: where it is the number of
-    // unknowns, so is their rank over the rationals, and x is the only solution.
+    std::vector<std::int64_t> numerators;
+    std::int64_t denominator = 0;
+    // The rank of the equations modulo the prime that found it: where it is the number of
+    // unknowns, so is their rank over the rationals, and the solution is the only one.
     std::size_t rank = 0;
+
+    // The solution as fractions, either way it was found.
+    std::vector<mpq_class> fractions() const &;
+    std::vector<mpq_class> fractions() &&;
 };
 RationalSolution solveRational(const IntegerSystem &system, Stop stop = nullptr);
 

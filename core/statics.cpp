@@ -716,7 +716,13 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
     return t;
 }
 
-// The results from the unknowns t (exact or not).
+// An exact unknown in two words, n / d in lowest terms, d positive: a large truss's unknowns
+// mostly are.
+struct Small {
+    std::int64_t n = 0, d = 1;
+};
+
+// The results from the unknowns t (exact or not; a truss's exact ones may be Small).
 template <class T> class Results {
 public:
     Results(const Sketch &sketch, const std::vector<Geometry> &geometry, const T &grid,
@@ -725,7 +731,7 @@ public:
     {
     }
 
-    void into(const std::vector<T> &t, Statics &out)
+    template <class U> void into(const std::vector<U> &t, Statics &out)
     {
         const bool frame = sketch_.kind == StructureKind::Frame;
         std::size_t column = frame ? 3 * sketch_.members.size() : sketch_.members.size();
@@ -735,31 +741,36 @@ public:
             const Support &s = sketch_.supports[i];
             Reaction r{i, s.joint, {}, {}, std::nullopt};
             if (s.type == SupportType::Roller) {
-                r.x = amount(t[column] * T(double(s.normalX)));
-                r.y = amount(t[column] * T(double(s.normalY)));
+                r.x = product(t[column], s.normalX);
+                r.y = product(t[column], s.normalY);
                 ++column;
             } else {
-                r.x = amount(t[column++]);
-                r.y = amount(t[column++]);
-                if (s.type == SupportType::Fixed)
-                    r.m = amount(t[column++] * grid_);
+                r.x = product(t[column++], 1);
+                r.y = product(t[column++], 1);
+                if constexpr (std::is_same_v<U, T>) {
+                    if (s.type == SupportType::Fixed)
+                        r.m = amount(t[column++] * grid_);
+                }
             }
             out.reactions.push_back(std::move(r));
         }
         for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
-            if (frame)
-                out.forces.push_back(frameMember(i, t));
-            else
-                bar(i, t[i], out.forces.emplace_back());
+            if constexpr (std::is_same_v<U, T>) {
+                if (frame) {
+                    out.forces.push_back(frameMember(i, t));
+                    continue;
+                }
+            }
+            bar(i, t[i], out.forces.emplace_back());
         }
     }
 
 private:
     // r × the member's length in grid steps.
-    Amount timesLength(std::size_t member, const T &r)
+    template <class U> Amount timesLength(std::size_t member, const U &r)
     {
         const Geometry &d = geometry_[member];
-        if constexpr (std::is_same_v<T, Q>) {
+        if constexpr (!std::is_same_v<T, double>) {
             const auto [k, n] = roots_.of(d.squared);
             return product(r, k, n);
         } else {
@@ -787,8 +798,20 @@ private:
         }
     }
 
+    Amount product(const Small &r, std::int64_t factor, std::int64_t root = 1)
+    {
+        long times = 0;
+        if (!__builtin_mul_overflow(long(r.n), long(factor), &times)) {
+            const long g = r.d == 1 ? 1 : std::gcd(long(factor), long(r.d));
+            return Amount::exactly(times / g, r.d / g, root);
+        }
+        scratch_ = mpq_class(long(r.n), (unsigned long)r.d);
+        scratch_ *= long(factor);
+        return Amount::exactly(scratch_, root);
+    }
+
     // -a, where a = r × factor: from a's two words where they hold it.
-    Amount opposite(const Amount &a, const T &r, std::int64_t factor)
+    template <class U> Amount opposite(const Amount &a, const U &r, std::int64_t factor)
     {
         if (const auto f = a.fraction(); f && f->first != std::numeric_limits<std::int64_t>::min())
             return Amount::exactly(-f->first, f->second, a.root());
@@ -796,7 +819,7 @@ private:
     }
 
     // Filled in place: a truss of many bars makes many amounts.
-    void bar(std::size_t i, const T &q, MemberForces &m)
+    template <class U> void bar(std::size_t i, const U &q, MemberForces &m)
     {
         const Geometry &d = geometry_[i];
         m.member = i;
@@ -1050,13 +1073,28 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
                 out.solution = Solution::None;
                 return out;
             }
-            std::vector<Q> t = std::move(solution.x);
+            Results<Q> results(sketch, geometry, grid, loading.total, roots);
+            // A truss's small fractions go to its amounts in two words each.
+            long denominator = 0;
+            if (solution.denominator != 0 && sketch.kind == StructureKind::Truss &&
+                scale.fits_slong_p() &&
+                !__builtin_mul_overflow(long(solution.denominator), scale.get_si(), &denominator)) {
+                std::vector<Small> t(unknowns);
+                for (std::size_t i = 0; i < unknowns; ++i) {
+                    const std::int64_t n = solution.numerators[i],
+                                       g = std::gcd(n, std::int64_t(denominator));
+                    t[i] = {n / g, denominator / g};
+                }
+                results.into(t, out);
+                return out;
+            }
+            std::vector<Q> t = std::move(solution).fractions();
             t.resize(unknowns);
             if (scale != 1) {
                 for (Q &value : t)
                     value /= scale;
             }
-            Results<Q>(sketch, geometry, grid, loading.total, roots).into(t, out);
+            results.into(t, out);
             return out;
         }
         // Stiffness of more digits than 64-bit coefficients hold, or fractions longer than a

@@ -23,13 +23,13 @@ TEST(RationalSolveTest, SolutionsAreExactFractionsAndContradictionsAreFound)
     const RationalSolution two =
         solveRational(systemOf(2, {{{0, 2}, {1, 3}}, {{0, 1}, {1, -1}}}, {1, 2}));
     ASSERT_TRUE(two.consistent);
-    EXPECT_EQ(two.x, (std::vector<mpq_class>{mpq_class(7, 5), mpq_class(-3, 5)}));
+    EXPECT_EQ(two.fractions(), (std::vector<mpq_class>{mpq_class(7, 5), mpq_class(-3, 5)}));
 
     // x + y = 1 twice over: one of its solutions, which satisfies both.
     const RationalSolution many =
         solveRational(systemOf(2, {{{0, 1}, {1, 1}}, {{0, 2}, {1, 2}}}, {1, 2}));
     ASSERT_TRUE(many.consistent);
-    EXPECT_EQ(many.x[0] + many.x[1], 1);
+    EXPECT_EQ(many.fractions()[0] + many.fractions()[1], 1);
 
     // x + y = 1 and 2x + 2y = 3 cannot both hold.
     EXPECT_FALSE(
@@ -58,7 +58,8 @@ TEST(RationalSolveTest, FractionsPastTheirBudgetAreGivenUpNotGroundOut)
     rhs[2] = 1;
     const RationalSolution shortChain = solveRational(systemOf(3, rows, rhs));
     ASSERT_TRUE(shortChain.consistent);
-    EXPECT_EQ(shortChain.x[0], mpq_class(mpz_class("1000000000000000000000000000000000000")));
+    EXPECT_EQ(shortChain.fractions()[0],
+              mpq_class(mpz_class("1000000000000000000000000000000000000")));
 }
 
 } // namespace

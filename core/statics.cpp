@@ -541,7 +541,8 @@ std::optional<BandCholesky> banded(std::size_t n,
 
 // The saddle system in floating point, solved by sparse LU (or QR where a mechanism leaves the
 // displacements open), or a positive definite one by Cholesky's factors, within its band or
-// sparse; each solution improved twice against residuals in long double.
+// sparse; each solution improved against residuals in long double, twice or until a
+// correction is too small to matter.
 std::vector<double> approximately(std::size_t n,
                                   const std::vector<Eigen::Triplet<double>> &triplets,
                                   const std::vector<double> &rhs, bool positiveDefinite = false)
@@ -580,7 +581,12 @@ std::vector<double> approximately(std::size_t n,
         Eigen::VectorXd residual(size);
         for (std::size_t i = 0; i < n; ++i)
             residual[Eigen::Index(i)] = double(r[i]);
-        x += solve(residual);
+        const Eigen::VectorXd correction = solve(residual);
+        x += correction;
+        // Once a correction is below the thirteenth significant digit, the next would not
+        // change the twelve that are shown.
+        if (correction.lpNorm<Eigen::Infinity>() <= 1e-13 * x.lpNorm<Eigen::Infinity>())
+            break;
     }
     return {x.data(), x.data() + n};
 }

@@ -182,13 +182,17 @@ void staticsJson(std::string &out, const Statics &statics)
     constexpr std::size_t partSize = 500, mostParts = 8;
     const std::size_t parts = std::clamp<std::size_t>(
         std::min<std::size_t>(n / partSize, std::thread::hardware_concurrency()), 1, mostParts);
-    // About this much a member takes, of a truss's or a frame's.
-    const std::size_t perMember = n && forces.front().ma ? 220 : 110;
+    // At most about this much a member takes, of a truss's or a frame's: room not written
+    // to is address space only.
+    const std::size_t perMember = n && forces.front().ma ? 288 : 144;
+    // Each part's room is made here, so that the threads write into this heap's pages and
+    // allocate nothing of their own.
     std::vector<std::string> written(parts);
+    for (std::size_t part = 0; part < parts; ++part)
+        written[part].reserve((n * (part + 1) / parts - n * part / parts) * perMember);
     const auto write = [&](std::size_t part) {
         const std::size_t from = n * part / parts, to = n * (part + 1) / parts;
         std::string &text = written[part];
-        text.reserve((to - from) * perMember);
         for (std::size_t i = from; i < to; ++i) {
             if (i > 0)
                 text += ',';

@@ -138,7 +138,9 @@ Nesting nestingOf(std::string_view bytes)
 
 std::string_view trimmed(std::string_view token)
 {
-    while (!token.empty() && std::strchr(" \t\r\n", token.back()))
+    // JSON's blanks, tested inline: every number of a sketch is trimmed.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!token.empty() && blank(token.back()))
         token.remove_suffix(1);
     return token;
 }

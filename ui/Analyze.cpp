@@ -29,6 +29,8 @@
 namespace frames {
 namespace {
 
+using namespace std::string_view_literals;
+
 // Whether the bytes are UTF-8, as JSON's strings must be.
 bool validUtf8(const std::string &text)
 {
@@ -107,49 +109,47 @@ const char *solutionName(Solution solution)
     return "none";
 }
 
-void amountJson(std::string &out, std::string_view key, const Amount &amount)
+// An amount after its key, the key written whole (`,"xa":"`): one append for the constant
+// text, as a large truss writes many.
+void amountJson(std::string &out, std::string_view keyed, const Amount &amount)
 {
-    out += R"(,")";
-    out += key;
-    out += R"(":")";
+    out += keyed;
     appendAmount(out, amount);
     out += '"';
 }
 
-void pairJson(std::string &out, std::string_view key, const std::array<Amount, 2> &amounts)
+void pairJson(std::string &out, std::string_view keyed, const std::array<Amount, 2> &amounts)
 {
-    out += R"(,")";
-    out += key;
-    out += R"(":[")";
+    out += keyed;
     appendAmount(out, amounts[0]);
-    out += R"(",")";
+    out += R"(",")"sv;
     appendAmount(out, amounts[1]);
-    out += R"("])";
+    out += R"("])"sv;
 }
 
 void forcesJson(std::string &out, const MemberForces &f)
 {
-    out += R"({"member":)";
+    out += R"({"member":)"sv;
     appendIndex(out, f.member);
-    amountJson(out, "xa", f.xa);
-    amountJson(out, "ya", f.ya);
-    amountJson(out, "xb", f.xb);
-    amountJson(out, "yb", f.yb);
+    amountJson(out, R"(,"xa":")", f.xa);
+    amountJson(out, R"(,"ya":")", f.ya);
+    amountJson(out, R"(,"xb":")", f.xb);
+    amountJson(out, R"(,"yb":")", f.yb);
     if (f.ma) {
-        amountJson(out, "ma", *f.ma);
-        amountJson(out, "mb", *f.mb);
+        amountJson(out, R"(,"ma":")", *f.ma);
+        amountJson(out, R"(,"mb":")", *f.mb);
     }
-    amountJson(out, "axial", f.axial);
+    amountJson(out, R"(,"axial":")", f.axial);
     if (f.shear) {
-        pairJson(out, "shear", *f.shear);
-        pairJson(out, "moment", *f.moment);
+        pairJson(out, R"(,"shear":[")", *f.shear);
+        pairJson(out, R"(,"moment":[")", *f.moment);
     }
     if (f.maxMoment) {
-        out += R"(,"maxMoment":{"value":")";
+        out += R"(,"maxMoment":{"value":")"sv;
         appendAmount(out, f.maxMoment->value);
-        out += R"(","at":")";
+        out += R"(","at":")"sv;
         appendAmount(out, f.maxMoment->at);
-        out += R"("})";
+        out += R"("})"sv;
     }
     out += '}';
 }
@@ -170,10 +170,10 @@ void staticsJson(std::string &out, const Statics &statics)
             out += ',';
         out +=
             R"({"support":)" + std::to_string(r.support) + R"(,"joint":)" + std::to_string(r.joint);
-        amountJson(out, "x", r.x);
-        amountJson(out, "y", r.y);
+        amountJson(out, R"(,"x":")", r.x);
+        amountJson(out, R"(,"y":")", r.y);
         if (r.m)
-            amountJson(out, "m", *r.m);
+            amountJson(out, R"(,"m":")", *r.m);
         out += '}';
     }
     out += R"(],"forces":[)";

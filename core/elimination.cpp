@@ -235,6 +235,8 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         }
         if (record) { // kept for the solution, still counted
             FactorsModulo::Pivot kept{std::uint32_t(row), lead.column, {}};
+            kept.entries.reserve(std::size_t(
+                std::count_if(pivot.begin(), pivot.end(), [](u64 v) { return v != 0; })));
             for (std::size_t i = 0; i < pivot.size(); ++i) {
                 if (pivot[i] != 0)
                     kept.entries.emplace_back(std::uint32_t(row + i), pivot[i]);

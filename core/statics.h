@@ -79,7 +79,7 @@ private:
 struct MemberForces {
     std::size_t member = 0;
     Amount xa, ya, xb, yb;
-    std::optional<Amount> ma, mb;
+    Apart<Amount> ma, mb;
     Amount axial;
     Apart<std::array<Amount, 2>> shear, moment;
     struct Peak {

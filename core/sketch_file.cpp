@@ -193,6 +193,12 @@ public:
     enum class Integer { Whole, NotWhole, Beyond };
     Integer integer(od::value &value, std::int64_t &out)
     {
+        // Most are plain integers, which the parser reads as fast as they come; anything it
+        // refuses (a fraction, an exponent, a leading zero, past 64 bits) is left where it was
+        // and classified below, and so is -2^63, whose size is past the 63 bits below.
+        if (value.get_int64().get(out) == simdjson::SUCCESS &&
+            out != std::numeric_limits<std::int64_t>::min())
+            return Integer::Whole;
         if (type(value) != od::json_type::number)
             return Integer::NotWhole;
         const std::string_view token = trimmed(value.raw_json_token());

@@ -81,6 +81,8 @@ const Refusal refusals[] = {
      "joint 0: x is out of range (at most 1000000 either way)"},
     {"coordinate of 2^63", file(R"({"x": 9223372036854775808, "y": 0})", ""),
      "joint 0: x is out of range"},
+    {"coordinate of -2^63", file(R"({"x": -9223372036854775808, "y": 0})", ""),
+     "joint 0: x is out of range"},
     {"coordinate beyond 64 bits", file(R"({"x": 18446744073709551616, "y": 0})", ""),
      "joint 0: x is out of range"},
     {"coordinate far beyond 64 bits", file(R"({"x": -1234567890123456789012345, "y": 0})", ""),

@@ -294,13 +294,13 @@ std::vector<Flexible> stiffnessOf(const Sketch &sketch)
     return out;
 }
 
+// The loads of some rows: a large sketch has few loaded rows.
+template <class T> using Loads = std::vector<std::pair<std::size_t, T>>;
+
 // The loads as the equilibrium rows take them, on the left of A t = -f: forces in kN, moments
 // in kN × grid steps. A member's uniform load, its total W, reaches joint b's rows (with the
 // moment -d × W / 2 about b) and the condition row of a freed end b: the member's unknowns are
 // its action on joint a.
-// The loads of some rows: a large sketch has few loaded rows.
-template <class T> using Loads = std::vector<std::pair<std::size_t, T>>;
-
 struct Loading {
     Loads<Q> f;
     std::vector<std::array<Q, 2>> total; // each frame member's W, kN (a truss has none)

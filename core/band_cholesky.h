@@ -15,7 +15,6 @@ public:
     // An n × n matrix of zeros, entries at most band from the diagonal.
     BandCholesky(std::size_t n, std::size_t band);
 
-    std::size_t band() const { return band_; }
     // Adds to the entry (row, column) of the lower triangle, row ≥ column, within the band.
     void add(std::size_t row, std::size_t column, double value)
     {

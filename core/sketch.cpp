@@ -4,8 +4,11 @@
 #include "rules.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -125,21 +128,46 @@ int reactionsOf(SupportType type)
 
 namespace {
 
-// The first element that repeats the key of an earlier one, and that earlier one: found by
-// sorting, without a node to allocate for each key, as a sketch of many joints has many.
-template <class Key>
-std::optional<std::pair<std::size_t, std::size_t>>
-firstRepeat(std::vector<std::pair<Key, std::size_t>> keys)
+// Odd multipliers drawn afresh by each process for hashing pairs of numbers, so that no file
+// can be made to crowd its keys into one place of a table.
+const std::array<std::uint64_t, 2> &hashMultipliers()
 {
-    std::sort(keys.begin(), keys.end());
-    std::optional<std::pair<std::size_t, std::size_t>> out;
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        // The group's second element is its first repeat; the first of those wins.
-        if (keys[i].first == keys[i - 1].first && (i < 2 || keys[i - 2].first != keys[i].first) &&
-            (!out || keys[i].second < out->second))
-            out = std::pair(keys[i - 1].second, keys[i].second);
-    }
+    static const std::array<std::uint64_t, 2> out = [] {
+        std::random_device source;
+        std::array<std::uint64_t, 2> drawn{};
+        for (std::uint64_t &m : drawn)
+            m = (std::uint64_t(source()) << 32 | source()) | 1;
+        return drawn;
+    }();
     return out;
+}
+
+// The first element that repeats the key of an earlier one, and that earlier one: the keys
+// are taken in their order into one open table, without a node to allocate for each key, as a
+// sketch of many joints has many.
+template <class Key>
+std::optional<std::pair<std::size_t, std::size_t>> firstRepeat(const std::vector<Key> &keys)
+{
+    const std::array<std::uint64_t, 2> &multipliers = hashMultipliers();
+    constexpr std::size_t empty = std::size_t(-1);
+    int bits = 1;
+    while ((std::size_t(1) << bits) < 2 * keys.size())
+        ++bits;
+    const std::size_t size = std::size_t(1) << bits;
+    std::vector<std::size_t> table(size, empty);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::uint64_t mixed = (std::uint64_t(keys[i].first) * multipliers[0]) ^
+                                    (std::uint64_t(keys[i].second) * multipliers[1]);
+        for (std::size_t at = std::size_t(mixed >> (64 - bits));; at = (at + 1) & (size - 1)) {
+            if (table[at] == empty) {
+                table[at] = i;
+                break;
+            }
+            if (keys[table[at]] == keys[i])
+                return std::pair(table[at], i);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -157,10 +185,10 @@ void validate(const Sketch &sketch)
     };
     const std::string limit = std::to_string(sketchLimits::coordinate);
     // Each element is refused for the first of its faults, the elements in their order.
-    std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::size_t>> points(j);
+    std::vector<std::pair<std::int64_t, std::int64_t>> points(j);
     for (std::size_t i = 0; i < j; ++i)
-        points[i] = {{sketch.joints[i].x, sketch.joints[i].y}, i};
-    const auto samePoint = firstRepeat(std::move(points));
+        points[i] = {sketch.joints[i].x, sketch.joints[i].y};
+    const auto samePoint = firstRepeat(points);
     for (std::size_t i = 0; i < j; ++i) {
         const Joint &joint = sketch.joints[i];
         if (!inRange(joint.x) || !inRange(joint.y))
@@ -168,11 +196,10 @@ void validate(const Sketch &sketch)
         if (samePoint && samePoint->second == i)
             refuse(Reason::JointsAtOnePoint, {str(samePoint->first), str(i)});
     }
-    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::size_t>> ends(
-        sketch.members.size());
+    std::vector<std::pair<std::size_t, std::size_t>> ends(sketch.members.size());
     for (std::size_t i = 0; i < sketch.members.size(); ++i)
-        ends[i] = {std::minmax(sketch.members[i].a, sketch.members[i].b), i};
-    const auto sameJoints = firstRepeat(std::move(ends));
+        ends[i] = std::minmax(sketch.members[i].a, sketch.members[i].b);
+    const auto sameJoints = firstRepeat(ends);
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
         for (std::size_t end : {m.a, m.b}) {

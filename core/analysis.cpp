@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace frames {
 namespace {
@@ -13,21 +12,26 @@ namespace {
 using Entry = SparseColumns::Entry;
 
 // Joints ordered by position along the axis that keeps members' ends closest in the order:
-// rows along y then x, or along x then y, whichever gives the narrower band.
+// rows along y then x, or along x then y, whichever gives the narrower band. Each joint's two
+// coordinates and its index are packed into one word, whose order is theirs.
+static_assert(2 * sketchLimits::coordinate < (std::int64_t(1) << 21) &&
+              sketchLimits::joints < (std::size_t(1) << 21));
 std::vector<std::size_t> bandOrder(const Sketch &sketch)
 {
     const std::size_t j = sketch.joints.size();
     const auto orderBy = [&](bool xFirst) {
-        std::vector<std::size_t> order(j);
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const Joint &p = sketch.joints[a], &q = sketch.joints[b];
-            return xFirst ? std::pair(p.x, p.y) < std::pair(q.x, q.y)
-                          : std::pair(p.y, p.x) < std::pair(q.y, q.x);
-        });
+        const auto field = [](std::int64_t v) {
+            return (std::uint64_t(v + sketchLimits::coordinate) & ((1u << 21) - 1));
+        };
+        std::vector<std::uint64_t> keys(j);
+        for (std::size_t i = 0; i < j; ++i) {
+            const Joint &p = sketch.joints[i];
+            keys[i] = field(xFirst ? p.x : p.y) << 42 | field(xFirst ? p.y : p.x) << 21 | i;
+        }
+        std::sort(keys.begin(), keys.end());
         std::vector<std::size_t> position(j);
         for (std::size_t i = 0; i < j; ++i)
-            position[order[i]] = i;
+            position[keys[i] & ((1u << 21) - 1)] = i;
         std::size_t band = 0;
         for (const Member &m : sketch.members)
             band = std::max(band, std::max(position[m.a], position[m.b]) -

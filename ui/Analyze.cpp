@@ -156,9 +156,11 @@ void forcesJson(std::string &out, const MemberForces &f)
 
 // Adds the statics' members to a JSON line, each after a comma. Written directly: their values
 // are ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has
-// many: their members are written in parts side by side.
-void staticsJson(std::string &out, const Statics &statics)
+// many: their members are written in parts side by side, each part a piece of the line of its
+// own, written out as it is.
+void staticsJson(std::vector<std::string> &pieces, const Statics &statics)
 {
+    std::string &out = pieces.back();
     out += R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
     if (statics.movedBy)
         out += R"(,"movedBy":)" + std::to_string(*statics.movedBy);
@@ -205,14 +207,9 @@ void staticsJson(std::string &out, const Statics &statics)
     write(0);
     for (std::future<void> &part : aside)
         part.get();
-    // The closing bracket and brace of the line, and its newline, come after.
-    std::size_t size = out.size() + 3;
-    for (const std::string &text : written)
-        size += text.size();
-    out.reserve(size);
-    for (const std::string &text : written)
-        out += text;
-    out += ']';
+    for (std::string &text : written)
+        pieces.push_back(std::move(text));
+    pieces.back() += ']';
 }
 
 // The reactions and member forces, a line each, every line beginning with the file's name.
@@ -315,8 +312,10 @@ std::string explanationLines(const std::string &name, const Sketch &sketch, cons
     return out;
 }
 
-std::string jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a,
-                     const Explanation &explanation, const std::optional<Statics> &statics)
+// The JSON line, in pieces to be written one after another.
+std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a,
+                                  const Explanation &explanation,
+                                  const std::optional<Statics> &statics)
 {
     nlohmann::ordered_json line = {
         {"file", path},
@@ -332,14 +331,15 @@ std::string jsonLine(const std::string &path, const Sketch &sketch, const Analys
     };
     explanationJson(explanation, line);
     if (!statics)
-        return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return {line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     // Under loads "reactions" are the supports' forces; their count is the rank's business.
     line.erase("reactions");
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    text.pop_back(); // the closing brace
-    staticsJson(text, *statics);
-    text += '}';
-    return text;
+    std::vector<std::string> pieces{
+        line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    pieces.back().pop_back(); // the closing brace
+    staticsJson(pieces, *statics);
+    pieces.back() += '}';
+    return pieces;
 }
 
 // Standard output that cannot be written is a failure: the analysis would be lost unseen.
@@ -474,15 +474,18 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
                     return outputFailed();
                 continue;
             }
-            std::string out = json ? jsonLine(path, sketch, analysis, explanation, statics)
-                                   : shownName(path) + ": " + summary(sketch, analysis);
-            out += "\n";
+            std::vector<std::string> out =
+                json ? jsonLine(path, sketch, analysis, explanation, statics)
+                     : std::vector{shownName(path) + ": " + summary(sketch, analysis)};
+            out.back() += "\n";
             if (!json)
-                out += explanationLines(shownName(path), sketch, analysis, explanation);
+                out.back() += explanationLines(shownName(path), sketch, analysis, explanation);
             if (!json && statics)
-                out += staticsLines(shownName(path), *statics);
-            if (std::fputs(out.c_str(), stdout) < 0)
-                return outputFailed();
+                out.back() += staticsLines(shownName(path), *statics);
+            for (const std::string &piece : out) {
+                if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
+                    return outputFailed();
+            }
         } catch (const SketchError &error) {
             if (!refused(path, error.what()))
                 return outputFailed();

@@ -16,10 +16,7 @@ int main(int argc, char *argv[])
         const frames::EquilibriumMatrix equilibrium =
             frames::equilibriumMatrixOf(frames::readSketchFile(argv[1]));
         const frames::SparseColumns &m = equilibrium.matrix;
-        std::size_t entries = 0;
-        for (const auto &column : m.columns)
-            entries += column.size();
-        std::printf("%zu %zu %zu\n", m.rows, m.columns.size(), entries);
+        std::printf("%zu %zu %zu\n", m.rows, m.columns.size(), m.columns.entries());
         for (std::size_t c = 0; c < m.columns.size(); ++c) {
             for (const auto &[row, value] : m.columns[c])
                 std::printf("%u %zu %lld\n", unsigned(row), c, static_cast<long long>(value));

@@ -113,35 +113,35 @@ EquilibriumMatrix build(const Sketch &sketch, const std::vector<Joint> &places,
     }
     out.matrix.rows = rows;
     auto &columns = out.matrix.columns;
-    columns.reserve(sketch.members.size() * (frame ? 3 : 1) + 3 * sketch.supports.size());
-    out.columnOwner.reserve(columns.capacity());
+    const std::size_t most = sketch.members.size() * (frame ? 3 : 1) + 3 * sketch.supports.size();
+    columns.reserve(most, 4 * most);
+    out.columnOwner.reserve(most);
     const auto row = [&](std::size_t joint, std::size_t freedom) {
         return std::uint32_t(out.jointRow[joint] + freedom);
     };
 
+    std::vector<Entry> fx, fy, ma; // a frame member's columns, their room kept for the next
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
         const std::int64_t dx = numbers.difference(places[m.b].x, places[m.a].x),
                            dy = numbers.difference(places[m.b].y, places[m.a].y);
         out.columnOwner.resize(columns.size() + (frame ? 3 : 1), {false, i});
         if (!frame) {
-            std::vector<Entry> bar;
-            bar.reserve(4);
+            columns.open();
             for (auto [freedom, value] : {std::pair(0, dx), std::pair(1, dy)}) {
                 if (value != 0) {
-                    bar.emplace_back(row(m.a, freedom), value);
-                    bar.emplace_back(row(m.b, freedom), numbers.minus(value));
+                    columns.add(row(m.a, freedom), value);
+                    columns.add(row(m.b, freedom), numbers.minus(value));
                 }
             }
-            columns.push_back(std::move(bar));
             continue;
         }
         // The member acts on joint a with force (Fx, Fy) and moment Ma, on joint b with
         // (-Fx, -Fy) and the moment Mb = -Ma + dx Fy - dy Fx that its own balance leaves.
         const std::int64_t one = 1, minusOne = numbers.minus(1);
-        std::vector<Entry> fx{{row(m.a, 0), one}, {row(m.b, 0), minusOne}};
-        std::vector<Entry> fy{{row(m.a, 1), one}, {row(m.b, 1), minusOne}};
-        std::vector<Entry> ma{{row(m.a, 2), one}, {row(m.b, 2), minusOne}};
+        fx.assign({{row(m.a, 0), one}, {row(m.b, 0), minusOne}});
+        fy.assign({{row(m.a, 1), one}, {row(m.b, 1), minusOne}});
+        ma.assign({{row(m.a, 2), one}, {row(m.b, 2), minusOne}});
         if (dy != 0)
             fx.emplace_back(row(m.b, 2), numbers.minus(dy));
         if (dx != 0)
@@ -163,25 +163,26 @@ EquilibriumMatrix build(const Sketch &sketch, const std::vector<Joint> &places,
                     fy.emplace_back(condition, dx);
             }
         }
-        columns.push_back(std::move(fx));
-        columns.push_back(std::move(fy));
-        columns.push_back(std::move(ma));
+        columns.push_back(fx);
+        columns.push_back(fy);
+        columns.push_back(ma);
     }
     for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
         const Support &s = sketch.supports[i];
         out.columnOwner.resize(columns.size() + std::size_t(reactionsOf(s.type)), {true, i});
         if (s.type == SupportType::Roller) {
-            std::vector<Entry> reaction;
             const auto [normalX, normalY] = normals[i];
+            columns.open();
             if (normalX != 0)
-                reaction.emplace_back(row(s.joint, 0), normalX);
+                columns.add(row(s.joint, 0), normalX);
             if (normalY != 0)
-                reaction.emplace_back(row(s.joint, 1), normalY);
-            columns.push_back(std::move(reaction));
+                columns.add(row(s.joint, 1), normalY);
             continue;
         }
-        for (int freedom = 0; freedom < reactionsOf(s.type); ++freedom)
-            columns.push_back({{row(s.joint, std::size_t(freedom)), 1}});
+        for (int freedom = 0; freedom < reactionsOf(s.type); ++freedom) {
+            columns.open();
+            columns.add(row(s.joint, std::size_t(freedom)), 1);
+        }
     }
     return out;
 }

@@ -160,7 +160,7 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         }
     };
     const auto expand = [&](std::size_t low, std::uint32_t c) {
-        const std::vector<SparseColumns::Entry> &column = matrix.columns[c];
+        const std::span<const SparseColumns::Entry> column = matrix.columns[c];
         std::size_t high = low;
         for (const auto &[row, value] : column) {
             if (residue(value, p) != 0)
@@ -234,14 +234,13 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
             park(*at, other.lead);
         }
         if (record) { // kept for the solution, still counted
-            FactorsModulo::Pivot kept{std::uint32_t(row), lead.column, {}};
-            kept.entries.reserve(std::size_t(
-                std::count_if(pivot.begin(), pivot.end(), [](u64 v) { return v != 0; })));
+            const std::size_t from = record->entries.size();
             for (std::size_t i = 0; i < pivot.size(); ++i) {
                 if (pivot[i] != 0)
-                    kept.entries.emplace_back(std::uint32_t(row + i), pivot[i]);
+                    record->entries.emplace_back(std::uint32_t(row + i), pivot[i]);
             }
-            record->pivots.push_back(std::move(kept));
+            record->pivots.push_back(
+                {std::uint32_t(row), lead.column, from, record->entries.size()});
         } else {
             grown(-std::ptrdiff_t(pivot.size()));
         }
@@ -385,11 +384,13 @@ std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t bud
         }
         held -= list.capacity() * sizeof(std::uint32_t);
         if (record) { // kept for the solution, still counted
-            record->pivots.push_back({row, pivotColumn, std::move(vectors[pivotColumn])});
+            const std::size_t from = record->entries.size();
+            record->entries.insert(record->entries.end(), pivot.begin(), pivot.end());
+            record->pivots.push_back({row, pivotColumn, from, record->entries.size()});
         } else {
             held -= pivot.capacity() * sizeof(Vector::value_type);
-            Vector().swap(vectors[pivotColumn]);
         }
+        Vector().swap(vectors[pivotColumn]);
         std::vector<std::uint32_t>().swap(list);
         count[row] = 0;
         for (std::uint32_t r : touched) {
@@ -422,7 +423,8 @@ std::optional<std::vector<u64>> solveModulo(const FactorsModulo &factors, std::v
     std::vector<u64> x(rows, 0);
     for (auto pivot = factors.pivots.rbegin(); pivot != factors.pivots.rend(); ++pivot) {
         u64 sum = rhs[pivot->column], diagonal = 0;
-        for (const auto &[row, value] : pivot->entries) {
+        for (std::size_t at = pivot->from; at < pivot->to; ++at) {
+            const auto [row, value] = factors.entries[at];
             if (row == pivot->row) {
                 diagonal = value;
                 continue;
@@ -456,7 +458,8 @@ std::size_t rankAt(const SparseColumns &matrix, u64 p, Stop stop)
     // column spans more rows than that, the sparse elimination keeps fill low.
     constexpr std::size_t widestBand = 1'024;
     std::size_t band = 0;
-    for (const auto &column : matrix.columns) {
+    for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+        const std::span<const SparseColumns::Entry> column = matrix.columns[c];
         const auto [low, high] = std::minmax_element(
             column.begin(), column.end(), [](auto &a, auto &b) { return a.first < b.first; });
         if (low != column.end())
@@ -579,22 +582,48 @@ std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix, std::
     return basis;
 }
 
+EntryLists::EntryLists(std::initializer_list<std::initializer_list<Entry>> lists)
+{
+    for (const std::initializer_list<Entry> &list : lists)
+        push_back(list);
+}
+
+EntryLists EntryLists::ofLengths(const std::vector<std::size_t> &lengths)
+{
+    EntryLists out;
+    out.start_.resize(lengths.size() + 1);
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        out.start_[i + 1] = out.start_[i] + lengths[i];
+    out.entries_.resize(out.start_.back());
+    return out;
+}
+
+void EntryLists::reserve(std::size_t lists, std::size_t entries)
+{
+    start_.reserve(lists + 1);
+    entries_.reserve(entries);
+}
+
+void EntryLists::push_back(std::span<const Entry> list)
+{
+    entries_.insert(entries_.end(), list.begin(), list.end());
+    start_.push_back(entries_.size());
+}
+
 SparseColumns transposed(const SparseColumns &matrix)
 {
     SparseColumns out;
     out.rows = matrix.columns.size();
-    out.columns.resize(matrix.rows);
-    // Each row's room made once: a large sketch has many short rows.
     std::vector<std::size_t> lengths(matrix.rows, 0);
-    for (const auto &column : matrix.columns) {
-        for (const auto &entry : column)
+    for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
+        for (const auto &entry : matrix.columns[c])
             ++lengths[entry.first];
     }
-    for (std::size_t r = 0; r < matrix.rows; ++r)
-        out.columns[r].reserve(lengths[r]);
+    out.columns = EntryLists::ofLengths(lengths);
+    std::vector<std::size_t> filled(matrix.rows, 0);
     for (std::size_t c = 0; c < matrix.columns.size(); ++c) {
         for (const auto &[row, value] : matrix.columns[c])
-            out.columns[row].emplace_back(std::uint32_t(c), value);
+            out.columns[row][filled[row]++] = {std::uint32_t(c), value};
     }
     return out;
 }

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,10 +17,48 @@
 // Exact linear algebra on sparse integer matrices given as columns.
 namespace frames {
 
+// Lists of (index, value) entries kept one after another in one array: a matrix of many short
+// columns takes two allocations, not one a column. List i is entries [start[i], start[i + 1]).
+class EntryLists {
+public:
+    using Entry = std::pair<std::uint32_t, std::int64_t>;
+
+    EntryLists() = default;
+    EntryLists(std::initializer_list<std::initializer_list<Entry>> lists);
+    // Lists of the given lengths, their entries to be written in place.
+    static EntryLists ofLengths(const std::vector<std::size_t> &lengths);
+
+    std::size_t size() const { return start_.size() - 1; }
+    bool empty() const { return size() == 0; }
+    std::size_t entries() const { return entries_.size(); } // of all the lists
+    std::span<const Entry> operator[](std::size_t i) const
+    {
+        return {entries_.data() + start_[i], start_[i + 1] - start_[i]};
+    }
+    std::span<Entry> operator[](std::size_t i)
+    {
+        return {entries_.data() + start_[i], start_[i + 1] - start_[i]};
+    }
+
+    void reserve(std::size_t lists, std::size_t entries);
+    // Appends an empty list, and then an entry to the last list.
+    void open() { start_.push_back(start_.back()); }
+    void add(std::uint32_t index, std::int64_t value)
+    {
+        entries_.emplace_back(index, value);
+        ++start_.back();
+    }
+    void push_back(std::span<const Entry> list);
+
+private:
+    std::vector<std::size_t> start_{0};
+    std::vector<Entry> entries_;
+};
+
 struct SparseColumns {
-    using Entry = std::pair<std::uint32_t, std::int64_t>; // row, value (no zeros)
+    using Entry = EntryLists::Entry; // row, value (no zeros)
     std::size_t rows = 0;
-    std::vector<std::vector<Entry>> columns;
+    EntryLists columns;
 };
 
 // Thrown where an exact answer would take more memory or time than it may, with the reason.
@@ -44,7 +84,8 @@ inline constexpr std::size_t eliminationBudget = std::size_t(384) << 20;
 inline constexpr std::size_t eliminationSteps = std::size_t(1) << 31;
 
 // What an elimination did, to solve with it: each step took factor × one column from
-// another, and each pivot column, as it was when chosen, eliminated its row.
+// another, and each pivot column, as it was when chosen, eliminated its row. The pivot
+// columns' entries lie one after another in one array, each pivot's from `from` to `to`.
 struct FactorsModulo {
     std::uint64_t p = 0;
     struct Step {
@@ -53,10 +94,11 @@ struct FactorsModulo {
     };
     struct Pivot {
         std::uint32_t row, column;
-        std::vector<std::pair<std::uint32_t, std::uint64_t>> entries;
+        std::size_t from, to;
     };
     std::vector<Step> steps;
     std::vector<Pivot> pivots;
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> entries;
 };
 
 // The rank over the integers modulo the prime p (below 2^63). Columns are taken in their order,

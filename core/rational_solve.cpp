@@ -67,8 +67,8 @@ Factored factored(const IntegerSystem &system, u64 p, Stop stop)
     Factored out;
     out.position.assign(system.unknowns, unseen);
     std::uint32_t next = 0;
-    for (const IntegerSystem::Row &row : system.rows) {
-        for (const auto &entry : row) {
+    for (std::size_t r = 0; r < system.rows.size(); ++r) {
+        for (const auto &entry : system.rows[r]) {
             if (out.position[entry.first] == unseen)
                 out.position[entry.first] = next++;
         }
@@ -80,18 +80,18 @@ Factored factored(const IntegerSystem &system, u64 p, Stop stop)
     // The equations are the columns, the unknowns their rows, as the elimination takes them.
     SparseColumns equations;
     equations.rows = system.unknowns;
-    equations.columns.resize(system.rows.size());
+    equations.columns.reserve(system.rows.size(), system.rows.entries());
     std::size_t band = 0;
     for (std::size_t i = 0; i < system.rows.size(); ++i) {
         std::uint32_t low = unseen, high = 0;
-        equations.columns[i].reserve(system.rows[i].size());
+        equations.columns.open();
         for (const auto &[unknown, coefficient] : system.rows[i]) {
             const std::int64_t r = coefficient % std::int64_t(p);
             const u64 value = u64(r < 0 ? r + std::int64_t(p) : r);
             if (value == 0)
                 continue;
             const std::uint32_t at = out.position[unknown];
-            equations.columns[i].emplace_back(at, std::int64_t(value));
+            equations.columns.add(at, std::int64_t(value));
             low = std::min(low, at);
             high = std::max(high, at);
         }

@@ -15,9 +15,8 @@ namespace frames {
 
 struct IntegerSystem {
     std::size_t unknowns = 0;
-    using Row = std::vector<std::pair<std::uint32_t, std::int64_t>>; // unknown, coefficient
-    std::vector<Row> rows;                                           // one an equation
-    std::vector<mpz_class> rhs;                                      // one an equation
+    EntryLists rows;            // one an equation: (unknown, coefficient)
+    std::vector<mpz_class> rhs; // one an equation
 };
 
 // A solution of every equation, or none where they contradict each other. Where the system

@@ -382,20 +382,20 @@ std::optional<IntegerSystem> integral(const RationalRows &system)
 {
     IntegerSystem out;
     out.unknowns = system.unknowns;
-    out.rows.resize(system.rows.size());
     out.rhs.resize(system.rows.size());
     mpz_class scale, value;
     for (std::size_t r = 0; r < system.rows.size(); ++r) {
         scale = system.rhs[r].get_den();
         for (const auto &entry : system.rows[r])
             mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), entry.second.get_den_mpz_t());
+        out.rows.open();
         for (const auto &[unknown, coefficient] : system.rows[r]) {
             if (coefficient == 0)
                 continue;
             value = coefficient * scale;
             if (!value.fits_slong_p())
                 return std::nullopt;
-            out.rows[r].emplace_back(unknown, value.get_si());
+            out.rows.add(unknown, value.get_si());
         }
         out.rhs[r] = mpz_class(system.rhs[r] * scale);
     }
@@ -411,11 +411,8 @@ IntegerSystem equilibriumSystem(const EquilibriumMatrix &eq, const Loads<Q> &f, 
         mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), entry.second.get_den_mpz_t());
     IntegerSystem out;
     out.unknowns = eq.matrix.columns.size();
-    SparseColumns rows = transposed(eq.matrix);
-    out.rows.resize(rows.columns.size());
-    out.rhs.resize(rows.columns.size());
-    for (std::size_t r = 0; r < rows.columns.size(); ++r)
-        out.rows[r] = std::move(rows.columns[r]);
+    out.rows = std::move(transposed(eq.matrix).columns);
+    out.rhs.resize(out.rows.size());
     for (const auto &[r, value] : f)
         out.rhs[r] = mpz_class(-value * scale);
     return out;
@@ -651,9 +648,9 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
     }
     // Supports that hold whole freedoms (pins, fixed supports, rollers square to an axis) take
     // them out, and what is left of K is positive definite; others border K with their rows.
-    const bool square =
-        std::all_of(eq.matrix.columns.begin() + std::ptrdiff_t(width * members),
-                    eq.matrix.columns.end(), [](const auto &column) { return column.size() == 1; });
+    bool square = true;
+    for (std::size_t c = width * members; c < eq.matrix.columns.size(); ++c)
+        square = square && eq.matrix.columns[c].size() == 1;
     constexpr std::size_t held = std::size_t(-1);
     std::vector<std::size_t> place(rows);
     std::iota(place.begin(), place.end(), 0);
@@ -906,13 +903,14 @@ SparseColumns withWorkRows(const Sketch &sketch, const EquilibriumMatrix &eq,
                            const std::vector<Geometry> &geometry,
                            const std::vector<Flexible> &stiffness)
 {
-    SparseColumns out = eq.matrix;
     const bool frame = sketch.kind == StructureKind::Frame;
+    std::size_t rows = eq.matrix.rows;
+    std::vector<std::pair<std::size_t, SparseColumns::Entry>> added; // column, (row, value)
     const auto row = [&](std::initializer_list<std::pair<std::size_t, std::int64_t>> entries) {
-        const auto r = std::uint32_t(out.rows++);
+        const auto r = std::uint32_t(rows++);
         for (auto [c, v] : entries) {
             if (v != 0)
-                out.columns[c].emplace_back(r, v);
+                added.emplace_back(c, SparseColumns::Entry(r, v));
         }
     };
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
@@ -929,6 +927,21 @@ SparseColumns withWorkRows(const Sketch &sketch, const EquilibriumMatrix &eq,
         if (stiffness[i].EA)
             row({{3 * i, d.dx}, {3 * i + 1, d.dy}});
     }
+    // Each column's own entries, then those of the rows added, in their order.
+    const std::size_t columns = eq.matrix.columns.size();
+    std::vector<std::size_t> lengths(columns);
+    for (std::size_t c = 0; c < columns; ++c)
+        lengths[c] = eq.matrix.columns[c].size();
+    for (const auto &entry : added)
+        ++lengths[entry.first];
+    SparseColumns out{rows, EntryLists::ofLengths(lengths)};
+    for (std::size_t c = 0; c < columns; ++c) {
+        const std::span<const SparseColumns::Entry> own = eq.matrix.columns[c];
+        std::copy(own.begin(), own.end(), out.columns[c].begin());
+        lengths[c] = own.size(); // where the column's added entries go
+    }
+    for (const auto &[c, entry] : added)
+        out.columns[c][lengths[c]++] = entry;
     return out;
 }
 

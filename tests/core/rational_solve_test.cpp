@@ -6,12 +6,14 @@
 namespace frames {
 namespace {
 
-IntegerSystem systemOf(std::size_t unknowns, std::vector<IntegerSystem::Row> rows,
-                       std::vector<long> rhs)
+using Row = std::vector<EntryLists::Entry>; // unknown, coefficient
+
+IntegerSystem systemOf(std::size_t unknowns, const std::vector<Row> &rows, std::vector<long> rhs)
 {
     IntegerSystem system;
     system.unknowns = unknowns;
-    system.rows = std::move(rows);
+    for (const Row &row : rows)
+        system.rows.push_back(row);
     for (long b : rhs)
         system.rhs.emplace_back(b);
     return system;
@@ -41,7 +43,7 @@ TEST(RationalSolveTest, SolutionsAreExactFractionsAndContradictionsAreFound)
 TEST(RationalSolveTest, FractionsPastTheirBudgetAreGivenUpNotGroundOut)
 {
     constexpr std::uint32_t n = 4'000;
-    std::vector<IntegerSystem::Row> rows;
+    std::vector<Row> rows;
     std::vector<long> rhs;
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
         rows.push_back({{i, 1}, {i + 1, -1'000'000'000'000'000'000}});

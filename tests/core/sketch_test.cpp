@@ -27,6 +27,13 @@ std::string file(const std::string &joints, const std::string &members,
 const std::string twoJoints = R"({"x": 0, "y": 0}, {"x": 4, "y": 0})";
 const std::string threeJoints = twoJoints + R"(, {"x": 2, "y": 3})";
 
+// A sketch whose title nests 100,000 arrays inside one another.
+std::string deepTitle(const std::string &kind)
+{
+    return file(threeJoints, "",
+                R"(, "title": )" + std::string(100000, '[') + std::string(100000, ']'), kind);
+}
+
 const std::string notExact =
     "is not an exact number (an integer, or a string such as \"-12.5\" or \"7/3\")";
 
@@ -50,6 +57,14 @@ const Refusal refusals[] = {
     {"overlong UTF-8", "{\"a\": \"\xC0\xAF\"}", "not valid UTF-8 (line 1, column 8)"},
     {"nesting deep enough to exhaust a stack", std::string(100000, '[') + std::string(100000, ']'),
      "nested too deeply (line 1, column 257)"},
+    // The depth is refused before anything the reading would refuse. Inside the sketch's
+    // object, the title's 256th array is the 257th level.
+    {"nesting too deep in a large sketch's unknown key", deepTitle("\"truss\""),
+     "nested too deeply (line 1, column " +
+         std::to_string(deepTitle("\"truss\"").find("[[") + 256) + ")"},
+    {"nesting too deep after a kind the reading refuses", deepTitle("\"bogus\""),
+     "nested too deeply (line 1, column " +
+         std::to_string(deepTitle("\"bogus\"").find("[[") + 256) + ")"},
     {"number beyond a double as the format", R"({"format": 1e400})",
      "not a sketch: the format is 1e400, not \"frames-sketch\""},
     {"a long value is quoted shortly", file("", "", "", "\"" + std::string(100000, 'k') + "\""),

@@ -413,8 +413,18 @@ IntegerSystem equilibriumSystem(const EquilibriumMatrix &eq, const Loads<Q> &f, 
     out.unknowns = eq.matrix.columns.size();
     out.rows = std::move(transposed(eq.matrix).columns);
     out.rhs.resize(out.rows.size());
-    for (const auto &[r, value] : f)
-        out.rhs[r] = mpz_class(-value * scale);
+    // -value × scale, an integer: the denominator divides the scale.
+    mpz_class times;
+    for (const auto &[r, value] : f) {
+        const mpz_ptr b = out.rhs[r].get_mpz_t();
+        if (scale == 1) {
+            mpz_neg(b, value.get_num_mpz_t());
+            continue;
+        }
+        mpz_divexact(times.get_mpz_t(), scale.get_mpz_t(), value.get_den_mpz_t());
+        mpz_mul(b, value.get_num_mpz_t(), times.get_mpz_t());
+        mpz_neg(b, b);
+    }
     return out;
 }
 

@@ -13,25 +13,60 @@ BandCholesky::BandCholesky(std::size_t n, std::size_t band)
 {
 }
 
-bool BandCholesky::factor()
+namespace {
+
+// Four numbers at a time, wherever they lie: two instructions each on any x86-64 processor, one
+// where it has the wider registers. Each is a product rounded, then a difference rounded,
+// either way, so the factors are the same to the last bit.
+using Four = double __attribute__((vector_size(32), aligned(8)));
+
+// The factorisation of a band in place, column after column.
+[[gnu::always_inline]] inline bool factored(double *at, std::size_t n, std::size_t band)
 {
-    const std::size_t width = band_ + 1;
-    for (std::size_t k = 0; k < n_; ++k) {
-        double *column = &at_[k * width];
+    const std::size_t width = band + 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        double *column = at + k * width;
         if (!(column[0] > 0))
             return false;
         const double pivot = std::sqrt(column[0]);
         column[0] = pivot;
-        const std::size_t below = std::min(band_, n_ - 1 - k);
-        Eigen::Map<Eigen::VectorXd> l(column + 1, Eigen::Index(below));
-        l /= pivot;
+        const std::size_t below = std::min(band, n - 1 - k);
+        std::size_t i = 1;
+        for (; i + 4 <= below + 1; i += 4)
+            *reinterpret_cast<Four *>(column + i) /= pivot;
+        for (; i <= below; ++i)
+            column[i] /= pivot;
         // The columns to the right, as far as column k reaches: A(k+i, k+j) -= L(k+i, k) L(k+j, k).
         for (std::size_t j = 1; j <= below; ++j) {
-            const auto rest = Eigen::Index(below - j + 1);
-            Eigen::Map<Eigen::VectorXd>(&at_[(k + j) * width], rest) -= column[j] * l.tail(rest);
+            double *y = at + (k + j) * width;
+            const double *x = column + j, a = column[j];
+            const std::size_t length = below - j + 1;
+            std::size_t i = 0;
+            for (; i + 4 <= length; i += 4)
+                *reinterpret_cast<Four *>(y + i) -= a * *reinterpret_cast<const Four *>(x + i);
+            for (; i < length; ++i)
+                y[i] -= a * x[i];
         }
     }
     return true;
+}
+
+bool factoredNarrow(double *at, std::size_t n, std::size_t band)
+{
+    return factored(at, n, band);
+}
+
+[[gnu::target("avx")]] bool factoredWide(double *at, std::size_t n, std::size_t band)
+{
+    return factored(at, n, band);
+}
+
+} // namespace
+
+bool BandCholesky::factor()
+{
+    static const bool wide = __builtin_cpu_supports("avx");
+    return wide ? factoredWide(at_.data(), n_, band_) : factoredNarrow(at_.data(), n_, band_);
 }
 
 void BandCholesky::solve(double *b) const

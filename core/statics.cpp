@@ -269,27 +269,37 @@ struct Geometry {
 };
 
 // A member's stiffness with the kind's defaults; nothing for rigid.
+// A member's stiffness, none where it is rigid: the sketch's own values, and one number 1 for
+// every member that takes the default, so that a large sketch makes no rational a member.
 struct Flexible {
-    std::optional<Q> EA, EI;
+    const Q *EA = nullptr, *EI = nullptr;
+};
+struct Stiffnesses {
+    std::vector<Q> given; // in the order of the sketch's entries, EA then EI
+    std::vector<Flexible> members;
 };
 
-std::vector<Flexible> stiffnessOf(const Sketch &sketch)
+Stiffnesses stiffnessOf(const Sketch &sketch)
 {
+    static const Q one(1);
     const bool frame = sketch.kind == StructureKind::Frame;
-    std::vector<Flexible> out(sketch.members.size());
-    for (Flexible &f : out) {
-        if (frame)
-            f.EI = Q(1);
-        else
-            f.EA = Q(1);
-    }
-    const auto set = [](std::optional<Q> &to, const std::optional<Rigidity> &from) {
-        if (from)
-            to = from->rigid ? std::nullopt : std::optional<Q>(valueOf(from->value));
+    Stiffnesses out;
+    out.members.assign(sketch.members.size(),
+                       frame ? Flexible{nullptr, &one} : Flexible{&one, nullptr});
+    out.given.reserve(2 * sketch.stiffness.size()); // its places are pointed to
+    const auto set = [&](const Q *&to, const std::optional<Rigidity> &from) {
+        if (!from)
+            return;
+        if (from->rigid) {
+            to = nullptr;
+            return;
+        }
+        out.given.push_back(valueOf(from->value));
+        to = &out.given.back();
     };
     for (const Stiffness &entry : sketch.stiffness) {
-        set(out[entry.member].EA, entry.EA);
-        set(out[entry.member].EI, entry.EI);
+        set(out.members[entry.member].EA, entry.EA);
+        set(out.members[entry.member].EI, entry.EI);
     }
     return out;
 }
@@ -1001,8 +1011,8 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     }
     const Loading loading = loadingOf(sketch, eq, geometry, grid);
     // Flexibility matters only where self-stress makes the structure indeterminate.
-    const std::vector<Flexible> stiffness =
-        analysis.selfStress > 0 ? stiffnessOf(sketch) : std::vector<Flexible>();
+    const Stiffnesses stiffnesses = analysis.selfStress > 0 ? stiffnessOf(sketch) : Stiffnesses();
+    const std::vector<Flexible> &stiffness = stiffnesses.members;
     Statics out;
     const bool inReach = basesWithinReach(analysis);
 

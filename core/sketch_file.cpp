@@ -7,9 +7,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -110,28 +114,71 @@ Nesting nestingOf(std::string_view bytes)
     Nesting nesting;
     int depth = 0;
     bool inString = false, escaped = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (!marks[static_cast<unsigned char>(c)]) {
-            escaped = false;
+    const auto opened = [&](std::size_t at) {
+        if (++depth > sketchLimits::nesting && nesting.tooDeepAt == std::string_view::npos)
+            nesting.tooDeepAt = at;
+    };
+    const auto byBytes = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const char c = bytes[i];
+            if (!marks[static_cast<unsigned char>(c)]) {
+                escaped = false;
+                continue;
+            }
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                opened(i);
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+        }
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where none is a backslash: a byte lies within a string where an
+    // odd number of quotes come before it, and only brackets outside strings nest.
+    const auto mask = [](__m128i block, char c) {
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+    };
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
+        if (escaped || mask(block, '\\') != 0) {
+            byBytes(i, i + 16);
             continue;
         }
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > sketchLimits::nesting && nesting.tooDeepAt == std::string_view::npos)
-                nesting.tooDeepAt = i;
-        } else if (c == ']' || c == '}') {
-            --depth;
+        const unsigned quotes = mask(block, '"');
+        unsigned within = quotes; // each bit: the quotes up to it, an odd number
+        within ^= within << 1;
+        within ^= within << 2;
+        within ^= within << 4;
+        within ^= within << 8;
+        if (inString)
+            within = ~within;
+        inString = (within >> 15) & 1;
+        const unsigned opens = (mask(block, '[') | mask(block, '{')) & ~within & 0xFFFF,
+                       closes = (mask(block, ']') | mask(block, '}')) & ~within & 0xFFFF;
+        if (depth + std::popcount(opens) <= sketchLimits::nesting ||
+            nesting.tooDeepAt != std::string_view::npos) {
+            depth += std::popcount(opens) - std::popcount(closes);
+            continue;
+        }
+        for (unsigned k = 0; k < 16; ++k) {
+            if (opens >> k & 1)
+                opened(i + k);
+            else if (closes >> k & 1)
+                --depth;
         }
     }
+#endif
+    byBytes(i, bytes.size());
     nesting.openAtEnd = inString || depth > 0;
     return nesting;
 }

@@ -248,6 +248,32 @@ TEST(SketchFileTest, TooManyJointsOrMembersAreRefusedBeforeReadingThem)
         SketchError);
 }
 
+// Brackets within strings do not nest, also after an escaped quote or backslash, at every
+// offset from the start of the text; those just after a string's end do.
+TEST(SketchFileTest, OnlyBracketsOutsideStringsNest)
+{
+    const std::string brackets(300, '[');
+    for (const std::string &inside : {brackets, "a\\\"" + brackets, "\\\\" + brackets}) {
+        for (std::size_t pad = 0; pad < 20; ++pad) {
+            const std::string text =
+                file(threeJoints, "", R"(, "title": ")" + std::string(pad, ' ') + inside + "\"");
+            EXPECT_EQ(readSketch(text).joints.size(), 3u) << pad;
+            const std::string deep = file(threeJoints, "",
+                                          R"(, "title": ")" + std::string(pad, ' ') + inside +
+                                              "\", \"more\": " + brackets + std::string(300, ']'));
+            try {
+                readSketch(deep);
+                ADD_FAILURE() << "read too deep a sketch, " << pad;
+            } catch (const SketchError &error) {
+                const std::size_t at = deep.find("\"more\": ") + 8 + 255; // the 257th level
+                EXPECT_EQ(std::string(error.what()),
+                          "nested too deeply (line 1, column " + std::to_string(at + 1) + ")")
+                    << pad;
+            }
+        }
+    }
+}
+
 TEST(SketchFileTest, OptionalArraysAndUnknownKeysAndTheDefaultNormal)
 {
     const Sketch sketch = readSketch(

@@ -27,8 +27,8 @@ mpz_class integerOf(std::string_view digits)
     return mpz_class(std::string(digits), 10);
 }
 
-// The value of a text of at most 18 digits with a minus sign or none, as most numbers of a
-// sketch are: read in a word, without big integers on the way.
+} // namespace
+
 std::optional<long> smallInteger(std::string_view text)
 {
     long n = 0;
@@ -40,8 +40,6 @@ std::optional<long> smallInteger(std::string_view text)
         return std::nullopt;
     return n;
 }
-
-} // namespace
 
 std::optional<mpq_class> exactValue(std::string_view text)
 {

@@ -26,6 +26,10 @@ inline constexpr std::size_t numberDigits = 30;
 // sign, no exponent, a nonzero denominator, runs of at most numberDigits); nothing otherwise.
 std::optional<mpq_class> exactValue(std::string_view text);
 
+// The value of a text of at most 18 digits with a minus sign or none, as most numbers of a
+// sketch are: read in a word, without big integers on the way; nothing otherwise.
+std::optional<long> smallInteger(std::string_view text);
+
 // The value of a number that exactValue takes; throws std::invalid_argument otherwise.
 mpq_class valueOf(const Number &number);
 

@@ -25,28 +25,33 @@ std::string str(std::size_t n)
     throw SketchError({reason, std::nullopt, std::move(values)});
 }
 
-// The number's value, refused where it is not exact (or not positive, where it must be).
-mpq_class checkedValue(const Number &number, Part part, bool positive = false)
+// Refuses the number where it is not exact (or not positive, where it must be). Most are small
+// integers, their sign read without a rational made.
+void checkExact(const Number &number, Part part, bool positive = false)
 {
+    if (const std::optional<long> n = smallInteger(number.text)) {
+        if (positive && *n <= 0)
+            throw SketchError({Reason::NotPositive, part, {}});
+        return;
+    }
     const std::optional<mpq_class> value = exactValue(number.text);
     if (!value || (!number.quoted && number.text.find_first_of("./") != std::string::npos))
         throw SketchError({Reason::NotExact, part, {}});
     if (positive && *value <= 0)
         throw SketchError({Reason::NotPositive, part, {}});
-    return *value;
 }
 
 void checkRigidity(const std::optional<Rigidity> &rigidity, Part part)
 {
     if (rigidity && !rigidity->rigid)
-        checkedValue(rigidity->value, part, true);
+        checkExact(rigidity->value, part, true);
 }
 
 void validateLoads(const Sketch &sketch)
 {
     const bool truss = sketch.kind == StructureKind::Truss;
     if (sketch.grid)
-        checkedValue(*sketch.grid, {Element::Grid, 0}, true);
+        checkExact(*sketch.grid, {Element::Grid, 0}, true);
     for (std::size_t i = 0; i < sketch.loads.size(); ++i) {
         const Load &load = sketch.loads[i];
         if (load.joint >= sketch.joints.size())
@@ -54,7 +59,7 @@ void validateLoads(const Sketch &sketch)
         for (auto [part, field] : {std::pair(&load.x, Field::X), std::pair(&load.y, Field::Y),
                                    std::pair(&load.m, Field::M)}) {
             if (*part)
-                checkedValue(**part, {Element::Load, i, field});
+                checkExact(**part, {Element::Load, i, field});
         }
         if (truss && load.m)
             refuse(Reason::MomentInTruss, {str(i)});
@@ -65,7 +70,7 @@ void validateLoads(const Sketch &sketch)
             refuse(Reason::MemberLoadInTruss, {str(i)});
         if (load.member >= sketch.members.size())
             refuse(Reason::MemberLoadNoMember, {str(i), str(load.member)});
-        checkedValue(load.w, {Element::MemberLoad, i, Field::W});
+        checkExact(load.w, {Element::MemberLoad, i, Field::W});
     }
     std::map<std::size_t, std::size_t> stiffened;
     for (std::size_t i = 0; i < sketch.stiffness.size(); ++i) {

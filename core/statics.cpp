@@ -77,31 +77,93 @@ double Amount::value() const
     return r * std::sqrt(double(root_));
 }
 
+namespace {
+
+// "p", "p/q", "p√n/q" or "√n/q" of a fraction of 64-bit words, written at `at`: at most 63
+// bytes (a sign, 20 digits, the root's 3 bytes and 19 digits, a stroke and 19 digits).
+char *writeFraction(char *at, std::int64_t p, std::int64_t q, std::int64_t root)
+{
+    const auto number = [&](auto n) { at = std::to_chars(at, at + 24, n).ptr; };
+    if (root == 1 || p == 0) {
+        number(p);
+    } else {
+        if (p < 0)
+            *at++ = '-';
+        const std::uint64_t size = p < 0 ? std::uint64_t(0) - std::uint64_t(p) : std::uint64_t(p);
+        if (size != 1)
+            number(size);
+        constexpr std::string_view radical = "\u221A";
+        at = std::copy(radical.begin(), radical.end(), at);
+        number(root);
+    }
+    if (q != 1 && p != 0) {
+        *at++ = '/';
+        number(q);
+    }
+    return at;
+}
+
+// Twelve significant digits placed by the exponent, without one in the text, written at `at`:
+// at most amountTextChars bytes, the zeros of the smallest and largest doubles included.
+char *writeDecimal(char *at, double v)
+{
+    if (v == 0) {
+        *at++ = '0';
+        return at;
+    }
+    char buffer[32];
+    const char *end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(v),
+                                    std::chars_format::scientific, 11)
+                          .ptr;
+    const char *e = std::find(static_cast<const char *>(buffer), end, 'e');
+    char digits[16];
+    std::size_t count = 0;
+    for (const char *c = buffer; c != e; ++c) {
+        if (*c != '.')
+            digits[count++] = *c;
+    }
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    char *const start = at;
+    if (v < 0)
+        *at++ = '-';
+    if (exponent < 0) {
+        *at++ = '0';
+        *at++ = '.';
+        at = std::fill_n(at, -exponent - 1, '0');
+        at = std::copy_n(digits, count, at);
+    } else if (std::size_t(exponent) + 1 >= count) {
+        at = std::copy_n(digits, count, at);
+        return std::fill_n(at, std::size_t(exponent) + 1 - count, '0');
+    } else {
+        at = std::copy_n(digits, std::size_t(exponent) + 1, at);
+        *at++ = '.';
+        at = std::copy_n(digits + exponent + 1, count - std::size_t(exponent) - 1, at);
+    }
+    // A fraction's trailing zeros, and its point where nothing is left after it.
+    while (at > start + 1 && at[-1] == '0')
+        --at;
+    if (at[-1] == '.')
+        --at;
+    return at;
+}
+
+} // namespace
+
+char *writeAmountText(char *at, const Amount &amount)
+{
+    if (!amount.exact())
+        return writeDecimal(at, amount.value());
+    const auto fraction = amount.fraction();
+    return fraction ? writeFraction(at, fraction->first, fraction->second, amount.root()) : nullptr;
+}
+
 void appendExactText(std::string &out, const Amount &amount)
 {
-    char digits[24];
-    const auto number = [&](auto n) {
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-    };
     if (const auto fraction = amount.fraction()) {
         // Written without temporaries: a truss of many bars has many of them.
-        const auto [p, q] = *fraction;
-        if (amount.root() == 1 || p == 0) {
-            number(p);
-        } else {
-            if (p < 0)
-                out += '-';
-            const std::uint64_t size =
-                p < 0 ? std::uint64_t(0) - std::uint64_t(p) : std::uint64_t(p);
-            if (size != 1)
-                number(size);
-            out += "\u221A";
-            number(amount.root());
-        }
-        if (q != 1 && p != 0) {
-            out += '/';
-            number(q);
-        }
+        char text[amountTextChars];
+        out.append(text, writeFraction(text, fraction->first, fraction->second, amount.root()));
         return;
     }
     const mpq_class rational = amount.rational();
@@ -126,46 +188,8 @@ std::string exactText(const Amount &amount)
 
 void appendDecimalText(std::string &out, const Amount &amount)
 {
-    const double v = amount.value();
-    if (v == 0) {
-        out += '0';
-        return;
-    }
-    // Twelve significant digits placed by the exponent, without one in the text: written
-    // without temporaries, as an approximate truss has many of them.
-    char buffer[32];
-    const char *end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(v),
-                                    std::chars_format::scientific, 11)
-                          .ptr;
-    const char *e = std::find(static_cast<const char *>(buffer), end, 'e');
-    char digits[16];
-    std::size_t count = 0;
-    for (const char *c = buffer; c != e; ++c) {
-        if (*c != '.')
-            digits[count++] = *c;
-    }
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    const std::size_t start = out.size();
-    if (v < 0)
-        out += '-';
-    if (exponent < 0) {
-        out += "0.";
-        out.append(std::size_t(-exponent - 1), '0');
-        out.append(digits, count);
-    } else if (std::size_t(exponent) + 1 >= count) {
-        out.append(digits, count);
-        out.append(std::size_t(exponent) + 1 - count, '0');
-        return;
-    } else {
-        out.append(digits, std::size_t(exponent) + 1);
-        out += '.';
-        out.append(digits + exponent + 1, count - std::size_t(exponent) - 1);
-    }
-    // A fraction's trailing zeros, and its point where nothing is left after it.
-    out.erase(std::max(out.find_last_not_of('0') + 1, start + 1));
-    if (out.back() == '.')
-        out.pop_back();
+    char text[amountTextChars];
+    out.append(text, writeDecimal(text, amount.value()));
 }
 
 std::string decimalText(const Amount &amount)

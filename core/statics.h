@@ -49,6 +49,11 @@ std::string decimalText(const Amount &amount);
 // The same, added to the end of out: a truss of many bars writes many.
 void appendExactText(std::string &out, const Amount &amount);
 void appendDecimalText(std::string &out, const Amount &amount);
+// The text of either, as the amount is exact or not, written at `at` where the exact one's
+// fraction has 64-bit words: the end of what was written, at most amountTextChars bytes on
+// (a decimal of the largest or smallest doubles), or nullptr for a longer rational.
+inline constexpr std::size_t amountTextChars = 400;
+char *writeAmountText(char *at, const Amount &amount);
 
 // A support's reaction on the structure, in global x, y (and a fixed support's moment,
 // counterclockwise).

@@ -235,7 +235,7 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
 {
     const struct {
         Amount amount;
-        const char *exact, *decimal;
+        std::string exact, decimal;
     } cases[] = {
         {Amount::exactly(mpq_class(-5, 3), 2), "-5\u221A2/3", "-2.35702260396"},
         {Amount::exactly(mpq_class(1, 2), 3), "\u221A3/2", "0.866025403784"},
@@ -249,10 +249,23 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
         {Amount::approximately(123456789012.4), "", "123456789012"},
         {Amount::approximately(-999999999999.7), "", "-1000000000000"},
         {Amount::approximately(0.5), "", "0.5"},
+        // The largest and smallest doubles, written out in full.
+        {Amount::approximately(1.7976931348623157e308), "", "179769313486" + std::string(297, '0')},
+        {Amount::approximately(-4.9406564584124654e-324), "",
+         "-0." + std::string(323, '0') + "494065645841"},
     };
     for (const auto &c : cases) {
+        char text[amountTextChars];
+        const char *end = writeAmountText(text, c.amount);
         if (c.amount.exact()) {
             EXPECT_EQ(exactText(c.amount), c.exact);
+            // Written in place as well, but for a rational past 64 bits.
+            if (c.amount.fraction())
+                EXPECT_EQ(std::string(static_cast<const char *>(text), end), c.exact);
+            else
+                EXPECT_EQ(end, nullptr);
+        } else {
+            EXPECT_EQ(std::string(static_cast<const char *>(text), end), c.decimal);
         }
         EXPECT_EQ(decimalText(c.amount), c.decimal);
     }

@@ -118,40 +118,94 @@ void amountJson(std::string &out, std::string_view keyed, const Amount &amount)
     out += '"';
 }
 
-void pairJson(std::string &out, std::string_view keyed, const std::array<Amount, 2> &amounts)
+// A member's text written on the stack, where every amount's fraction has 64-bit words, as
+// nearly all have: no amount takes more than amountTextChars bytes, and a member at most
+// thirteen of them; ok() says whether all were written.
+class OnStack {
+public:
+    void put(std::string_view text)
+    {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void index(std::size_t n) { at_ = std::to_chars(at_, at_ + 24, n).ptr; }
+    void amount(const Amount &amount)
+    {
+        if (char *end = ok_ ? writeAmountText(at_, amount) : nullptr)
+            at_ = end;
+        else
+            ok_ = false;
+    }
+    bool ok() const { return ok_; }
+    std::string_view text() const { return {text_, std::size_t(at_ - text_)}; }
+
+private:
+    char text_[13 * amountTextChars + 512];
+    char *at_ = text_;
+    bool ok_ = true;
+};
+
+// The same added to a line piece by piece, for a member with a longer rational.
+class Appended {
+public:
+    explicit Appended(std::string &out) : out_(out) {}
+    void put(std::string_view text) { out_ += text; }
+    void index(std::size_t n) { appendIndex(out_, n); }
+    void amount(const Amount &amount) { appendAmount(out_, amount); }
+
+private:
+    std::string &out_;
+};
+
+template <class Out> void forcesText(Out &out, const MemberForces &f)
 {
-    out += keyed;
-    appendAmount(out, amounts[0]);
-    out += R"(",")"sv;
-    appendAmount(out, amounts[1]);
-    out += R"("])"sv;
+    const auto keyed = [&](std::string_view key, const Amount &amount) {
+        out.put(key);
+        out.amount(amount);
+        out.put(R"(")"sv);
+    };
+    const auto pair = [&](std::string_view key, const std::array<Amount, 2> &amounts) {
+        out.put(key);
+        out.amount(amounts[0]);
+        out.put(R"(",")"sv);
+        out.amount(amounts[1]);
+        out.put(R"("])"sv);
+    };
+    out.put(R"({"member":)"sv);
+    out.index(f.member);
+    keyed(R"(,"xa":")"sv, f.xa);
+    keyed(R"(,"ya":")"sv, f.ya);
+    keyed(R"(,"xb":")"sv, f.xb);
+    keyed(R"(,"yb":")"sv, f.yb);
+    if (f.ma) {
+        keyed(R"(,"ma":")"sv, *f.ma);
+        keyed(R"(,"mb":")"sv, *f.mb);
+    }
+    keyed(R"(,"axial":")"sv, f.axial);
+    if (f.shear) {
+        pair(R"(,"shear":[")"sv, *f.shear);
+        pair(R"(,"moment":[")"sv, *f.moment);
+    }
+    if (f.maxMoment) {
+        out.put(R"(,"maxMoment":{"value":")"sv);
+        out.amount(f.maxMoment->value);
+        out.put(R"(","at":")"sv);
+        out.amount(f.maxMoment->at);
+        out.put(R"("})"sv);
+    }
+    out.put("}"sv);
 }
 
 void forcesJson(std::string &out, const MemberForces &f)
 {
-    out += R"({"member":)"sv;
-    appendIndex(out, f.member);
-    amountJson(out, R"(,"xa":")", f.xa);
-    amountJson(out, R"(,"ya":")", f.ya);
-    amountJson(out, R"(,"xb":")", f.xb);
-    amountJson(out, R"(,"yb":")", f.yb);
-    if (f.ma) {
-        amountJson(out, R"(,"ma":")", *f.ma);
-        amountJson(out, R"(,"mb":")", *f.mb);
+    OnStack text;
+    forcesText(text, f);
+    if (text.ok()) {
+        out += text.text();
+    } else {
+        Appended appended(out);
+        forcesText(appended, f);
     }
-    amountJson(out, R"(,"axial":")", f.axial);
-    if (f.shear) {
-        pairJson(out, R"(,"shear":[")", *f.shear);
-        pairJson(out, R"(,"moment":[")", *f.moment);
-    }
-    if (f.maxMoment) {
-        out += R"(,"maxMoment":{"value":")"sv;
-        appendAmount(out, f.maxMoment->value);
-        out += R"(","at":")"sv;
-        appendAmount(out, f.maxMoment->at);
-        out += R"("})"sv;
-    }
-    out += '}';
 }
 
 // Adds the statics' members to a JSON line, each after a comma. Written directly: their values

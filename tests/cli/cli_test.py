@@ -168,6 +168,22 @@ with tempfile.TemporaryDirectory() as scratch:
           (2, tied + ": the forces need the stiffness of members a state of self-stress deforms "
            "without work: EA of 0\n"))
 
+# Forces past 64-bit fractions are written in full, as the method of joints gives them: P to
+# the right at the apex of a right triangle pulls both legs with P and pushes the hypotenuse
+# with P√2.
+with tempfile.TemporaryDirectory() as scratch:
+    big = os.path.join(scratch, "big.frames")
+    p = "123456789012345678901/7"
+    with open(big, "w") as f:
+        f.write('{"format": "frames-sketch", "version": 2, "kind": "truss", "joints": '
+                '[{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 0, "y": 1}], "members": '
+                '[{"a": 0, "b": 1}, {"a": 0, "b": 2}, {"a": 1, "b": 2}], "supports": '
+                '[{"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"}], '
+                '"loads": [{"joint": 2, "x": "%s"}]}' % p)
+    line = json.loads(run("--analyze", "--json", big).stdout)
+    check("forces past 64 bits", [f["axial"] for f in line["forces"]],
+          [p, p, "-123456789012345678901\u221a2/7"])
+
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),
       (1, "frames: --analyze needs at least one FILE\n"))

@@ -13,10 +13,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace frames {
@@ -145,6 +145,14 @@ Nesting nestingOf(std::string_view bytes)
 #if defined(__SSE2__)
     // Sixteen bytes at a time where none is a backslash: a byte lies within a string where an
     // odd number of quotes come before it, and only brackets outside strings nest.
+    // Bits set in a mask of sixteen, added in place: the processors this runs on need not
+    // count them in one instruction.
+    const auto ones = [](unsigned x) {
+        x = x - ((x >> 1) & 0x5555);
+        x = (x & 0x3333) + ((x >> 2) & 0x3333);
+        x = (x + (x >> 4)) & 0x0F0F;
+        return int((x + (x >> 8)) & 0x1F);
+    };
     const auto mask = [](__m128i block, char c) {
         return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
     };
@@ -165,9 +173,9 @@ Nesting nestingOf(std::string_view bytes)
         inString = (within >> 15) & 1;
         const unsigned opens = (mask(block, '[') | mask(block, '{')) & ~within & 0xFFFF,
                        closes = (mask(block, ']') | mask(block, '}')) & ~within & 0xFFFF;
-        if (depth + std::popcount(opens) <= sketchLimits::nesting ||
+        if (depth + ones(opens) <= sketchLimits::nesting ||
             nesting.tooDeepAt != std::string_view::npos) {
-            depth += std::popcount(opens) - std::popcount(closes);
+            depth += ones(opens) - ones(closes);
             continue;
         }
         for (unsigned k = 0; k < 16; ++k) {
@@ -698,18 +706,22 @@ Sketch readSketchFile(const std::string &path)
     if (std::uint64_t(status.st_size) > sketchLimits::fileBytes)
         refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
     // The size may change while reading: read at most one byte past the limit. The parser's
-    // padding is there from the start, so that the text is not copied to make room for it.
-    std::string bytes;
-    bytes.reserve(std::size_t(status.st_size) + 1 + simdjson::SIMDJSON_PADDING);
-    bytes.resize(std::size_t(status.st_size) + 1);
+    // padding is there from the start, so that the text is not copied to make room for it, and
+    // the buffer is left as it is until read into.
+    constexpr std::size_t padding = simdjson::SIMDJSON_PADDING;
+    std::size_t room = std::size_t(status.st_size) + 1;
+    std::unique_ptr<char[]> bytes(new char[room + padding]);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > sketchLimits::fileBytes)
+        if (filled == room) {
+            if (room > sketchLimits::fileBytes)
                 refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
-            bytes.resize(std::min(bytes.size() * 2, sketchLimits::fileBytes + 1));
+            room = std::min(room * 2, sketchLimits::fileBytes + 1);
+            std::unique_ptr<char[]> more(new char[room + padding]);
+            std::memcpy(more.get(), bytes.get(), filled);
+            bytes = std::move(more);
         }
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = ::read(fd, bytes.get() + filled, room - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -718,10 +730,9 @@ Sketch readSketchFile(const std::string &path)
             break;
         filled += std::size_t(got);
     }
-    // Read in place: the buffer's spare room past the text is the parser's padding.
-    bytes.resize(filled);
-    bytes.reserve(filled + simdjson::SIMDJSON_PADDING);
-    return readPadded(simdjson::padded_string_view(bytes.data(), filled, bytes.capacity()));
+    // Read in place: the room past the text, zeros, is the parser's padding.
+    std::memset(bytes.get() + filled, 0, padding);
+    return readPadded(simdjson::padded_string_view(bytes.get(), filled, filled + padding));
 }
 
 std::string writeSketch(const Sketch &sketch)

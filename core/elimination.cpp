@@ -87,10 +87,11 @@ struct FixedFactor {
     }
 };
 
-u64 residue(std::int64_t value, u64 p)
+// a + b modulo p, both in [0, p).
+u64 addmod(u64 a, u64 b, u64 p)
 {
-    const std::int64_t r = value % std::int64_t(p);
-    return r < 0 ? u64(r + std::int64_t(p)) : u64(r);
+    const u64 sum = a + b;
+    return sum >= p ? sum - p : sum;
 }
 
 // A column being reduced: its values from its lowest nonzero row on.
@@ -101,6 +102,17 @@ struct Active {
 };
 
 } // namespace
+
+u64 residue(std::int64_t value, u64 p)
+{
+    const auto modulus = std::int64_t(p);
+    if (value >= 0 && value < modulus)
+        return u64(value);
+    if (value < 0 && value > -modulus)
+        return u64(value + modulus);
+    const std::int64_t r = value % modulus;
+    return r < 0 ? u64(r + modulus) : u64(r);
+}
 
 void stopIfAsked(Stop stop)
 {
@@ -176,7 +188,7 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         out.values.assign(high - low + 1, 0);
         for (const auto &[row, value] : column) {
             if (row >= low && row <= high)
-                out.values[row - low] = (out.values[row - low] + residue(value, p)) % p;
+                out.values[row - low] = addmod(out.values[row - low], residue(value, p), p);
         }
     };
     std::size_t rank = 0, live = 0; // values of the reduced columns
@@ -275,7 +287,7 @@ std::size_t sparseRankModulo(const SparseColumns &matrix, u64 p, std::size_t bud
         std::size_t kept = 0;
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (kept > 0 && v[kept - 1].first == v[i].first)
-                v[kept - 1].second = (v[kept - 1].second + v[i].second) % p;
+                v[kept - 1].second = addmod(v[kept - 1].second, v[i].second, p);
             else
                 v[kept++] = v[i];
         }

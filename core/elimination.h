@@ -78,6 +78,10 @@ public:
 // Throws Stopped where the flag is set.
 void stopIfAsked(Stop stop);
 
+// value modulo p (below 2^63), in [0, p): without a division where |value| < p, as the
+// coordinate differences and units of a sketch's matrix are.
+std::uint64_t residue(std::int64_t value, std::uint64_t p);
+
 // What the rank may take: bytes for each of its two eliminations (run side by side), and the
 // steps (entries written) of a sparse one, about fifteen seconds of work.
 inline constexpr std::size_t eliminationBudget = std::size_t(384) << 20;

@@ -86,8 +86,7 @@ Factored factored(const IntegerSystem &system, u64 p, Stop stop)
         std::uint32_t low = unseen, high = 0;
         equations.columns.open();
         for (const auto &[unknown, coefficient] : system.rows[i]) {
-            const std::int64_t r = coefficient % std::int64_t(p);
-            const u64 value = u64(r < 0 ? r + std::int64_t(p) : r);
+            const u64 value = residue(coefficient, p);
             if (value == 0)
                 continue;
             const std::uint32_t at = out.position[unknown];

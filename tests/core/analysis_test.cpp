@@ -229,6 +229,13 @@ TEST(RankTest, EveryPrimeAgreesOnASmallIntegerMatrix)
         EXPECT_EQ(rankModulo(m, randomPrime()), 2u);
     // Modulo 3 the third column vanishes: a rank modulo p may fall short, never exceed.
     EXPECT_EQ(rankModulo(m, 3), 1u);
+    // Columns (-4, 1) and (-1, 2), of determinant -7: modulo 7 they fall together, modulo 3
+    // (where -4 and -1 are 2) they do not.
+    const SparseColumns negative{2, {{{0, -4}, {1, 1}}, {{0, -1}, {1, 2}}}};
+    EXPECT_EQ(rankModulo(negative, 7), 1u);
+    EXPECT_EQ(rankModulo(negative, 3), 2u);
+    EXPECT_EQ(sparseRankModulo(negative, 7, 1u << 20), 1u);
+    EXPECT_EQ(sparseRankModulo(negative, 3, 1u << 20), 2u);
     EXPECT_EQ(rank(m), 2u);
 }
 

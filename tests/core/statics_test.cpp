@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -269,6 +273,38 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
         }
         EXPECT_EQ(decimalText(c.amount), c.decimal);
     }
+}
+
+// Twelve digits rounded to nearest against the C library's own rounding ("%.11e"), read back
+// as numbers: random doubles of every size, the doubles nearest to halfway between two
+// twelve-digit numbers and their neighbours, and subnormals.
+TEST(StaticsTest, TwelveDigitsAreRoundedAsTheBinaryValueIs)
+{
+    std::mt19937_64 random(12);
+    const auto check = [](double v) {
+        char reference[40];
+        std::snprintf(reference, sizeof reference, "%.11e", v);
+        const std::string text = decimalText(Amount::approximately(v));
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(reference, nullptr))
+            << text << " for " << reference;
+    };
+    for (int i = 0; i < 200'000; ++i) {
+        // A random sign and fraction under an exponent of a normal double.
+        const double v = std::bit_cast<double>((random() & ~(std::uint64_t(0x7FF) << 52)) |
+                                               (std::uint64_t(random() % 2046 + 1) << 52));
+        check(v);
+    }
+    for (int i = 0; i < 50'000; ++i) {
+        const std::uint64_t twelve = 100'000'000'000 + random() % 900'000'000'000;
+        const int exponent = int(random() % 590) - 300;
+        const double halfway = std::strtod(
+            (std::to_string(twelve) + "5e" + std::to_string(exponent)).c_str(), nullptr);
+        for (const double v :
+             {halfway, std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e308)})
+            check(v);
+    }
+    for (const double v : {4.9406564584124654e-324, 1e-310, 2.2250738585072009e-308})
+        check(v);
 }
 
 // A random truss (even rounds) or frame of a few joints on a small grid, two supports and a

@@ -345,27 +345,29 @@ std::optional<Fractions> lifted(const IntegerSystem &system, u64 p, Stop stop, s
 {
     const Factored f = factored(system, p, stop);
     rank = f.rank;
-    const double bits = 2 * hadamardBits(system) + 64;
-    const int most = int(bits / std::log2(double(p))) + 2;
     const bool fits = small(system);
     Residual residual(system, fits);
     std::vector<std::vector<u64>> digits;
-    int next = 1;
+    // The steps that Hadamard's bound allows, found once the first digits do not suffice.
+    int next = 1, most = 2;
     for (int step = 1; step <= most; ++step) {
         stopIfAsked(stop);
         std::optional<std::vector<u64>> y = solvedModulo(f, residual.residues(p));
         if (!y)
             return step == 1 ? std::nullopt : std::make_optional(Fractions());
-        residual.step(*y, p);
-        digits.push_back(std::move(*y));
         // The digits, and the big integers made of them, grow with every step, and the work
         // of each step with them.
-        if (2 * digits.size() * system.unknowns * sizeof(u64) > digitsBudget)
+        if (2 * (digits.size() + 1) * system.unknowns * sizeof(u64) > digitsBudget)
             throw FractionsTooLong();
-        if (step == 1 && fits) {
-            if (auto solution = rationalFrom64(system, digits[0], p))
-                return solution;
+        if (step == 1) {
+            if (fits) {
+                if (auto solution = rationalFrom64(system, *y, p))
+                    return solution;
+            }
+            most = int((2 * hadamardBits(system) + 64) / std::log2(double(p))) + 2;
         }
+        residual.step(*y, p);
+        digits.push_back(std::move(*y));
         if (step == next || step == most) {
             // x = the digits' sum by powers of p, from the highest down.
             std::vector<mpz_class> x(system.unknowns, 0);

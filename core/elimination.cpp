@@ -103,17 +103,6 @@ struct Active {
 
 } // namespace
 
-u64 residue(std::int64_t value, u64 p)
-{
-    const auto modulus = std::int64_t(p);
-    if (value >= 0 && value < modulus)
-        return u64(value);
-    if (value < 0 && value > -modulus)
-        return u64(value + modulus);
-    const std::int64_t r = value % modulus;
-    return r < 0 ? u64(r + modulus) : u64(r);
-}
-
 void stopIfAsked(Stop stop)
 {
     if (stop && stop->load(std::memory_order_relaxed))

@@ -80,7 +80,16 @@ void stopIfAsked(Stop stop);
 
 // value modulo p (below 2^63), in [0, p): without a division where |value| < p, as the
 // coordinate differences and units of a sketch's matrix are.
-std::uint64_t residue(std::int64_t value, std::uint64_t p);
+inline std::uint64_t residue(std::int64_t value, std::uint64_t p)
+{
+    const auto modulus = std::int64_t(p);
+    if (value >= 0 && value < modulus)
+        return std::uint64_t(value);
+    if (value < 0 && value > -modulus)
+        return std::uint64_t(value + modulus);
+    const std::int64_t r = value % modulus;
+    return r < 0 ? std::uint64_t(r + modulus) : std::uint64_t(r);
+}
 
 // What the rank may take: bytes for each of its two eliminations (run side by side), and the
 // steps (entries written) of a sparse one, about fifteen seconds of work.

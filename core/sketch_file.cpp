@@ -367,7 +367,13 @@ template <class Read> void eachKey(Reader &in, od::object object, Read read)
 {
     for (auto field : object) {
         od::field f = in.take(std::move(field));
-        const std::string_view key = in.take(f.unescaped_key());
+        // A key without escapes, as nearly every key is, is read where it lies: the parser
+        // has found its closing quote.
+        const char *raw = f.key().raw(), *end = raw;
+        while (*end != '"' && *end != '\\')
+            ++end;
+        const std::string_view key = *end == '"' ? std::string_view(raw, std::size_t(end - raw))
+                                                 : in.take(f.unescaped_key());
         od::value value = f.value();
         read(key, value);
     }

@@ -277,6 +277,15 @@ TEST(SketchFileTest, OnlyBracketsOutsideStringsNest)
     }
 }
 
+// Keys are read unescaped: "\u0078" is "x", and an unknown key with a quote in it is passed by.
+TEST(SketchFileTest, EscapedKeysAreTheirCharacters)
+{
+    const Sketch sketch = readSketch(file(R"({"x": 0, "y": 0}, {"\u0078": 4, "\u0079": 1})", "",
+                                          R"(, "ti\"tle": "a", "\\": 1)"));
+    ASSERT_EQ(sketch.joints.size(), 2u);
+    EXPECT_EQ(sketch.joints[1], (Joint{4, 1}));
+}
+
 TEST(SketchFileTest, OptionalArraysAndUnknownKeysAndTheDefaultNormal)
 {
     const Sketch sketch = readSketch(

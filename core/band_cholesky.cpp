@@ -18,7 +18,7 @@ namespace {
 // Four numbers at a time, wherever they lie: two instructions each on any x86-64 processor, one
 // where it has the wider registers. Each is a product rounded, then a difference rounded,
 // either way, so the factors are the same to the last bit.
-using Four = double __attribute__((vector_size(32), aligned(8)));
+using Four = double __attribute__((vector_size(32), aligned(8), may_alias));
 
 // The factorisation of a band in place, column after column.
 [[gnu::always_inline]] inline bool factored(double *at, std::size_t n, std::size_t band)
@@ -56,17 +56,23 @@ bool factoredNarrow(double *at, std::size_t n, std::size_t band)
     return factored(at, n, band);
 }
 
+#if defined(__x86_64__)
 [[gnu::target("avx")]] bool factoredWide(double *at, std::size_t n, std::size_t band)
 {
     return factored(at, n, band);
 }
+#endif
 
 } // namespace
 
 bool BandCholesky::factor()
 {
+#if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx");
-    return wide ? factoredWide(at_.data(), n_, band_) : factoredNarrow(at_.data(), n_, band_);
+    if (wide)
+        return factoredWide(at_.data(), n_, band_);
+#endif
+    return factoredNarrow(at_.data(), n_, band_);
 }
 
 void BandCholesky::solve(double *b) const

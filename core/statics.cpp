@@ -299,6 +299,10 @@ struct Flexible {
     const Q *EA = nullptr, *EI = nullptr;
 };
 struct Stiffnesses {
+    Stiffnesses() = default;
+    // Moved, the values keep their places; a copy would point at the original's.
+    Stiffnesses(Stiffnesses &&) = default;
+    Stiffnesses(const Stiffnesses &) = delete;
     std::vector<Q> given; // in the order of the sketch's entries, EA then EI
     std::vector<Flexible> members;
 };

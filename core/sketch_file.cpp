@@ -143,8 +143,6 @@ Nesting nestingOf(std::string_view bytes)
     };
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time where none is a backslash: a byte lies within a string where an
-    // odd number of quotes come before it, and only brackets outside strings nest.
     // Bits set in a mask of sixteen, added in place: the processors this runs on need not
     // count them in one instruction.
     const auto ones = [](unsigned x) {
@@ -156,6 +154,8 @@ Nesting nestingOf(std::string_view bytes)
     const auto mask = [](__m128i block, char c) {
         return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
     };
+    // Sixteen bytes at a time where none is a backslash: a byte lies within a string where an
+    // odd number of quotes come before it, and only brackets outside strings nest.
     for (; i + 16 <= bytes.size(); i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
         if (escaped || mask(block, '\\') != 0) {

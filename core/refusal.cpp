@@ -38,6 +38,8 @@ std::string inEnglish(const Refusal &refusal)
         return "the file ends too soon (" + place + ")";
     case Reason::Syntax:
         return "not JSON: syntax error at " + place;
+    case Reason::Control:
+        return "a control character in a string (" + place + ")";
     case Reason::Follows:
         return "something follows the sketch (" + place + ")";
     case Reason::TopNotObject:
@@ -63,6 +65,12 @@ std::string inEnglish(const Refusal &refusal)
         return "\"" + at(0) + "\" is not an array";
     case Reason::TooMany:
         return "more than " + at(0) + " " + at(1);
+    case Reason::UnknownKey: {
+        const std::string key = (part.empty() ? "" : part + ": ") + "unknown key \"" + at(0) + "\"";
+        return at(1).empty() ? key : key + " (did you mean \"" + at(1) + "\"?)";
+    }
+    case Reason::RepeatedKey:
+        return (part.empty() ? "" : part + ": ") + "\"" + at(0) + "\" is given twice";
     case Reason::NotObject:
         return part + " is not an object";
     case Reason::Missing:

@@ -28,6 +28,7 @@ enum class Reason {
     TooDeep,     // line, column
     EndsTooSoon, // line, column
     Syntax,      // line, column
+    Control,     // line, column: a raw control character inside a string
     Follows,     // line, column: something after the sketch
     TopNotObject,
     NoFormat,
@@ -41,6 +42,9 @@ enum class Reason {
     NotArray,    // its key
     TooMany,     // the limit, and "joints", "members", "supports", "hinges", "loads",
                  // "memberLoads" or "stiffness"
+    // About the top level, or a part where there is one:
+    UnknownKey,  // the key, and the known key it is nearest to (or nothing)
+    RepeatedKey, // the key
     // About a part:
     NotObject,
     Missing, // the key
@@ -77,7 +81,7 @@ enum class Reason {
     StiffnessTwice,     // stiffness entry, stiffness entry, member
     BendingInTruss,     // stiffness entry
     // About the file as a file:
-    System, // the system's words
+    System, // the system's words, and the error's number
     NotRegular,
     FileTooLarge, // the limit in MiB
 };

@@ -118,6 +118,37 @@ const char *supportTypeName(SupportType type)
     return "";
 }
 
+std::size_t footprintOf(const Sketch &sketch)
+{
+    // A text longer than the string's own room is a block of its own.
+    const auto text = [](const Number &n) {
+        return n.text.capacity() > std::string().capacity() ? n.text.capacity() + 1 : 0;
+    };
+    std::size_t bytes =
+        sizeof(Sketch) + sketch.joints.capacity() * sizeof(Joint) +
+        sketch.members.capacity() * sizeof(Member) + sketch.supports.capacity() * sizeof(Support) +
+        sketch.hinges.capacity() * sizeof(std::size_t) + sketch.loads.capacity() * sizeof(Load) +
+        sketch.memberLoads.capacity() * sizeof(MemberLoad) +
+        sketch.stiffness.capacity() * sizeof(Stiffness);
+    if (sketch.grid)
+        bytes += text(*sketch.grid);
+    for (const Load &load : sketch.loads) {
+        for (const std::optional<Number> *part : {&load.x, &load.y, &load.m}) {
+            if (*part)
+                bytes += text(**part);
+        }
+    }
+    for (const MemberLoad &load : sketch.memberLoads)
+        bytes += text(load.w);
+    for (const Stiffness &entry : sketch.stiffness) {
+        for (const std::optional<Rigidity> *part : {&entry.EA, &entry.EI}) {
+            if (*part)
+                bytes += text((*part)->value);
+        }
+    }
+    return bytes;
+}
+
 int reactionsOf(SupportType type)
 {
     switch (type) {

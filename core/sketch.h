@@ -122,6 +122,10 @@ struct SketchCounts {
 };
 SketchCounts countsOf(const Sketch &sketch);
 
+// The bytes a copy of the sketch takes in memory, its numbers' texts included: what one more
+// snapshot of it costs.
+std::size_t footprintOf(const Sketch &sketch);
+
 int reactionsOf(SupportType type);
 // Metres per grid step.
 mpq_class gridOf(const Sketch &sketch);

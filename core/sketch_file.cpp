@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace frames {
 namespace {
@@ -41,7 +42,8 @@ std::string str(std::size_t n)
 
 [[noreturn]] void refuseSystem()
 {
-    refuse(Reason::System, {std::strerror(errno)});
+    const int error = errno;
+    refuse(Reason::System, {std::strerror(error), std::to_string(error)});
 }
 
 // Line and column (both from 1, the column in characters) of a byte offset into UTF-8 text.
@@ -191,6 +193,28 @@ Nesting nestingOf(std::string_view bytes)
     return nesting;
 }
 
+// The offset of the first raw control character inside a string, or npos: JSON wants them
+// escaped, and an editor's tab or a pasted line break is the usual cause.
+std::size_t controlInString(std::string_view bytes)
+{
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!inString) {
+            inString = c == '"';
+        } else if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            inString = false;
+        } else if (c < 0x20) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 std::string_view trimmed(std::string_view token)
 {
     // JSON's blanks, tested inline: every number of a sketch is trimmed.
@@ -200,22 +224,26 @@ std::string_view trimmed(std::string_view token)
     return token;
 }
 
-// The start of a value's text for a refusal: a scalar as written, cut short at a character's
-// boundary; a container by its kind.
-std::string brief(std::string_view token)
+// The start of a text for a refusal, cut short at a character's boundary.
+std::string cutShort(std::string_view text)
 {
     constexpr std::size_t most = 40;
+    if (text.size() <= most)
+        return std::string(text);
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+// The start of a value's text for a refusal: a scalar as written, a container by its kind.
+std::string brief(std::string_view token)
+{
     if (token.starts_with('['))
         return "an array";
     if (token.starts_with('{'))
         return "an object";
-    token = trimmed(token);
-    if (token.size() <= most)
-        return std::string(token);
-    std::size_t cut = most;
-    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(token.substr(0, cut)) + "...";
+    return cutShort(trimmed(token));
 }
 
 // The reading of one text: each step either gives its value or refuses with the reason, a
@@ -226,8 +254,13 @@ public:
     explicit Reader(simdjson::padded_string_view text)
         : bytes_(text.data(), text.length()), padded_(text)
     {
-        if (parser_.iterate(padded_).get(document_))
+        if (const auto error = parser_.iterate(padded_).get(document_)) {
+            if (error == simdjson::UNESCAPED_CHARS) {
+                if (const std::size_t at = controlInString(bytes_); at != std::string_view::npos)
+                    refuse(Reason::Control, place(bytes_, at));
+            }
             endsOrBroken(bytes_.size());
+        }
     }
 
     od::document &document() { return document_; }
@@ -363,7 +396,7 @@ std::size_t jointIndex(Reader &in, od::value &value, Part part)
 }
 
 // Calls read(key, value) for each key of the object, in the file's order.
-template <class Read> void eachKey(Reader &in, od::object object, Read read)
+template <class Read> void eachField(Reader &in, od::object object, Read read)
 {
     for (auto field : object) {
         od::field f = in.take(std::move(field));
@@ -377,6 +410,63 @@ template <class Read> void eachKey(Reader &in, od::object object, Read read)
         od::value value = f.value();
         read(key, value);
     }
+}
+
+// How many single-letter edits turn a into b, letters compared without their case; past `most`
+// it is only known to be more.
+std::size_t editsBetween(std::string_view a, std::string_view b, std::size_t most)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() > b.size() + most || b.size() > a.size() + most)
+        return most + 1;
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                               diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The known key a mistyped one most likely meant: the same but for case, else the nearest
+// within two edits (one for the shortest keys); nothing where none is near.
+std::string nearestKey(std::string_view key, std::span<const std::string_view> known)
+{
+    std::string_view best;
+    std::size_t fewest = 3;
+    for (const std::string_view candidate : known) {
+        const std::size_t most = std::min<std::size_t>(2, candidate.size() / 2);
+        const std::size_t edits = editsBetween(key, candidate, most);
+        if (edits <= most && edits < fewest)
+            best = candidate, fewest = edits;
+    }
+    return std::string(best);
+}
+
+// As eachField, over an object whose keys are all known: a key not among them, or one given
+// twice, is refused as soon as it is read, its value unread.
+template <class Read>
+void eachKey(Reader &in, od::object object, std::optional<Part> part,
+             std::span<const std::string_view> known, Read read)
+{
+    std::uint32_t seen = 0; // a bit for each known key
+    eachField(in, object, [&](std::string_view key, od::value &value) {
+        const auto found = std::find(known.begin(), known.end(), key);
+        if (found == known.end())
+            throw SketchError({Reason::UnknownKey, part, {cutShort(key), nearestKey(key, known)}});
+        const std::uint32_t bit = std::uint32_t(1) << (found - known.begin());
+        if (seen & bit)
+            throw SketchError({Reason::RepeatedKey, part, {cutShort(key)}});
+        seen |= bit;
+        read(key, value);
+    });
 }
 
 // Adds read(index, value) of each element of the array to into, after refusing more than `most`
@@ -412,7 +502,9 @@ StructureKind readHeading(Reader &in)
         refuse(Reason::TopNotObject);
     bool format = false, version = false;
     std::optional<StructureKind> kind;
-    eachKey(in, in.take(top.get_object()), [&](std::string_view key, od::value &value) {
+    // The rest of the top level is read, and its keys checked, once the file is known to be
+    // a sketch this program reads.
+    eachField(in, in.take(top.get_object()), [&](std::string_view key, od::value &value) {
         if (key == "format" && !format) {
             if (in.string(value) != "frames-sketch")
                 refuse(Reason::OtherFormat, {in.brief(value)});
@@ -448,11 +540,12 @@ StructureKind readHeading(Reader &in)
 Joint readJoint(Reader &in, od::value &value, std::size_t index)
 {
     const Part joint{Element::Joint, index};
+    static constexpr std::string_view keys[] = {"x", "y"};
     std::optional<std::int64_t> x, y;
-    eachKey(in, in.object(value, joint), [&](std::string_view key, od::value &v) {
-        if (key == "x" && !x)
+    eachKey(in, in.object(value, joint), joint, keys, [&](std::string_view key, od::value &v) {
+        if (key == "x")
             x = coordinate(in, v, {Element::Joint, index, Field::X});
-        else if (key == "y" && !y)
+        else
             y = coordinate(in, v, {Element::Joint, index, Field::Y});
     });
     return {present(x, joint, "x"), present(y, joint, "y")};
@@ -461,11 +554,12 @@ Joint readJoint(Reader &in, od::value &value, std::size_t index)
 Member readMember(Reader &in, od::value &value, std::size_t index)
 {
     const Part member{Element::Member, index};
+    static constexpr std::string_view keys[] = {"a", "b"};
     std::optional<std::size_t> a, b;
-    eachKey(in, in.object(value, member), [&](std::string_view key, od::value &v) {
-        if (key == "a" && !a)
+    eachKey(in, in.object(value, member), member, keys, [&](std::string_view key, od::value &v) {
+        if (key == "a")
             a = jointIndex(in, v, {Element::Member, index, Field::A});
-        else if (key == "b" && !b)
+        else
             b = jointIndex(in, v, {Element::Member, index, Field::B});
     });
     return {present(a, member, "a"), present(b, member, "b")};
@@ -477,10 +571,11 @@ Support readSupport(Reader &in, od::value &value, std::size_t index)
     std::optional<std::size_t> joint;
     std::optional<SupportType> type;
     std::optional<std::pair<std::int64_t, std::int64_t>> normal;
-    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
-        if (key == "joint" && !joint) {
+    static constexpr std::string_view keys[] = {"joint", "type", "normal"};
+    eachKey(in, in.object(value, what), what, keys, [&](std::string_view key, od::value &v) {
+        if (key == "joint") {
             joint = jointIndex(in, v, {Element::Support, index, Field::Joint});
-        } else if (key == "type" && !type) {
+        } else if (key == "type") {
             const std::optional<std::string_view> name = in.string(v);
             if (name == "roller")
                 type = SupportType::Roller;
@@ -490,7 +585,7 @@ Support readSupport(Reader &in, od::value &value, std::size_t index)
                 type = SupportType::Fixed;
             else
                 refuse(Reason::UnknownType, what, {in.brief(v)});
-        } else if (key == "normal" && !normal) {
+        } else {
             if (in.type(v) != od::json_type::array)
                 refuse(Reason::NormalNotPair, what);
             od::array pair = in.take(v.get_array());
@@ -519,15 +614,21 @@ Support readSupport(Reader &in, od::value &value, std::size_t index)
     return support;
 }
 
-// An exact number: a JSON integer within 64 bits, or a string that writes one.
+// An exact number: a JSON integer, or a string that writes one. An integer past 64 bits is
+// taken as the same digits in a string would be, and kept as one.
 Number readNumber(Reader &in, od::value &value, Part part)
 {
     std::int64_t n = 0;
     switch (in.integer(value, n)) {
     case Reader::Integer::Whole:
         return wholeNumber(n);
-    case Reader::Integer::Beyond:
-        refuse(Reason::OutOfRange, part);
+    case Reader::Integer::Beyond: {
+        const std::string_view token = trimmed(value.raw_json_token());
+        if (!exactValue(token))
+            refuse(Reason::OutOfRange, part);
+        // -2^63 is a JSON integer still, as the window writes it.
+        return {std::string(token), token != "-9223372036854775808"};
+    }
     case Reader::Integer::NotWhole:
         break;
     }
@@ -542,14 +643,15 @@ Load readLoad(Reader &in, od::value &value, std::size_t index)
     const Part what{Element::Load, index};
     Load load;
     std::optional<std::size_t> joint;
-    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
-        if (key == "joint" && !joint)
+    static constexpr std::string_view keys[] = {"joint", "x", "y", "m"};
+    eachKey(in, in.object(value, what), what, keys, [&](std::string_view key, od::value &v) {
+        if (key == "joint")
             joint = jointIndex(in, v, {Element::Load, index, Field::Joint});
-        else if (key == "x" && !load.x)
+        else if (key == "x")
             load.x = readNumber(in, v, {Element::Load, index, Field::X});
-        else if (key == "y" && !load.y)
+        else if (key == "y")
             load.y = readNumber(in, v, {Element::Load, index, Field::Y});
-        else if (key == "m" && !load.m)
+        else
             load.m = readNumber(in, v, {Element::Load, index, Field::M});
     });
     load.joint = present(joint, what, "joint");
@@ -562,12 +664,13 @@ MemberLoad readMemberLoad(Reader &in, od::value &value, std::size_t index)
     std::optional<std::size_t> member;
     std::optional<Number> w;
     std::optional<LoadDirection> direction;
-    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
-        if (key == "member" && !member) {
+    static constexpr std::string_view keys[] = {"member", "w", "direction"};
+    eachKey(in, in.object(value, what), what, keys, [&](std::string_view key, od::value &v) {
+        if (key == "member") {
             member = jointIndex(in, v, {Element::MemberLoad, index, Field::Member});
-        } else if (key == "w" && !w) {
+        } else if (key == "w") {
             w = readNumber(in, v, {Element::MemberLoad, index, Field::W});
-        } else if (key == "direction" && !direction) {
+        } else {
             const std::optional<std::string_view> name = in.string(v);
             if (name == "normal")
                 direction = LoadDirection::Normal;
@@ -595,12 +698,13 @@ Stiffness readStiffness(Reader &in, od::value &value, std::size_t index)
     const Part what{Element::Stiffness, index};
     Stiffness entry;
     std::optional<std::size_t> member;
-    eachKey(in, in.object(value, what), [&](std::string_view key, od::value &v) {
-        if (key == "member" && !member)
+    static constexpr std::string_view keys[] = {"member", "EA", "EI"};
+    eachKey(in, in.object(value, what), what, keys, [&](std::string_view key, od::value &v) {
+        if (key == "member")
             member = jointIndex(in, v, {Element::Stiffness, index, Field::Member});
-        else if (key == "EA" && !entry.EA)
+        else if (key == "EA")
             entry.EA = readRigidity(in, v, {Element::Stiffness, index, Field::EA});
-        else if (key == "EI" && !entry.EI)
+        else
             entry.EI = readRigidity(in, v, {Element::Stiffness, index, Field::EI});
     });
     entry.member = present(member, what, "member");
@@ -611,49 +715,53 @@ Stiffness readStiffness(Reader &in, od::value &value, std::size_t index)
 void readBody(Reader &in, Sketch &sketch)
 {
     in.document().rewind();
-    bool joints = false, members = false, supports = false, hinges = false, grid = false,
-         loads = false, memberLoads = false, stiffness = false;
+    static constexpr std::string_view keys[] = {"format",  "version",     "kind",     "joints",
+                                                "members", "supports",    "hinges",   "grid",
+                                                "loads",   "memberLoads", "stiffness"};
+    bool joints = false, members = false;
     od::value top = in.take(in.document().get_value());
-    eachKey(in, in.take(top.get_object()), [&](std::string_view key, od::value &value) {
-        const auto arrayOf = [&](bool &seen) {
-            const bool first = !seen;
-            seen = true;
-            return first;
-        };
-        if (key == "joints" && arrayOf(joints)) {
-            eachElement(in, in.array(value, "joints"), sketchLimits::joints, "joints",
-                        sketch.joints,
-                        [&](std::size_t i, od::value &joint) { return readJoint(in, joint, i); });
-        } else if (key == "members" && arrayOf(members)) {
-            eachElement(
-                in, in.array(value, "members"), sketchLimits::members, "members", sketch.members,
-                [&](std::size_t i, od::value &member) { return readMember(in, member, i); });
-        } else if (key == "supports" && arrayOf(supports)) {
-            eachElement(
-                in, in.array(value, "supports"), sketchLimits::joints, "supports", sketch.supports,
-                [&](std::size_t i, od::value &support) { return readSupport(in, support, i); });
-        } else if (key == "hinges" && arrayOf(hinges)) {
-            eachElement(in, in.array(value, "hinges"), sketchLimits::joints, "hinges",
-                        sketch.hinges, [&](std::size_t i, od::value &hinge) {
-                            return jointIndex(in, hinge, {Element::Hinge, i});
-                        });
-        } else if (key == "grid" && arrayOf(grid)) {
-            sketch.grid = readNumber(in, value, {Element::Grid, 0});
-        } else if (key == "loads" && arrayOf(loads)) {
-            eachElement(in, in.array(value, "loads"), sketchLimits::members, "loads", sketch.loads,
-                        [&](std::size_t i, od::value &load) { return readLoad(in, load, i); });
-        } else if (key == "memberLoads" && arrayOf(memberLoads)) {
-            eachElement(in, in.array(value, "memberLoads"), sketchLimits::members, "memberLoads",
-                        sketch.memberLoads, [&](std::size_t i, od::value &load) {
-                            return readMemberLoad(in, load, i);
-                        });
-        } else if (key == "stiffness" && arrayOf(stiffness)) {
-            eachElement(in, in.array(value, "stiffness"), sketchLimits::members, "stiffness",
-                        sketch.stiffness, [&](std::size_t i, od::value &entry) {
-                            return readStiffness(in, entry, i);
-                        });
-        }
-    });
+    eachKey(
+        in, in.take(top.get_object()), std::nullopt, keys,
+        [&](std::string_view key, od::value &value) {
+            if (key == "joints") {
+                joints = true;
+                eachElement(
+                    in, in.array(value, "joints"), sketchLimits::joints, "joints", sketch.joints,
+                    [&](std::size_t i, od::value &joint) { return readJoint(in, joint, i); });
+            } else if (key == "members") {
+                members = true;
+                eachElement(in, in.array(value, "members"), sketchLimits::members, "members",
+                            sketch.members, [&](std::size_t i, od::value &member) {
+                                return readMember(in, member, i);
+                            });
+            } else if (key == "supports") {
+                eachElement(in, in.array(value, "supports"), sketchLimits::joints, "supports",
+                            sketch.supports, [&](std::size_t i, od::value &support) {
+                                return readSupport(in, support, i);
+                            });
+            } else if (key == "hinges") {
+                eachElement(in, in.array(value, "hinges"), sketchLimits::joints, "hinges",
+                            sketch.hinges, [&](std::size_t i, od::value &hinge) {
+                                return jointIndex(in, hinge, {Element::Hinge, i});
+                            });
+            } else if (key == "grid") {
+                sketch.grid = readNumber(in, value, {Element::Grid, 0});
+            } else if (key == "loads") {
+                eachElement(in, in.array(value, "loads"), sketchLimits::members, "loads",
+                            sketch.loads,
+                            [&](std::size_t i, od::value &load) { return readLoad(in, load, i); });
+            } else if (key == "memberLoads") {
+                eachElement(in, in.array(value, "memberLoads"), sketchLimits::members,
+                            "memberLoads", sketch.memberLoads, [&](std::size_t i, od::value &load) {
+                                return readMemberLoad(in, load, i);
+                            });
+            } else if (key == "stiffness") {
+                eachElement(in, in.array(value, "stiffness"), sketchLimits::members, "stiffness",
+                            sketch.stiffness, [&](std::size_t i, od::value &entry) {
+                                return readStiffness(in, entry, i);
+                            });
+            }
+        });
     if (!joints)
         refuse(Reason::NoArray, {"joints"});
     if (!members)
@@ -667,6 +775,12 @@ namespace {
 // The text's buffer holds simdjson's padding after it.
 Sketch readPadded(simdjson::padded_string_view text)
 {
+    // Editors may start UTF-8 with a byte order mark: it is read past, and places are counted
+    // after it, as the editor shows them.
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (std::string_view(text.data(), text.length()).starts_with(mark))
+        text = simdjson::padded_string_view(text.data() + mark.size(), text.length() - mark.size(),
+                                            text.capacity() - mark.size());
     const std::string_view bytes(text.data(), text.length());
     if (bytes.empty())
         refuse(Reason::Empty);

@@ -9,13 +9,14 @@
 // The sketch file, and writing a file so that it is either whole or untouched.
 namespace frames {
 
-// The sketch file: UTF-8 JSON, {"format": "frames-sketch", "version": 1 or 2, "kind", "joints",
-// "members", "supports"?, "hinges"?, "grid"?, "loads"?, "memberLoads"?, "stiffness"?}, unknown
-// keys skipped unread; the last four in either version. Exact numbers are JSON integers or
-// strings that exactValue takes. Throws SketchError with the
-// reason a text is refused (syntax errors give the line and column); a refusal quotes at most a
-// short piece of a value. Reads in one pass over the text without building a document, so that
-// memory stays within a few times the text.
+// The sketch file: UTF-8 JSON (a byte order mark read past), {"format": "frames-sketch",
+// "version": 1 or 2, "kind", "joints", "members", "supports"?, "hinges"?, "grid"?, "loads"?,
+// "memberLoads"?, "stiffness"?}, the last four in either version; a key that is not one of its
+// object's, or one given twice, is refused as it is read. Exact numbers are JSON integers or
+// strings that exactValue takes (an integer of more than 64 bits as its digits in a string).
+// Throws SketchError with the reason a text is refused (syntax errors give the line and
+// column); a refusal quotes at most a short piece of a value. Reads in one pass over the text
+// without building a document, so that memory stays within a few times the text.
 Sketch readSketch(std::string_view bytes);
 // Reads the file at path (the file system's bytes): as readSketch, and refuses what is not a
 // regular file, a file that cannot be read, and one larger than the limit (reading no more than

@@ -49,8 +49,15 @@ if ((${#missing[@]})); then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Another package manager may hold the lock for a while (an unattended upgrade): wait for
+    # it, as apt says while it waits, rather than fail at once.
+    wait_lock=(-o DPkg::Lock::Timeout=300)
+    if command -v fuser >/dev/null &&
+       fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+        echo "Another package manager holds the lock: waiting for it, up to 5 minutes"
+    fi
+    "${sudo[@]}" apt-get "${wait_lock[@]}" update -qq
+    "${sudo[@]}" apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 build=${1:-build}
@@ -61,6 +68,7 @@ if [ "$purpose" = run ]; then
 fi
 mkdir -p "$build"
 log="$build/setup.log"
+echo "Building in $build (the log is $log)"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
        cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
     tail -n 60 "$log"

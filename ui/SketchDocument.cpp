@@ -64,12 +64,11 @@ void SketchDocument::record(const QString &what, Sketch after)
 
 void SketchDocument::replace(Sketch sketch, std::string path)
 {
-    // A fresh start: undo keeps a few hundred megabytes of sketches at most.
+    // A fresh start: undo keeps a few hundred megabytes of sketches at most, their loads and
+    // stiffness counted too, however few steps that leaves.
     Undo.clear();
-    const std::size_t bytes = 64 + sketch.joints.size() * sizeof(Joint) +
-                              sketch.members.size() * sizeof(Member) +
-                              sketch.supports.size() * sizeof(Support);
-    Undo.setUndoLimit(int(std::clamp<std::size_t>((std::size_t(256) << 20) / bytes, 20, 10'000)));
+    Undo.setUndoLimit(
+        int(std::clamp<std::size_t>((std::size_t(256) << 20) / footprintOf(sketch), 1, 10'000)));
     sketch_ = std::move(sketch);
     path_ = std::move(path);
     emit changed();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SketchReasons.h"
 
+#include <cerrno>
+
 namespace frames {
 namespace {
 
@@ -45,6 +47,46 @@ QString plural(const std::string &what)
     return QStringLiteral("مفصل");
 }
 
+// The system's reason in Persian, where it is one a user meets when opening or saving, with
+// the system's own words beside it.
+QString systemReason(const std::string &words, const std::string &number)
+{
+    static const std::pair<int, const char16_t *> reasons[] = {
+        {ENOSPC, u"جایی روی دیسک نمانده است"},
+        {EDQUOT, u"سهمیهٔ دیسک شما پر شده است"},
+        {ELOOP,
+         u"پیوندهای نمادین بیش از اندازه پشت هم آمده‌اند"},
+        {EACCES, u"اجازهٔ دسترسی به آن نیست"},
+        {EPERM, u"این کار اجازه داده نشده است"},
+        {ENOENT, u"چنین پرونده یا پوشه‌ای نیست"},
+        {ENOTDIR, u"بخشی از مسیر پوشه نیست"},
+        {EISDIR, u"این یک پوشه است"},
+        {EROFS, u"سامانهٔ پرونده تنها خواندنی است"},
+        {ENAMETOOLONG, u"نام پرونده بیش از اندازه بلند است"},
+        {EIO, u"خطای ورودی و خروجی دیسک"},
+        {EFBIG, u"پرونده بیش از اندازه بزرگ است"},
+        {EMFILE, u"پرونده‌های باز بیش از اندازه‌اند"},
+        {ENOMEM, u"حافظه کافی نیست"},
+        {EBUSY, u"در دست کار دیگری است"},
+    };
+    const QString system =
+        QStringLiteral("\u2066") + QString::fromStdString(words) + QStringLiteral("\u2069");
+    bool isNumber = false;
+    const int code = QString::fromStdString(number).toInt(&isNumber);
+    for (const auto &[error, persian] : reasons) {
+        if (isNumber && code == error)
+            return QString::fromUtf16(persian) + QStringLiteral(" (") + system + u')';
+    }
+    return system;
+}
+
+// A key as the file wrote it, prefixed by the part it is in, if any.
+QString keyIn(const QString &part, const QString &key)
+{
+    return (part.isEmpty() ? QString() : part + QStringLiteral(": ")) + QStringLiteral("کلید ") +
+           key;
+}
+
 } // namespace
 
 QString inPersian(const Refusal &refusal)
@@ -71,6 +113,11 @@ QString inPersian(const Refusal &refusal)
             .arg(place);
     case Reason::Syntax:
         return QStringLiteral("پرونده JSON نیست: خطای نگارشی در %1.").arg(place);
+    case Reason::Control:
+        return QStringLiteral(
+                   "نویسه‌ای کنترلی (مانند جهش یا سطر نو) درون یک رشته آمده "
+                   "است (%1).")
+            .arg(place);
     case Reason::Follows:
         return QStringLiteral("پس از طرح چیز دیگری آمده است (%1).").arg(place);
     case Reason::TopNotObject:
@@ -100,6 +147,13 @@ QString inPersian(const Refusal &refusal)
     case Reason::TooMany:
         return QStringLiteral("یک طرح بیش از %1 %2 نمی‌گیرد.")
             .arg(at(0), plural(refusal.values.at(1)));
+    case Reason::UnknownKey:
+        if (at(1).isEmpty())
+            return keyIn(part, value(0)) + QStringLiteral(" شناخته نیست.");
+        return keyIn(part, value(0)) +
+               QStringLiteral(" شناخته نیست (آیا %1 منظور بود؟).").arg(value(1));
+    case Reason::RepeatedKey:
+        return keyIn(part, value(0)) + QStringLiteral(" دو بار آمده است.");
     case Reason::NotObject:
         return QStringLiteral("%1 شیء نیست.").arg(part);
     case Reason::Missing:
@@ -201,7 +255,7 @@ QString inPersian(const Refusal &refusal)
                    "سختی %1: اعضای خرپا خم نمی‌شوند (EI ندارند).")
             .arg(at(0));
     case Reason::System:
-        return at(0);
+        return systemReason(refusal.values.at(0), at(1).toStdString());
     case Reason::NotRegular:
         return QStringLiteral("پروندهٔ معمولی نیست.");
     case Reason::FileTooLarge:

@@ -174,9 +174,37 @@ const Refusal refusals[] = {
     {"31 digits",
      file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": "1/1000000000000000000000000000000"}])"),
      "load 0: y " + notExact},
-    {"integer past 64 bits",
-     file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": 99999999999999999999}])"),
+    {"integer of 31 digits",
+     file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": 1234567890123456789012345678901}])"),
      "load 0: y is out of range"},
+    {"a raw tab in a string", file(twoJoints, "", "", "\"tr\tuss\""),
+     "a control character in a string (line 1, column 54)"},
+    {"a raw line break in a string",
+     file(twoJoints, "",
+          R"(, "grid": "1)"
+          "\n"
+          R"(/2")"),
+     "a control character in a string (line 1, column 133)"},
+    {"an unknown key at the top", file(twoJoints, "", R"(, "title": "a")"),
+     "unknown key \"title\""},
+    {"a key in the wrong case", file(twoJoints, "", R"(, "loads": [{"joint": 1, "Y": -10}])"),
+     "load 0: unknown key \"Y\" (did you mean \"y\"?)"},
+    {"a mistyped key", file(twoJoints, "", R"(, "memberloads": [])"),
+     "unknown key \"memberloads\" (did you mean \"memberLoads\"?)"},
+    {"a key two letters off", file(twoJoints, R"({"a": 0, "b": 1})", R"(, "stifness": [])"),
+     "unknown key \"stifness\" (did you mean \"stiffness\"?)"},
+    // An unknown key is refused before its value is read, broken or not.
+    {"broken JSON under an unknown key", file(twoJoints, "", R"(, "x": [1 2 3])"),
+     "unknown key \"x\""},
+    {"an unknown key in a member", file(twoJoints, R"({"a": 0, "b": 1, "colour": "red"})"),
+     "member 0: unknown key \"colour\""},
+    {"a second loads array",
+     file(twoJoints, "", R"(, "loads": [{"joint": 1, "y": -10}], "loads": [])"),
+     "\"loads\" is given twice"},
+    {"a coordinate given twice", file(R"({"x": 0, "y": 0, "x": 1})", ""),
+     "joint 0: \"x\" is given twice"},
+    {"a second format", file(twoJoints, "", R"(, "format": "frames-sketch")"),
+     "\"format\" is given twice"},
     {"load on no joint", file(twoJoints, "", R"(, "loads": [{"joint": 0}, {"joint": 2, "x": 1}])"),
      "load 1: joint 2 does not exist"},
     {"load without a joint", file(twoJoints, "", R"(, "loads": [{"x": 1}])"),
@@ -258,9 +286,15 @@ TEST(SketchFileTest, OnlyBracketsOutsideStringsNest)
     const std::string brackets(300, '[');
     for (const std::string &inside : {brackets, "a\\\"" + brackets, "\\\\" + brackets}) {
         for (std::size_t pad = 0; pad < 20; ++pad) {
+            // Read past the nesting, the key is what is refused.
             const std::string text =
                 file(threeJoints, "", R"(, "title": ")" + std::string(pad, ' ') + inside + "\"");
-            EXPECT_EQ(readSketch(text).joints.size(), 3u) << pad;
+            try {
+                readSketch(text);
+                ADD_FAILURE() << "read an unknown key, " << pad;
+            } catch (const SketchError &error) {
+                EXPECT_STREQ(error.what(), "unknown key \"title\"") << pad;
+            }
             const std::string deep = file(threeJoints, "",
                                           R"(, "title": ")" + std::string(pad, ' ') + inside +
                                               "\", \"more\": " + brackets + std::string(300, ']'));
@@ -277,20 +311,61 @@ TEST(SketchFileTest, OnlyBracketsOutsideStringsNest)
     }
 }
 
-// Keys are read unescaped: "\u0078" is "x", and an unknown key with a quote in it is passed by.
+// Keys are read unescaped: "\u0078" is "x", and an unknown key is named with its quote.
 TEST(SketchFileTest, EscapedKeysAreTheirCharacters)
 {
-    const Sketch sketch = readSketch(file(R"({"x": 0, "y": 0}, {"\u0078": 4, "\u0079": 1})", "",
-                                          R"(, "ti\"tle": "a", "\\": 1)"));
+    const Sketch sketch = readSketch(
+        file(R"({"x": 0, "y": 0}, {"\u0078": 4, "\u0079": 1})", R"({"\u0061": 0, "b": 1})"));
     ASSERT_EQ(sketch.joints.size(), 2u);
     EXPECT_EQ(sketch.joints[1], (Joint{4, 1}));
+    EXPECT_EQ(sketch.members.at(0), (Member{0, 1}));
+    try {
+        readSketch(file(twoJoints, "", R"(, "ti\"tle": "a")"));
+        ADD_FAILURE() << "read an unknown key";
+    } catch (const SketchError &error) {
+        EXPECT_STREQ(error.what(), "unknown key \"ti\"tle\"");
+    }
 }
 
-TEST(SketchFileTest, OptionalArraysAndUnknownKeysAndTheDefaultNormal)
+// Editors may write a byte order mark before UTF-8: it is read past, and places are counted as
+// the editor shows them, after it.
+TEST(SketchFileTest, AByteOrderMarkIsReadPast)
 {
-    const Sketch sketch = readSketch(
-        file(threeJoints, R"({"a": 0, "b": 1, "colour": "red"})",
-             R"(, "supports": [{"joint": 2, "type": "roller"}], "title": {"nested": [1]})"));
+    EXPECT_EQ(readSketch("\xEF\xBB\xBF" + file(twoJoints, "")).joints.size(), 2u);
+    try {
+        readSketch("\xEF\xBB\xBF{\"format\" \"frames-sketch\"}");
+        ADD_FAILURE() << "read broken JSON";
+    } catch (const SketchError &error) {
+        EXPECT_STREQ(error.what(), "not JSON: syntax error at line 1, column 11");
+    }
+}
+
+// An integer load past 64 bits, as a JSON integer or the window's -2^63, is read as its digits
+// in a string are, and written back with the same value.
+TEST(SketchFileTest, IntegersPast64BitsAreExact)
+{
+    const Sketch sketch = readSketch(file(
+        twoJoints, "",
+        R"(, "loads": [{"joint": 1, "x": -9223372036854775808, "y": 123456789012345678901234567890}])"));
+    ASSERT_EQ(sketch.loads.size(), 1u);
+    EXPECT_EQ(valueOf(*sketch.loads[0].x), mpq_class("-9223372036854775808"));
+    EXPECT_EQ(valueOf(*sketch.loads[0].y), mpq_class("123456789012345678901234567890"));
+    const std::string written = writeSketch(sketch);
+    EXPECT_NE(written.find("\"x\": -9223372036854775808"), std::string::npos) << written;
+    EXPECT_EQ(readSketch(written), sketch);
+    // What the window makes of a typed -2^63 is read back.
+    const std::optional<Number> typed = typedNumber("-9223372036854775808");
+    ASSERT_TRUE(typed);
+    Sketch typedLoad = readSketch(file(twoJoints, ""));
+    typedLoad.loads.push_back({1, std::nullopt, typed, std::nullopt});
+    EXPECT_EQ(valueOf(*readSketch(writeSketch(typedLoad)).loads.at(0).y),
+              mpq_class("-9223372036854775808"));
+}
+
+TEST(SketchFileTest, OptionalArraysAndTheDefaultNormal)
+{
+    const Sketch sketch = readSketch(file(threeJoints, R"({"a": 0, "b": 1})",
+                                          R"(, "supports": [{"joint": 2, "type": "roller"}])"));
     EXPECT_EQ(sketch.kind, StructureKind::Truss);
     ASSERT_EQ(sketch.joints.size(), 3u);
     EXPECT_EQ(sketch.joints[2], (Joint{2, 3}));
@@ -474,6 +549,18 @@ TEST(FullDiskTest, AFailedWriteLeavesTheOldFileAsItWas)
         EXPECT_EQ(contents(path), old) << spare;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << spare;
     }
+}
+
+// What undo budgets by: loads and their long texts weigh as much as the joints do.
+TEST(SketchFootprintTest, LoadsAndTheirTextsCount)
+{
+    Sketch bare = readSketch(file(twoJoints, ""));
+    Sketch loaded = bare;
+    const Number long30{std::string(30, '7'), true};
+    for (int i = 0; i < 10000; ++i)
+        loaded.loads.push_back({1, long30, long30, std::nullopt});
+    EXPECT_GE(footprintOf(loaded) - footprintOf(bare), 10000 * (sizeof(Load) + 2 * 31));
+    EXPECT_LT(footprintOf(bare), 1024u);
 }
 
 TEST(SketchCountsTest, HingesCountTheEndMomentsTheyFree)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <cerrno>
+
 using namespace frames;
 
 class SketchReasonsTest : public QObject {
@@ -43,6 +45,31 @@ private slots:
             << QStringList{QStringLiteral("0"), QStringLiteral("2")}
             << QStringLiteral(
                    "عضوهای 0 و 2 دو گره یکسان را به هم وصل می‌کنند.");
+        QTest::newRow("a mistyped key")
+            << int(Reason::UnknownKey)
+            << QStringList{QStringLiteral("memberloads"), QStringLiteral("memberLoads")}
+            << QStringLiteral("کلید «\u2066memberloads\u2069» شناخته نیست (آیا "
+                              "«\u2066memberLoads\u2069» منظور بود؟).");
+        QTest::newRow("a key near none")
+            << int(Reason::UnknownKey) << QStringList{QStringLiteral("title"), QString()}
+            << QStringLiteral("کلید «\u2066title\u2069» شناخته نیست.");
+        QTest::newRow("a key twice")
+            << int(Reason::RepeatedKey) << QStringList{QStringLiteral("loads")}
+            << QStringLiteral("کلید «\u2066loads\u2069» دو بار آمده است.");
+        QTest::newRow("a full disk, in Persian and the system's words")
+            << int(Reason::System)
+            << QStringList{QStringLiteral("No space left on device"), QString::number(ENOSPC)}
+            << QStringLiteral("جایی روی دیسک نمانده است (\u2066No space left on "
+                              "device\u2069)");
+        QTest::newRow("links in a loop")
+            << int(Reason::System)
+            << QStringList{QStringLiteral("Too many levels of symbolic links"),
+                           QString::number(ELOOP)}
+            << QStringLiteral("پیوندهای نمادین بیش از اندازه پشت هم "
+                              "آمده‌اند (\u2066Too many levels of symbolic links\u2069)");
+        QTest::newRow("the system's words alone, where no number came with them")
+            << int(Reason::System) << QStringList{QStringLiteral("Device not configured")}
+            << QStringLiteral("\u2066Device not configured\u2069");
     }
     void aFewSaidInFull()
     {
@@ -73,6 +100,9 @@ private slots:
         }
         const Refusal notWhole{Reason::NotWhole, Part{Element::Joint, 4, Field::X}, {}};
         QCOMPARE(inPersian(notWhole), QStringLiteral("گره 4، x عدد صحیح نیست."));
+        const Refusal key{Reason::UnknownKey, Part{Element::Load, 0}, {"Y", "y"}};
+        QCOMPARE(inPersian(key), QStringLiteral("بار 0: کلید «\u2066Y\u2069» شناخته نیست "
+                                                "(آیا «\u2066y\u2069» منظور بود؟)."));
     }
 };
 

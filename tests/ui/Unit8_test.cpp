@@ -1320,7 +1320,9 @@ private slots:
         key(Qt::Key(shortcut), Qt::ControlModifier);
         QFile::remove(filler);
         const QString reason =
-            fullDisk ? QS("No space left on device") : QS("No such file or directory");
+            fullDisk
+                ? QS("جایی روی دیسک نمانده است (\u2066No space left on device\u2069)")
+                : QS("چنین پرونده یا پوشه‌ای نیست (\u2066No such file or directory\u2069)");
         QCOMPARE(told, toldFirst + path + u'\n' + reason);
         QVERIFY(!Form8->Undo.isClean());
         QCOMPARE(Form8->fileName(), QString());

@@ -1080,19 +1080,38 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
 
 namespace {
 
-// A joint's load as x, y and m: none where all are nothing.
+// A part of a joint's load as the file writes it: nothing where it is zero, and nothing either
+// where its fraction needs more digits than a sketch's number holds.
+std::optional<Number> writtenPart(const mpq_class &v)
+{
+    if (v == 0)
+        return std::nullopt;
+    mpq_class canonical = v;
+    canonical.canonicalize();
+    return typedNumber(canonical.get_str());
+}
+
+// Whether every part of the load can be kept exactly in the sketch.
+bool keptExactly(const std::array<mpq_class, 3> &sums)
+{
+    return std::all_of(sums.begin(), sums.end(),
+                       [](const mpq_class &v) { return v == 0 || writtenPart(v); });
+}
+
+// A joint's load as x, y and m, each kept exactly: none where all are nothing.
 std::optional<Load> loadOf(std::size_t joint, const std::array<mpq_class, 3> &sums)
 {
-    const auto written = [](const mpq_class &v) -> std::optional<Number> {
-        if (v == 0)
-            return std::nullopt;
-        mpq_class canonical = v;
-        canonical.canonicalize();
-        return typedNumber(canonical.get_str());
-    };
     if (sums[0] == 0 && sums[1] == 0 && sums[2] == 0)
         return std::nullopt;
-    return Load{joint, written(sums[0]), written(sums[1]), written(sums[2])};
+    return Load{joint, writtenPart(sums[0]), writtenPart(sums[1]), writtenPart(sums[2])};
+}
+
+QString tooLongToKeep()
+{
+    return QStringLiteral(
+        "این بار را نمی‌توان دقیق نگه داشت: مؤلفه‌ای از آن بیش از "
+        "\u2066%1\u2069 رقم می‌خواهد. اندازه‌ای با رقم‌های کمتر بدهید.")
+        .arg(numberDigits);
 }
 
 } // namespace
@@ -1108,6 +1127,10 @@ void TForm8::pulledLoad(std::size_t joint, double dx, double dy, std::optional<s
         std::array<mpq_class, 3> there = jointLoad(sketch(), *onto);
         for (std::size_t k = 0; k < 3; ++k)
             there[k] += sums[k];
+        if (!keptExactly(there)) {
+            tell(this, tooLongToKeep());
+            return;
+        }
         Document.record(text(u"جابه‌جایی بار"),
                         edit::setJointLoad(edit::setJointLoad(sketch(), joint, std::nullopt), *onto,
                                            loadOf(*onto, there)));
@@ -1127,6 +1150,10 @@ void TForm8::pulledLoad(std::size_t joint, double dx, double dy, std::optional<s
     const mpq_class p = valueOf(*size);
     sums[0] += p * d.x / d.length;
     sums[1] += p * d.y / d.length;
+    if (!keptExactly(sums)) {
+        tell(this, tooLongToKeep());
+        return;
+    }
     Document.record(text(u"بار"), edit::setJointLoad(sketch(), joint, loadOf(joint, sums)));
 }
 

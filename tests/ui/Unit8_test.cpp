@@ -960,6 +960,14 @@ private slots:
         QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
         QCOMPARE(Form8->sketch().loads[0].x, std::optional(wholeNumber(6)));
         QCOMPARE(Form8->sketch().loads[0].y, std::optional(Number{"11/2", true}));
+        // A force whose parts would need more digits than the file keeps is refused, in words,
+        // and the load stays as it was.
+        QString told;
+        answerNextTexts({QString(30, u'9')}, 0, [&] { answerNextBox(QMessageBox::Ok, &told); });
+        drag({6, 0}, {2.9, 4.2});
+        QCOMPARE(told, QS("این بار را نمی‌توان دقیق نگه داشت: مؤلفه‌ای از آن بیش از "
+                          "\u206630\u2069 رقم می‌خواهد. اندازه‌ای با رقم‌های کمتر بدهید."));
+        QCOMPARE(Form8->sketch().loads[0].y, std::optional(Number{"11/2", true}));
         QTRY_VERIFY(Form8->View->showsForces());
         // A press without a drag still asks the whole load, as a click.
         answerNextTexts({QString(), QString(), QString()}, 0);

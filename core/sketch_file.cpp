@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -808,7 +812,26 @@ Sketch readSketch(std::string_view bytes)
     return readPadded(padded);
 }
 
-Sketch readSketchFile(const std::string &path)
+namespace {
+
+FileStamp stampFrom(const struct stat &status)
+{
+    return {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
+            std::int64_t(status.st_size),
+            std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const std::string &path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return stampFrom(status);
+}
+
+Sketch readSketchFile(const std::string &path, FileStamp *stamp)
 {
     // Not blocking on open, so that a FIFO without a writer is refused, not waited on.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -823,6 +846,8 @@ Sketch readSketchFile(const std::string &path)
         refuseSystem();
     if (!S_ISREG(status.st_mode))
         refuse(Reason::NotRegular);
+    if (stamp)
+        *stamp = stampFrom(status);
     if (std::uint64_t(status.st_size) > sketchLimits::fileBytes)
         refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
     // The size may change while reading: read at most one byte past the limit. The parser's
@@ -919,8 +944,65 @@ std::string writeSketch(const Sketch &sketch)
     return top.dump(2) + "\n";
 }
 
-void writeFileWhole(const std::string &path, std::string_view bytes)
+namespace {
+
+// The file that path leads to once the links of its last part are followed, so that a save
+// through a link replaces what the link points at and keeps the link.
+std::string followLinks(std::string path)
 {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            return path;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) {
+            errno = error.value();
+            refuseSystem();
+        }
+        if (target.is_relative()) {
+            const std::size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                   target.string();
+        } else {
+            path = target.string();
+        }
+    }
+    errno = ELOOP;
+    refuseSystem();
+}
+
+// A save writes its new file under a name made from the file's own, and holds a lock on it while
+// it writes: a file of that name that nobody holds and that is not brand new was left by a save
+// that was killed.
+void removeLeftovers(const std::string &folder, const std::string &prefix)
+{
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
+            continue;
+        const std::string leftover = folder + std::string(name);
+        const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            now - std::chrono::seconds(status.st_mtim.tv_sec) > std::chrono::seconds(2) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(leftover.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+void writeFileWhole(const std::string &named, std::string_view bytes)
+{
+    const std::string path = followLinks(named);
     // An existing file keeps its permissions; a new one gets the usual ones.
     mode_t mode = 0666;
     struct stat old {};
@@ -934,11 +1016,24 @@ void writeFileWhole(const std::string &path, std::string_view bytes)
         mode &= ~mask;
     }
     const std::size_t slash = path.rfind('/');
-    std::string temporary =
-        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".frames-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // The new file's name within the file system's 255 bytes, cut at a character's boundary.
+    std::string base = path.substr(folder.size());
+    if (base.size() > 200) {
+        std::size_t cut = 200;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.resize(cut);
+    }
+    const std::string prefix = "." + base + ".frames-save-";
+    removeLeftovers(folder, prefix);
+    std::string temporary = folder + prefix + "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         refuseSystem();
+    // Held until the file is closed, or the process ends.
+    ::flock(fd, LOCK_EX);
     const auto fail = [&] {
         const int saved = errno;
         ::close(fd);

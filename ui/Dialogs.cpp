@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dialogs.h"
 
+#include <QApplication>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -40,7 +42,10 @@ QMessageBox::StandardButton ask(QWidget *owner, const QString &question,
 
 void tell(QWidget *owner, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, owner->windowTitle(), message, QMessageBox::Ok, owner);
+    // Without a window to own it (the program's own files, read before any is shown), the box
+    // has the program's name.
+    const QString title = owner ? owner->windowTitle() : QApplication::applicationDisplayName();
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, owner);
     box.setLayoutDirection(Qt::RightToLeft);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("باشد"));

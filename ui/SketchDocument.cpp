@@ -8,21 +8,54 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUndoCommand>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 namespace frames {
 namespace {
 
 const QString fileTypes = QStringLiteral("طرح سازه (*.frames)");
 const QString recentKey = QStringLiteral("sketch/recentFiles");
-constexpr int recentKept = 8;
+constexpr std::size_t recentKept = 8;
 
 } // namespace
 
+QString setAsideIfNotAFile(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    const QString aside = path + QStringLiteral(".not-a-file");
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        return QStringLiteral("پروندهٔ تنظیمات برنامه پروندهٔ معمولی نیست و "
+                              "خوانده نمی‌شود:\n%1")
+            .arg(path);
+    return QStringLiteral("پروندهٔ تنظیمات برنامه پروندهٔ معمولی نبود و "
+                          "خوانده نشد؛ با نام\n%1\nکنار گذاشته شد.")
+        .arg(aside);
+}
+
 QSettings userSettings()
 {
+    // Reading a FIFO or a device as the settings would wait for good: such a file is set aside,
+    // once, and said so; the settings start afresh.
+    static const bool unreadable = [] {
+        const QString path =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/frames/frames.conf");
+        const QString told = setAsideIfNotAFile(path);
+        if (!told.isEmpty())
+            tell(nullptr, told);
+        return QFileInfo(path).exists() && !QFileInfo(path).isFile();
+    }();
+    if (unreadable) // it could not be moved: the settings live in memory alone
+        return QSettings(QStringLiteral("/dev/null/frames.conf"), QSettings::IniFormat);
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("frames"),
                      QStringLiteral("frames"));
 }
@@ -71,6 +104,7 @@ void SketchDocument::replace(Sketch sketch, std::string path)
         int(std::clamp<std::size_t>((std::size_t(256) << 20) / footprintOf(sketch), 1, 10'000)));
     sketch_ = std::move(sketch);
     path_ = std::move(path);
+    stamp_.reset();
     emit changed();
     emit replaced();
 }
@@ -85,6 +119,7 @@ bool SketchDocument::read(const std::string &path)
     // The program's own examples are resources; every other file is read by its bytes' name.
     const bool example = path.starts_with(':');
     Sketch opened;
+    FileStamp stamp;
     try {
         if (example) {
             QFile file(QString::fromStdString(path));
@@ -92,7 +127,7 @@ bool SketchDocument::read(const std::string &path)
                 throw SketchError({Reason::System, {}, {file.errorString().toStdString()}});
             opened = readSketch(file.readAll().toStdString());
         } else {
-            opened = readSketchFile(path);
+            opened = readSketchFile(path, &stamp);
         }
     } catch (const SketchError &error) {
         tell(window_, QStringLiteral("این طرح خوانده نشد:\n") + QFile::decodeName(path.c_str()) +
@@ -101,8 +136,10 @@ bool SketchDocument::read(const std::string &path)
     }
     // A file of the program's own examples is a starting point, not a file to save over.
     replace(std::move(opened), example ? std::string() : path);
-    if (!example)
+    if (!example) {
+        stamp_ = stamp;
         remember(path);
+    }
     return true;
 }
 
@@ -145,6 +182,15 @@ bool SketchDocument::saveAs()
 
 bool SketchDocument::saveTo(const std::string &path)
 {
+    // Another window or program may have written the file since it was read or saved here.
+    const std::optional<FileStamp> now = stampOf(path);
+    if (path == path_ && stamp_ && now && now != stamp_ &&
+        ask(window_,
+            QStringLiteral("پروندهٔ «%1» پس از باز شدن در اینجا بیرون از این پنجره "
+                           "تغییر کرده است. تغییرات خود را روی آن ذخیره کنید؟")
+                .arg(QFileInfo(QFile::decodeName(path.c_str())).fileName()),
+            QMessageBox::Save | QMessageBox::Cancel) != QMessageBox::Save)
+        return false;
     try {
         writeFileWhole(path, writeSketch(sketch_));
     } catch (const SketchError &error) {
@@ -153,27 +199,37 @@ bool SketchDocument::saveTo(const std::string &path)
         return false;
     }
     path_ = path;
+    stamp_ = stampOf(path);
     Undo.setClean();
     remember(path);
     emit saved();
     return true;
 }
 
-QStringList SketchDocument::recentFiles()
+std::vector<std::string> SketchDocument::recentFiles()
 {
-    return userSettings().value(recentKey).toStringList();
+    // Kept as the file system's bytes, which need not be UTF-8 (an older list's names are
+    // texts, their bytes UTF-8).
+    std::vector<std::string> recent;
+    for (const QVariant &name : userSettings().value(recentKey).toList())
+        recent.push_back(name.toByteArray().toStdString());
+    return recent;
 }
 
 void SketchDocument::remember(const std::string &path)
 {
-    const QString name = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
-    QStringList recent = recentFiles();
-    recent.removeAll(name);
-    recent.prepend(name);
-    while (recent.size() > recentKept)
-        recent.removeLast();
+    std::error_code error;
+    const std::string name = std::filesystem::absolute(path, error).lexically_normal().string();
+    std::vector<std::string> recent = recentFiles();
+    std::erase(recent, name);
+    recent.insert(recent.begin(), name);
+    if (recent.size() > recentKept)
+        recent.resize(recentKept);
+    QVariantList kept;
+    for (const std::string &bytes : recent)
+        kept.push_back(QByteArray::fromStdString(bytes));
     QSettings settings = userSettings();
-    settings.setValue(recentKey, recent);
+    settings.setValue(recentKey, kept);
     settings.sync(); // now, so that an abnormal end loses nothing
 }
 

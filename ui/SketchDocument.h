@@ -2,13 +2,16 @@
 #pragma once
 
 #include "sketch.h"
+#include "sketch_file.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class QSettings;
 class QWidget;
@@ -17,6 +20,10 @@ namespace frames {
 
 // The user's settings of the program: frames/frames.conf in the XDG config folder.
 QSettings userSettings();
+// Moves the file at path aside (to path.not-a-file) where it is there but no regular file (a
+// FIFO or a device, or a link to one), which reading would wait on; returns what to tell the
+// user, or nothing where nothing was amiss.
+QString setAsideIfNotAFile(const QString &path);
 
 // The sketch being edited: its undo stack, the file it came from and whether it is saved, and
 // the file commands with their dialogs, shown over the window that owns it. changed() follows
@@ -42,9 +49,9 @@ public:
     // Whether the work may be let go: saved, or the user says so.
     bool keepOrSaveChanges();
 
-    // The sketch files opened or saved last, newest first, as the file system names them; kept
-    // in the user's settings as soon as they change.
-    static QStringList recentFiles();
+    // The sketch files opened or saved last, newest first, as the file system's bytes name
+    // them; kept in the user's settings as soon as they change.
+    static std::vector<std::string> recentFiles();
 
 signals:
     void changed();
@@ -61,6 +68,7 @@ private:
     QWidget *window_;
     Sketch sketch_;
     std::string path_; // the file's name as the file system has it, bytes that need not be UTF-8
+    std::optional<FileStamp> stamp_; // the file as it was read or saved here
 };
 
 } // namespace frames

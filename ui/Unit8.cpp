@@ -290,16 +290,16 @@ void TForm8::build()
     QMenu *recentMenu = fileMenu->addMenu(text(u"پرونده‌های اخیر"));
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] {
         recentMenu->clear();
-        const QStringList recent = SketchDocument::recentFiles();
-        if (recent.isEmpty())
+        const std::vector<std::string> recent = SketchDocument::recentFiles();
+        if (recent.empty())
             recentMenu->addAction(text(u"(هیچ)"))->setEnabled(false);
-        for (const QString &path : recent) {
-            QAction *a = recentMenu->addAction(QFileInfo(path).fileName());
-            a->setToolTip(path);
-            a->setStatusTip(path);
-            connect(a, &QAction::triggered, this, [this, path] {
-                guarded([&] { openLocal(QFile::encodeName(path).toStdString()); });
-            });
+        for (const std::string &path : recent) {
+            const QString shown = QFile::decodeName(path.c_str());
+            QAction *a = recentMenu->addAction(QFileInfo(shown).fileName());
+            a->setToolTip(shown);
+            a->setStatusTip(shown);
+            connect(a, &QAction::triggered, this,
+                    [this, path] { guarded([&] { openLocal(path); }); });
         }
     });
     fileAction(u"ذخیره", QKeySequence::Save, &TForm8::SaveClick);
@@ -1109,8 +1109,8 @@ std::optional<Load> loadOf(std::size_t joint, const std::array<mpq_class, 3> &su
 QString tooLongToKeep()
 {
     return QStringLiteral(
-        "این بار را نمی‌توان دقیق نگه داشت: مؤلفه‌ای از آن بیش از "
-        "\u2066%1\u2069 رقم می‌خواهد. اندازه‌ای با رقم‌های کمتر بدهید.")
+               "این بار را نمی‌توان دقیق نگه داشت: مؤلفه‌ای از آن بیش از "
+               "\u2066%1\u2069 رقم می‌خواهد. اندازه‌ای با رقم‌های کمتر بدهید.")
         .arg(numberDigits);
 }
 

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -519,6 +524,78 @@ TEST(SketchFileTest, WritingAFileReplacesItWholeAndKeepsItsPermissions)
         EXPECT_STREQ(error.what(), "No such file or directory");
     }
     std::filesystem::remove_all(folder);
+}
+
+// Saving through a symbolic link, also a relative one and a chain of two, replaces the file it
+// leads to and keeps the links; links in a loop are refused with the system's reason.
+TEST(SketchFileTest, WritingThroughALinkReplacesItsTarget)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = testing::TempDir() + "linked/";
+    fs::remove_all(folder);
+    fs::create_directories(folder + "real");
+    writeFileWhole(folder + "real/target.frames", "old");
+    fs::create_symlink("real/target.frames", folder + "near.frames");
+    fs::create_symlink(folder + "near.frames", folder + "far.frames");
+    writeFileWhole(folder + "far.frames", "through two links");
+    EXPECT_TRUE(fs::is_symlink(folder + "far.frames"));
+    EXPECT_TRUE(fs::is_symlink(folder + "near.frames"));
+    EXPECT_EQ(contents(folder + "real/target.frames"), "through two links");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder + "real"), {}), 1);
+    fs::create_symlink("loop-b", folder + "loop-a");
+    fs::create_symlink("loop-a", folder + "loop-b");
+    try {
+        writeFileWhole(folder + "loop-a", "x");
+        ADD_FAILURE() << "wrote through a loop";
+    } catch (const SketchError &error) {
+        EXPECT_STREQ(error.what(), "Too many levels of symbolic links");
+        EXPECT_EQ(error.refusal.values.at(1), std::to_string(ELOOP));
+    }
+    fs::remove_all(folder);
+}
+
+// A save that was killed leaves its new file behind: the next save of that file removes it, and
+// leaves alone those of other files and one that a save under way still holds.
+TEST(SketchFileTest, ASaveRemovesWhatAKilledSaveOfTheSameFileLeft)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = testing::TempDir() + "leftovers/";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const auto leftover = [&](const std::string &name) {
+        std::ofstream(folder + name) << "half a sketch";
+        fs::last_write_time(folder + name,
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return folder + name;
+    };
+    const std::string killed = leftover(".a.frames.frames-save-Ab12Cd"),
+                      other = leftover(".b.frames.frames-save-Ab12Cd"),
+                      held = leftover(".a.frames.frames-save-Zz99Yy");
+    const int holder = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    writeFileWhole(folder + "a.frames", "whole");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_EQ(contents(folder + "a.frames"), "whole");
+    close(holder);
+    fs::remove_all(folder);
+}
+
+// A file's stamp changes when another program writes it, and is the one reading it gave.
+TEST(SketchFileTest, AStampTellsAChangedFile)
+{
+    const std::string path = testing::TempDir() + "stamped.frames";
+    writeFileWhole(path, R"({"format": "frames-sketch", "version": 1, "kind": "truss",)"
+                         R"( "joints": [], "members": []})");
+    FileStamp read;
+    readSketchFile(path, &read);
+    EXPECT_EQ(stampOf(path), read);
+    std::ofstream(path, std::ios::app) << "\n";
+    EXPECT_NE(stampOf(path), read);
+    std::filesystem::remove(path);
+    EXPECT_EQ(stampOf(path), std::nullopt);
 }
 
 // Run by tests/full-disk.sh, which gives it a folder on a 64 KiB file system.

@@ -32,8 +32,12 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+
+#include <fstream>
+
 #include <QToolButton>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -435,10 +439,11 @@ private slots:
         const QString path = scratch.filePath(QS("recent.frames"));
         answerNextFileDialog(path);
         key(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(SketchDocument::recentFiles().value(0), path);
+        QCOMPARE(SketchDocument::recentFiles().at(0), QFile::encodeName(path).toStdString());
         const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QS("frames"),
                                  QS("frames"));
-        QCOMPARE(settings.value(QS("sketch/recentFiles")).toStringList().value(0), path);
+        QCOMPARE(settings.value(QS("sketch/recentFiles")).toList().value(0).toByteArray(),
+                 QFile::encodeName(path));
         Form8->activateWindow(); // the offscreen platform does not, once the dialog is gone
         waitActive(Form8);
         key(Qt::Key_N, Qt::ControlModifier);
@@ -629,6 +634,85 @@ private slots:
         key(Qt::Key_S, Qt::ControlModifier); // no dialog: the name is known
         QVERIFY(Form8->Undo.isClean());
         QCOMPARE(readSketchFile(path), drawn);
+        // The recent list keeps the name's bytes, and opens it again from the menu.
+        QCOMPARE(SketchDocument::recentFiles().at(0), path);
+        key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
+        QAction *recent = fileMenuEntry(QS("پرونده‌های اخیر"));
+        emit recent->menu()->aboutToShow();
+        recent->menu()->actions().value(0)->trigger();
+        QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
+        QCOMPARE(Form8->fileName(), QFile::decodeName(path.c_str()));
+    }
+
+    // A settings file that is a FIFO, or a link to a device, is moved aside and said so, not
+    // read (which would wait for good); a regular one and a missing one are left alone.
+    void aSettingsFileThatIsNoFileIsSetAside()
+    {
+        QTemporaryDir scratch;
+        const QString fifo = scratch.filePath(QS("fifo.conf")),
+                      device = scratch.filePath(QS("device.conf")),
+                      plain = scratch.filePath(QS("plain.conf"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(QS("/dev/zero"), device));
+        QFile(plain).open(QIODevice::WriteOnly);
+        QCOMPARE(setAsideIfNotAFile(fifo), QS("پروندهٔ تنظیمات برنامه پروندهٔ معمولی نبود و خوانده "
+                                              "نشد؛ با نام\n") +
+                                               fifo + QS(".not-a-file\nکنار گذاشته شد."));
+        QVERIFY(!QFileInfo::exists(fifo));
+        QVERIFY(QFileInfo(fifo + QS(".not-a-file")).exists());
+        QVERIFY(!setAsideIfNotAFile(device).isEmpty());
+        QVERIFY(QFileInfo(device + QS(".not-a-file")).isSymLink());
+        QCOMPARE(setAsideIfNotAFile(plain), QString());
+        QCOMPARE(setAsideIfNotAFile(scratch.filePath(QS("missing.conf"))), QString());
+        QVERIFY(QFileInfo::exists(plain));
+    }
+
+    // Saving over a file that another window or program wrote since it was opened here asks
+    // first; kept, the file stays as the other wrote it. A link is saved through, to its target.
+    void aFileChangedElsewhereIsAskedAboutBeforeItIsSavedOver()
+    {
+        QTemporaryDir scratch;
+        const std::string target = QFile::encodeName(scratch.filePath(QS("target.frames")))
+                                       .toStdString(),
+                          link =
+                              QFile::encodeName(scratch.filePath(QS("link.frames"))).toStdString();
+        writeFileWhole(target, writeSketch(Sketch{}));
+        QVERIFY(QFile::link(QS("target.frames"), QFile::decodeName(link.c_str())));
+        QVERIFY(Form8->openLocal(link));
+        Form8->activateWindow(); // the offscreen platform does not, once a menu is gone
+        waitActive(Form8);
+        drawTriangle();
+        const std::string elsewhere = writeSketch(Sketch{}) + "\n";
+        {
+            std::ofstream other(target, std::ios::trunc);
+            other << elsewhere;
+        }
+        QString asked;
+        answerNextBox(QMessageBox::Cancel, &asked);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(asked, QS("پروندهٔ «link.frames» پس از باز شدن در اینجا بیرون از این "
+                           "پنجره تغییر کرده است. تغییرات خود را روی آن ذخیره کنید؟"));
+        QVERIFY(!Form8->Undo.isClean());
+        QFile kept(QFile::decodeName(target.c_str()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll().toStdString(), elsewhere);
+        Form8->activateWindow(); // nor once a box is gone
+        waitActive(Form8);
+        answerNextBox(QMessageBox::Save, &asked);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Form8->Undo.isClean());
+        QVERIFY(QFileInfo(QFile::decodeName(link.c_str())).isSymLink());
+        QCOMPARE(readSketchFile(target).joints.size(), std::size_t(3));
+        Form8->activateWindow();
+        waitActive(Form8);
+        // Saved here, it is not asked about again.
+        tool(TForm8::Tool::Joint);
+        clickAt({7, 7});
+        asked.clear();
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(readSketchFile(target).joints.size(), std::size_t(4));
     }
 
     // A 40 × 40 lattice truss: its rank is worked out aside while the panel says so, and its
@@ -965,8 +1049,10 @@ private slots:
         QString told;
         answerNextTexts({QString(30, u'9')}, 0, [&] { answerNextBox(QMessageBox::Ok, &told); });
         drag({6, 0}, {2.9, 4.2});
-        QCOMPARE(told, QS("این بار را نمی‌توان دقیق نگه داشت: مؤلفه‌ای از آن بیش از "
-                          "\u206630\u2069 رقم می‌خواهد. اندازه‌ای با رقم‌های کمتر بدهید."));
+        QCOMPARE(
+            told,
+            QS("این بار را نمی‌توان دقیق نگه داشت: مؤلفه‌ای از آن بیش از "
+               "\u206630\u2069 رقم می‌خواهد. اندازه‌ای با رقم‌های کمتر بدهید."));
         QCOMPARE(Form8->sketch().loads[0].y, std::optional(Number{"11/2", true}));
         QTRY_VERIFY(Form8->View->showsForces());
         // A press without a drag still asks the whole load, as a click.

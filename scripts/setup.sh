@@ -22,7 +22,7 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev libx11-dev valgrind clang-format fonts-noto-core
-    xvfb openbox xdotool x11-utils xclip imagemagick python3 librsvg2-bin
+    xvfb openbox xdotool x11-utils xclip imagemagick python3 librsvg2-bin poppler-utils
     dbus at-spi2-core python3-pyatspi
 )
 ci_packages=(

@@ -9,7 +9,8 @@
 namespace frames {
 
 // Boxes in the windows' language and reading order, titled as their owner (or the program, with
-// none), with Persian buttons and the message as plain text. (The error box of a failure is Failure's.)
+// none), with Persian buttons and the message as plain text. (The error box of a failure is
+// Failure's.)
 QMessageBox::StandardButton ask(QWidget *owner, const QString &question,
                                 QMessageBox::StandardButtons buttons);
 void tell(QWidget *owner, const QString &message);

@@ -8,7 +8,8 @@ namespace frames {
 namespace {
 
 using Paint = std::function<void(QPainter &, const QRect &)>;
-using Entry = int (*)(QWidget *, const QString *, bool, PagePainter, const void *);
+using Entry = int (*)(QWidget *, const QString *, bool, PagePainter, const void *, QByteArray *,
+                      QString *);
 
 Entry printEntry()
 {
@@ -33,12 +34,13 @@ void paintThrough(QPainter *painter, const QRect &page, const void *context)
 } // namespace
 
 std::optional<PrintOutcome> printPage(QWidget *parent, const QString &title, bool across,
-                                      const Paint &paint)
+                                      const Paint &paint, PrintedFile &toFile)
 {
     const Entry entry = printEntry();
     if (!entry)
         return std::nullopt;
-    return PrintOutcome(entry(parent, &title, across, paintThrough, &paint));
+    return PrintOutcome(
+        entry(parent, &title, across, paintThrough, &paint, &toFile.pdf, &toFile.name));
 }
 
 } // namespace frames

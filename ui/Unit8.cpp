@@ -1482,16 +1482,25 @@ void TForm8::PrintClick()
 {
     const QStringList lines = panelLines();
     const QRectF area = View->drawnArea();
-    const std::optional<PrintOutcome> printed =
-        printPage(this, windowTitle(), area.width() > area.height(),
-                  [&](QPainter &painter, const QRect &page) {
-                      paintSketchPage(*View, lines, painter, page);
-                  });
-    if (!printed)
+    PrintedFile file;
+    const std::optional<PrintOutcome> printed = printPage(
+        this, windowTitle(), area.width() > area.height(),
+        [&](QPainter &painter, const QRect &page) { paintSketchPage(*View, lines, painter, page); },
+        file);
+    if (!printed) {
         tell(this, text(u"چاپ در دسترس نیست: بخش چاپ برنامه پیدا نشد. "
                         u"می‌توانید از خروجی PDF استفاده کنید."));
-    else if (*printed == PrintOutcome::Failed)
+    } else if (*printed == PrintOutcome::Failed) {
         tell(this, text(u"چاپ انجام نشد: چاپگر آماده نیست."));
+    } else if (*printed == PrintOutcome::ToFile) {
+        try {
+            writeFileWhole(QFile::encodeName(file.name).toStdString(),
+                           std::string_view(file.pdf.constData(), std::size_t(file.pdf.size())));
+        } catch (const SketchError &error) {
+            tell(this, text(u"چاپ در پرونده ذخیره نشد:\n") + file.name + u'\n' +
+                           inPersian(error.refusal));
+        }
+    }
 }
 
 void TForm8::ExportClick()

@@ -805,6 +805,21 @@ private slots:
         const QByteArray printed = pdf.readAll();
         QVERIFY(printed.startsWith("%PDF-"));
         QVERIFY(printed.contains("/Count 1")); // one page
+        // Read back, the page's words are the panel's, at a size that can be read on paper.
+        QProcess words;
+        words.start(QS("pdftotext"), {QS("-bbox"), path, QS("-")});
+        QVERIFY(words.waitForFinished());
+        const QString page = QString::fromUtf8(words.readAllStandardOutput());
+        const QRegularExpression word(
+            QS(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re"));
+        QStringList readBack;
+        for (const QRegularExpressionMatch &m : word.globalMatch(page)) {
+            const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
+            QVERIFY2(height >= 7, qPrintable(m.captured(3) + u' ' + QString::number(height)));
+            readBack << m.captured(3);
+        }
+        QVERIFY2(readBack.join(u' ').startsWith(QS("j = 3 m = 3 r = 0")),
+                 qPrintable(readBack.join(u' ')));
         // Cancelled, nothing is printed and nothing is said.
         QVERIFY(QFile::remove(path));
         Form8->activateWindow();
@@ -1385,6 +1400,10 @@ private slots:
             QTest::addRow("PNG %s", where) << fullDisk << int(Qt::Key_E) << QS(".png") << noPicture;
             QTest::addRow("SVG %s", where) << fullDisk << int(Qt::Key_E) << QS(".svg") << noPicture;
         }
+        // The print dialog itself refuses a missing folder; a full disk it cannot see.
+        if (qEnvironmentVariableIsSet("FRAMES_FULL_DISK"))
+            QTest::addRow("print to a file on a full disk")
+                << true << int(Qt::Key_P) << QS(".pdf") << QS("چاپ در پرونده ذخیره نشد:\n");
     }
     void aFileThatCannotBeWrittenStaysAsItWasAndSaysWhy()
     {
@@ -1405,12 +1424,37 @@ private slots:
             fill(filler);
         }
         QString told;
-        // The folder goes once the name is chosen, before the file is written.
-        answerNextFileDialog(path, [&] {
-            if (!fullDisk)
-                scratch.remove();
-            answerNextBox(QMessageBox::Ok, &told);
-        });
+        if (shortcut == Qt::Key_P) {
+            // The print dialog's file, which it asks to overwrite, then the box that says why.
+            QTimer::singleShot(0, this, [&] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->findChild<QLineEdit *>(QS("filename"))->setText(path);
+                // Each box as it comes: the question whether to overwrite, where the dialog
+                // asks it, is answered yes; the one that says why the page was not kept is read.
+                std::function<void()> answer = [&] {
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    if (!box) {
+                        QTimer::singleShot(10, this, answer);
+                    } else if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                        QTimer::singleShot(10, this, answer);
+                        yes->click();
+                    } else {
+                        told = box->text();
+                        box->button(QMessageBox::Ok)->click();
+                    }
+                };
+                QTimer::singleShot(0, this, answer);
+                dialog->accept();
+            });
+        } else {
+            // The folder goes once the name is chosen, before the file is written.
+            answerNextFileDialog(path, [&] {
+                if (!fullDisk)
+                    scratch.remove();
+                answerNextBox(QMessageBox::Ok, &told);
+            });
+        }
         key(Qt::Key(shortcut), Qt::ControlModifier);
         QFile::remove(filler);
         const QString reason =

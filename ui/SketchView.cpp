@@ -546,7 +546,7 @@ private:
             return text.startsWith(u'-') ? text.mid(1) : text;
         };
         const auto sign = [](const Number &n) { return n.text.starts_with('-') ? -1.0 : 1.0; };
-        for (const Load &load : sketch_.loads) {
+        for (const Load &load : loadsByJoint(sketch_)) {
             const QPointF at = scenePoint(sketch_.joints[load.joint]);
             for (auto [part, along] :
                  {std::pair(&load.x, QPointF(1, 0)), std::pair(&load.y, QPointF(0, -1))}) {
@@ -592,7 +592,6 @@ private:
             text(painter, labels, font, colours.load, colours.paper);
     }
 
-    // A line with an arrowhead at its end.
     // Three quarters of a circle about the point, the head showing the sense (+1
     // counterclockwise, -1 clockwise).
     static void turningArrow(QPainter *painter, QPointF at, double radius, double sense)

@@ -831,21 +831,21 @@ std::optional<FileStamp> stampOf(const std::string &path)
     return stampFrom(status);
 }
 
-Sketch readSketchFile(const std::string &path, FileStamp *stamp)
+namespace {
+
+// Reads the open file to its end, a regular file or, where pipes are taken, a pipe; at most one
+// byte past the limit.
+Sketch readOpened(int fd, bool pipes, FileStamp *stamp)
 {
-    // Not blocking on open, so that a FIFO without a writer is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        refuseSystem();
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         refuseSystem();
-    if (!S_ISREG(status.st_mode))
+    const bool pipe = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+    if (!S_ISREG(status.st_mode) && !(pipes && pipe))
         refuse(Reason::NotRegular);
+    // A pipe's writer is waited for: it has more to say.
+    if (pipe && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refuseSystem();
     if (stamp)
         *stamp = stampFrom(status);
     if (std::uint64_t(status.st_size) > sketchLimits::fileBytes)
@@ -854,7 +854,7 @@ Sketch readSketchFile(const std::string &path, FileStamp *stamp)
     // padding is there from the start, so that the text is not copied to make room for it, and
     // the buffer is left as it is until read into.
     constexpr std::size_t padding = simdjson::SIMDJSON_PADDING;
-    std::size_t room = std::size_t(status.st_size) + 1;
+    std::size_t room = pipe ? std::size_t(64) << 10 : std::size_t(status.st_size) + 1;
     std::unique_ptr<char[]> bytes(new char[room + padding]);
     std::size_t filled = 0;
     for (;;) {
@@ -878,6 +878,32 @@ Sketch readSketchFile(const std::string &path, FileStamp *stamp)
     // Read in place: the room past the text, zeros, is the parser's padding.
     std::memset(bytes.get() + filled, 0, padding);
     return readPadded(simdjson::padded_string_view(bytes.get(), filled, filled + padding));
+}
+
+Sketch readNamed(const std::string &path, bool pipes, FileStamp *stamp)
+{
+    // Not blocking on open, so that a FIFO without a writer is refused (or, where pipes are
+    // read, found empty), not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        refuseSystem();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    return readOpened(fd, pipes, stamp);
+}
+
+} // namespace
+
+Sketch readSketchFile(const std::string &path, FileStamp *stamp)
+{
+    return readNamed(path, false, stamp);
+}
+
+Sketch readSketchInput(const std::string &path)
+{
+    return path == "-" ? readOpened(STDIN_FILENO, true, nullptr) : readNamed(path, true, nullptr);
 }
 
 std::string writeSketch(const Sketch &sketch)

@@ -34,6 +34,9 @@ std::optional<FileStamp> stampOf(const std::string &path);
 // regular file, a file that cannot be read, and one larger than the limit (reading no more than
 // one byte past it). Where stamp is given, it gets the stamp of the file read.
 Sketch readSketchFile(const std::string &path, FileStamp *stamp = nullptr);
+// As readSketchFile, for a command line: "-" is the standard input, and a pipe (the standard
+// input's, or one named as a shell's <(…) names it) is read to its end, within the same limit.
+Sketch readSketchInput(const std::string &path);
 // The file text of a valid sketch, of version 1 where it needs nothing of version 2 (so that
 // the previous release opens it); readSketch gives the same sketch back.
 std::string writeSketch(const Sketch &sketch);

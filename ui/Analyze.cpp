@@ -216,11 +216,13 @@ void staticsJson(std::vector<std::string> &pieces, const Statics &statics)
 {
     std::string &out = pieces.back();
     out += R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
+    // Whether every value written is exact; an unstable sketch's (none) are.
+    out += statics.solution == Solution::Approximate ? R"(,"exact":false)" : R"(,"exact":true)";
     if (statics.movedBy)
         out += R"(,"movedBy":)" + std::to_string(*statics.movedBy);
     if (statics.solution == Solution::None)
         return;
-    out += R"(,"reactions":[)";
+    out += R"(,"reactionForces":[)";
     for (const Reaction &r : statics.reactions) {
         if (&r != &statics.reactions.front())
             out += ',';
@@ -386,8 +388,6 @@ std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch,
     explanationJson(explanation, line);
     if (!statics)
         return {line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
-    // Under loads "reactions" are the supports' forces; their count is the rank's business.
-    line.erase("reactions");
     std::vector<std::string> pieces{
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     pieces.back().pop_back(); // the closing brace
@@ -478,7 +478,7 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
     };
     for (const std::string &path : files) {
         try {
-            const Sketch sketch = readSketchFile(path);
+            const Sketch sketch = readSketchInput(path);
             const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
             // A loaded sketch whose rank the solution shows takes one elimination, not two.
             std::optional<std::pair<Analysis, Statics>> determinate =

@@ -53,11 +53,12 @@ expected = {
                                  stabilize=[dict(support=dict(joint=0, type="roller", normal=[1, 0]))],
                                  removable=[dict(member=0)]),
     # Loaded: by the method of joints, 10 kN at each inner bottom joint of four 3 m panels, 4 m
-    # deep; under loads "reactions" are the supports' forces.
+    # deep; "reactions" is still their count r, the supports' forces are "reactionForces".
     "pratt-truss.frames": dict(
-        kind="truss", joints=8, members=13, conditions=0, degree=0, rank=16, selfStress=0,
-        mechanisms=0, **stands, solution="exact",
-        reactions=[dict(support=0, joint=0, x="0", y="15"), dict(support=1, joint=4, x="0", y="15")],
+        kind="truss", joints=8, members=13, reactions=3, conditions=0, degree=0, rank=16,
+        selfStress=0, mechanisms=0, **stands, solution="exact", exact=True,
+        reactionForces=[dict(support=0, joint=0, x="0", y="15"),
+                        dict(support=1, joint=4, x="0", y="15")],
         forces=None),
 }
 pratt_axial = ["45/4", "45/4", "45/4", "45/4", "-15", "-15", "-75/4", "-75/4", "10", "0", "10",
@@ -133,9 +134,12 @@ with tempfile.TemporaryDirectory() as scratch:
           [names[0]] * 5 + [names[1]] * 5)
     fifo = os.path.join(scratch, "pipe.frames")
     os.mkfifo(fifo)
+    # A FIFO is a pipe: read, not waited on where nothing writes to it, it is empty; a device
+    # is no file.
     result = run("--analyze", fifo, "/dev/zero")
-    check("not regular files: refused without waiting", (result.returncode, result.stderr),
-          (2, fifo + ": not a regular file\n/dev/zero: not a regular file\n"))
+    check("a writerless FIFO and a device: refused without waiting",
+          (result.returncode, result.stderr),
+          (2, fifo + ": the file is empty\n/dev/zero: not a regular file\n"))
     # Results that cannot be written are a failure, not a silent success.
     with open("/dev/full", "w") as full:
         result = subprocess.run([frames, "--analyze", good], env=env, stdout=full,
@@ -162,8 +166,8 @@ with tempfile.TemporaryDirectory() as scratch:
                 '"pin"}], "loads": [{"joint": 1, "m": 2}]}')
     result = run("--analyze", "--json", sliding, tied)
     line = json.loads(result.stdout)
-    check("a load on a mechanism", (line["solution"], line["movedBy"], "forces" in line),
-          ("none", 0, False))
+    check("a load on a mechanism", (line["solution"], line["exact"], line["movedBy"],
+                                    "forces" in line), ("none", True, 0, False))
     check("a state that does no work", (result.returncode, result.stderr),
           (2, tied + ": the forces need the stiffness of members a state of self-stress deforms "
            "without work: EA of 0\n"))
@@ -183,6 +187,49 @@ with tempfile.TemporaryDirectory() as scratch:
     line = json.loads(run("--analyze", "--json", big).stdout)
     check("forces past 64 bits", [f["axial"] for f in line["forces"]],
           [p, p, "-123456789012345678901\u221a2/7"])
+
+# "-" is the standard input, and a pipe named as a shell's <(…) names it is read as a file is,
+# within the same limit; a device is still no file.
+pratt = os.path.join(examples, "pratt-truss.frames")
+with open(pratt, "rb") as f:
+    pratt_text = f.read()
+result = subprocess.run([frames, "--analyze", "--json", "-"], env=env, input=pratt_text,
+                        capture_output=True, timeout=60)
+line = json.loads(result.stdout)
+check("standard input", (result.returncode, line["file"], line["rank"], line["exact"]),
+      (0, "-", 16, True))
+reading, writing = os.pipe()
+with subprocess.Popen([frames, "--analyze", "--json", "/dev/fd/%d" % reading], env=env,
+                      pass_fds=(reading,), stdout=subprocess.PIPE, stderr=subprocess.PIPE) as p:
+    os.close(reading)
+    os.write(writing, pratt_text)
+    os.close(writing)
+    out, err = p.communicate(timeout=60)
+check("a pipe named on the command line", (p.returncode, json.loads(out)["joints"], err),
+      (0, 8, b""))
+result = subprocess.run([frames, "--analyze", "-"], env=env, input=b" " * ((64 << 20) + 1),
+                        capture_output=True, timeout=60)
+check("a pipe past the limit", (result.returncode, result.stderr),
+      (2, b"-: larger than 64 MiB\n"))
+with open("/dev/null", "rb") as null:
+    result = subprocess.run([frames, "--analyze", "-"], env=env, stdin=null,
+                            capture_output=True, text=True, timeout=60)
+check("a device as the standard input", (result.returncode, result.stderr),
+      (2, "-: not a regular file\n"))
+
+# An indeterminate square with both diagonals, √2 long: its forces are approximate, and the line
+# says they are not exact.
+with tempfile.TemporaryDirectory() as scratch:
+    square = os.path.join(scratch, "square.frames")
+    with open(square, "w") as f:
+        f.write('{"format": "frames-sketch", "version": 2, "kind": "truss", "joints": '
+                '[{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1}, {"x": 0, "y": 1}], '
+                '"members": [{"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 3}, {"a": 3, "b": 0}, '
+                '{"a": 0, "b": 2}, {"a": 1, "b": 3}], "supports": [{"joint": 0, "type": "pin"}, '
+                '{"joint": 1, "type": "roller"}], "loads": [{"joint": 2, "x": 1}]}')
+    line = json.loads(run("--analyze", "--json", square).stdout)
+    check("approximate forces are not exact", (line["reactions"], line["solution"], line["exact"]),
+          (3, "approximate", False))
 
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),

@@ -32,8 +32,9 @@ void describe(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption(analyzeOption);
     parser.addOption(jsonOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Sketch files (*.frames)."),
-                                 QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"), QStringLiteral("Sketch files (*.frames); - is the standard input."),
+        QStringLiteral("[FILE...]"));
 }
 
 // Whether the word is an option the toolkit takes for itself (its display, style, geometry).

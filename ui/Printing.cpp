@@ -14,8 +14,10 @@ using Entry = int (*)(QWidget *, const QString *, bool, PagePainter, const void 
 Entry printEntry()
 {
     static const Entry entry = [] {
+        const QString program = QCoreApplication::applicationDirPath();
         for (const QString &path :
-             {QCoreApplication::applicationDirPath() + QStringLiteral("/frames-print.so"),
+             {program + QStringLiteral("/frames-print.so"),
+              program + QStringLiteral("/" FRAMES_MODULES_FROM_PROGRAM "/frames-print.so"),
               QString::fromUtf8(FRAMES_PRINT_MODULE)}) {
             QLibrary module(path);
             if (auto found = reinterpret_cast<Entry>(module.resolve(framesPrintEntry)))

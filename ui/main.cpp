@@ -11,23 +11,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// The window module: beside the program first (the build tree), then where it is installed.
+// The window module: beside the program first (the build tree), then where it is installed
+// with the program, whatever the prefix, then where it was to be installed.
 using Start = int (*)(int, char *[]);
 Start windowsEntry()
 {
-    std::string beside;
+    std::string folder;
     char self[4096];
     const ssize_t size = ::readlink("/proc/self/exe", self, sizeof self);
     if (size > 0 && std::size_t(size) < sizeof self) {
-        beside.assign(self, std::size_t(size));
-        beside = beside.substr(0, beside.rfind('/') + 1) + "frames-window.so";
+        folder.assign(self, std::size_t(size));
+        folder.resize(folder.rfind('/') + 1);
     }
+    const std::string beside = folder.empty() ? folder : folder + "frames-window.so",
+                      installed = folder.empty()
+                                      ? folder
+                                      : folder + FRAMES_MODULES_FROM_PROGRAM "/frames-window.so";
     std::string failure;
-    for (const std::string &path : {beside, std::string(FRAMES_WINDOW_MODULE)}) {
+    for (const std::string &path : {beside, installed, std::string(FRAMES_WINDOW_MODULE)}) {
         if (path.empty() || ::access(path.c_str(), F_OK) != 0)
             continue;
         // Global, as when the toolkit is linked to the program: its libraries look up their
@@ -63,10 +70,39 @@ void prepareHeap()
     std::free(block);
 }
 
+// --help and --version alone are answered without the windows, as their parser would answer
+// them (--help-all, which lists the toolkit's own options, is the windows' parser's).
+std::optional<int> plainAnswer(int argc, char *argv[])
+{
+    if (argc != 2)
+        return std::nullopt;
+    const std::string_view word = argv[1];
+    if (word == "--version" || word == "-v") {
+        std::printf("frames %s\n", FRAMES_VERSION);
+    } else if (word == "--help" || word == "-h" || word == "-?") {
+        std::printf("Usage: %s [options] [FILE...]\n%s", argv[0],
+                    "Degree of indeterminacy and stability of frames and trusses; exact analysis "
+                    "of plane sketches.\n\n"
+                    "Options:\n"
+                    "  -h, --help     Displays help on commandline options.\n"
+                    "  --help-all     Displays help including Qt specific options.\n"
+                    "  -v, --version  Displays version information.\n"
+                    "  --analyze      Analyse the sketch files without a window.\n"
+                    "  --json         With --analyze: one JSON object a line.\n\n"
+                    "Arguments:\n"
+                    "  FILE           Sketch files (*.frames); - is the standard input.\n");
+    } else {
+        return std::nullopt;
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = plainAnswer(argc, argv))
+        return *answered;
     if (const std::optional<bool> json = frames::analysisAlone(argc, argv)) {
         // Asked before anything opens a file, which would take a closed output's number.
         const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;

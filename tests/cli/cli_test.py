@@ -239,6 +239,26 @@ check("--help", (result.returncode, result.stdout.split("\n")[0].endswith("[opti
       (0, True))
 result = run("--version")
 check("--version", (result.returncode, result.stdout.startswith("frames ")), (0, True))
+# Answered by the program alone: the windows' module is not even loaded.
+for word in ("--help", "--version"):
+    result = subprocess.run([frames, word], env=dict(env, LD_DEBUG="files"), capture_output=True,
+                            text=True, timeout=60)
+    check(word + " without the windows", (result.returncode, "frames-window" in result.stderr),
+          (0, False))
+# Installed into a prefix of its own, the program finds its modules there, beside itself.
+with tempfile.TemporaryDirectory() as prefix:
+    installed = subprocess.run(["cmake", "--install", os.path.dirname(frames), "--prefix", prefix],
+                               capture_output=True, text=True, timeout=120)
+    check("installed into a prefix", installed.returncode, 0)
+    program = os.path.join(prefix, "bin", "frames")
+    result = subprocess.run([program, "--help-all"], env=dict(env, LD_DEBUG="files"),
+                            capture_output=True, text=True, timeout=60)
+    loaded = [line.split("file=")[1].split()[0] for line in result.stderr.splitlines()
+              if "frames-window.so" in line and "dynamically loaded by" in line]
+    check("the installed program loads its own windows' module",
+          (result.returncode, "--qmljsdebugger" in result.stdout, loaded),
+          (0, True, [os.path.join(prefix, "bin", "..", "lib", "frames", "frames-window.so")]))
+
 result = run("--bogus")
 check("an unknown option is named, display or none", (result.returncode, result.stderr),
       (1, "frames: Unknown option 'bogus'.\n"))

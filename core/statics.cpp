@@ -562,6 +562,57 @@ void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
         rhs[unknowns + r] = -value;
 }
 
+// Where states of self-stress W do no work (members rigid in some way), the forces are the
+// limit of those that equal, finite stiffnesses of the rigid parts give as they grow: of the
+// saddle system's solutions, the one in which the rigid parts, given unit stiffness (their
+// flexibility G, its load term h), store the least energy: Wᵀ (G t + h) = 0. The states border
+// the saddle system, their multipliers y after its unknowns:
+//   F t + Aᵀ u + G W y = -g,   A t = -f,   Wᵀ G t = -Wᵀ h,
+// nonsingular where the structure has no mechanism (F W = 0, A W = 0 and Wᵀ g = 0, so y = 0).
+template <class T>
+void border(const Sketch &sketch, const std::vector<Geometry> &geometry,
+            const std::vector<T> &lengths, const std::vector<bool> &counted,
+            const std::vector<Flexible> &stiffness, const T &grid,
+            const std::vector<std::array<T, 2>> &total,
+            const std::vector<std::vector<mpz_class>> &idle, std::size_t first,
+            const std::function<void(std::size_t, std::size_t, const T &)> &entry,
+            std::vector<T> &rhs)
+{
+    static const Q one(1);
+    const bool frame = sketch.kind == StructureKind::Frame;
+    const std::size_t width = frame ? 3 : 1;
+    rhs.resize(first + idle.size(), T(0));
+    const auto value = [](const mpz_class &z) {
+        if constexpr (std::is_same_v<T, Q>)
+            return Q(z);
+        else
+            return z.get_d();
+    };
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        const Flexible &own = stiffness[i];
+        const Flexible rigid{own.EA ? nullptr : &one, frame && !own.EI ? &one : nullptr};
+        if (!counted[i] || (!rigid.EA && !rigid.EI))
+            continue;
+        const Block<T> block = blockOf<T>(frame, geometry[i], lengths[i], rigid, grid,
+                                          frame ? total[i] : std::array<T, 2>{T(0), T(0)});
+        for (std::size_t k = 0; k < idle.size(); ++k) {
+            for (std::size_t a = 0; a < width; ++a) {
+                T gw(0);
+                for (std::size_t b = 0; b < width; ++b) {
+                    if (block.F[a][b] != T(0) && idle[k][width * i + b] != 0)
+                        gw += block.F[a][b] * value(idle[k][width * i + b]);
+                }
+                if (gw != T(0)) {
+                    entry(width * i + a, first + k, gw);
+                    entry(first + k, width * i + a, gw);
+                }
+                if (idle[k][width * i + a] != 0)
+                    rhs[first + k] -= value(idle[k][width * i + a]) * block.g[a];
+            }
+        }
+    }
+}
+
 // A positive definite matrix whose entries all lie near its diagonal, factored within its
 // band where that takes at most some tens of millions of multiply-adds (a structure whose
 // joints are numbered along it); nothing otherwise, or where a pivot is not positive.
@@ -993,34 +1044,6 @@ SparseColumns withWorkRows(const Sketch &sketch, const EquilibriumMatrix &eq,
     return out;
 }
 
-void nameWanted(const Sketch &sketch, const std::vector<Geometry> &geometry,
-                const std::vector<Flexible> &stiffness,
-                const std::vector<std::vector<mpz_class>> &states, Statics &out)
-{
-    const bool frame = sketch.kind == StructureKind::Frame;
-    std::vector<bool> ea(sketch.members.size()), ei(sketch.members.size());
-    for (const auto &state : states) {
-        for (std::size_t i = 0; i < sketch.members.size(); ++i) {
-            const Geometry &d = geometry[i];
-            if (!frame) {
-                ea[i] = ea[i] || state[i] != 0;
-                continue;
-            }
-            const mpz_class &fx = state[3 * i], &fy = state[3 * i + 1], &ma = state[3 * i + 2];
-            if (!stiffness[i].EA && d.dx * fx + d.dy * fy != 0)
-                ea[i] = true;
-            if (!stiffness[i].EI && (ma != 0 || d.dy * fx - d.dx * fy != 0))
-                ei[i] = true;
-        }
-    }
-    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
-        if (ea[i])
-            out.needEA.push_back(i);
-        if (ei[i])
-            out.needEI.push_back(i);
-    }
-}
-
 } // namespace
 
 namespace {
@@ -1063,6 +1086,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
 
     // Which members carry self-stress, so that only their flexibility counts.
     std::vector<bool> counted(sketch.members.size(), analysis.selfStress > 0);
+    std::vector<std::vector<mpz_class>> idle; // states of self-stress that do no work
     if (analysis.selfStress > 0) {
         const std::size_t unknowns = eq.matrix.columns.size();
         // Where every member deforms, a state without work has no member forces, and the
@@ -1071,12 +1095,15 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
                                        ? SparseColumns()
                                        : withWorkRows(sketch, eq, geometry, stiffness);
         if (!work.columns.empty() && rank(work, stop) < unknowns) {
-            out.solution = Solution::NeedsStiffness;
-            out.exact = false;
-            if (unknowns <= 6'000)
-                nameWanted(sketch, geometry, stiffness, nullSpace(work, basesBudget / 2, stop),
-                           out);
-            return out;
+            // The states that do no work are found exactly, in big integers: within a few
+            // seconds for a thousand unknowns (a 200-span beam), past a minute for five
+            // thousand. A larger sketch is asked for the stiffness.
+            if (unknowns > 1'000) {
+                out.solution = Solution::NeedsStiffness;
+                out.exact = false;
+                return out;
+            }
+            idle = nullSpace(work, basesBudget / 2, stop);
         }
         // A member whose length is irrational makes the forces approximate only where it
         // carries self-stress: worth exact bases for a small sketch only.
@@ -1115,14 +1142,15 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
             system = equilibriumSystem(eq, loading.f, scale);
         } else {
             RationalRows rows;
-            rows.unknowns = unknowns + eq.matrix.rows;
+            rows.unknowns = unknowns + eq.matrix.rows + idle.size();
             rows.rows.resize(rows.unknowns);
-            saddle<Q>(
-                sketch, eq, geometry, lengths, counted, stiffness, grid, loading.total, loading.f,
-                [&](std::size_t r, std::size_t c, const Q &v) {
-                    rows.rows[r].emplace_back(std::uint32_t(c), v);
-                },
-                rows.rhs);
+            const auto add = [&](std::size_t r, std::size_t c, const Q &v) {
+                rows.rows[r].emplace_back(std::uint32_t(c), v);
+            };
+            saddle<Q>(sketch, eq, geometry, lengths, counted, stiffness, grid, loading.total,
+                      loading.f, add, rows.rhs);
+            border<Q>(sketch, geometry, lengths, counted, stiffness, grid, loading.total, idle,
+                      unknowns + eq.matrix.rows, add, rows.rhs);
             system = integral(rows);
         }
         std::optional<RationalSolution> solved;
@@ -1189,13 +1217,15 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     if (!t) {
         std::vector<Eigen::Triplet<double>> triplets;
         std::vector<double> rhs;
-        saddle<double>(
-            sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total, loads,
-            [&](std::size_t r, std::size_t c, const double &v) {
-                triplets.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
-            },
-            rhs);
-        const std::vector<double> x = approximately(unknowns + eq.matrix.rows, triplets, rhs);
+        const auto add = [&](std::size_t r, std::size_t c, const double &v) {
+            triplets.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
+        };
+        saddle<double>(sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total,
+                       loads, add, rhs);
+        border<double>(sketch, geometry, lengthsD, counted, stiffness, grid.get_d(), total, idle,
+                       unknowns + eq.matrix.rows, add, rhs);
+        const std::vector<double> x =
+            approximately(unknowns + eq.matrix.rows + idle.size(), triplets, rhs);
         t.emplace(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
     }
     Results<double>(sketch, geometry, grid.get_d(), total, roots).into(*t, out);

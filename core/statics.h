@@ -98,7 +98,7 @@ enum class Solution {
     Approximate,    // stable; indeterminate with irrational lengths: computed in floating point
     Unstable,       // carried only in this position: a mechanism the load does no work on
     None,           // the load does work on a mechanism: no equilibrium
-    NeedsStiffness, // a state of self-stress does no complementary work: EA or EI wanted
+    NeedsStiffness, // states of self-stress do no work, too many to find: EA or EI wanted
 };
 
 struct Statics {
@@ -109,13 +109,16 @@ struct Statics {
                                         // that the load moves, where the bases were in reach
     std::vector<Reaction> reactions;
     std::vector<MemberForces> forces;
-    std::vector<std::size_t> needEA, needEI; // NeedsStiffness: members, where in reach
 };
 
 // Whether the sketch has loads on joints or members.
 bool hasLoads(const Sketch &sketch);
 
-// The reactions and member forces under the sketch's loads, given its analysis. Throws
+// The reactions and member forces under the sketch's loads, given its analysis. A member rigid
+// in some way (a frame's EA by default) is the limit of a stiff one: where states of
+// self-stress would do no work, of the solutions the one whose rigid parts, given equal finite
+// stiffnesses, store the least energy (a straight beam between supports takes no axial
+// force). Throws
 // TooLarge past the budgets of the elimination or of the exact bases, Stopped when stop is set.
 Statics staticsOf(const Sketch &sketch, const Analysis &analysis, Stop stop = nullptr);
 // The same with the sketch's equilibrium matrix at hand.

@@ -278,27 +278,9 @@ std::string staticsLines(const std::string &name, const Statics &statics)
 }
 
 // Why the forces need stiffness the sketch does not give, in English after "FILE: ".
-std::string stiffnessWanted(const Statics &statics)
-{
-    const auto list = [](const std::vector<std::size_t> &members) {
-        std::string text;
-        for (std::size_t i = 0; i < members.size(); ++i)
-            text += (i ? ", " : "") + std::to_string(members[i]);
-        return text;
-    };
-    std::string text = "the forces need the stiffness of members a state of self-stress "
-                       "deforms without work";
-    if (!statics.needEA.empty() || !statics.needEI.empty()) {
-        text += ":";
-        if (!statics.needEA.empty())
-            text += " EA of " + list(statics.needEA);
-        if (!statics.needEA.empty() && !statics.needEI.empty())
-            text += ";";
-        if (!statics.needEI.empty())
-            text += " EI of " + list(statics.needEI);
-    }
-    return text;
-}
+const char *const stiffnessWanted =
+    "the forces need the stiffness of the rigid members: too many states of self-stress do no "
+    "work to find them all";
 
 nlohmann::ordered_json supportJson(const Support &s)
 {
@@ -524,7 +506,7 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
                 statics = staticsOf(sketch, equilibrium, analysis);
             }
             if (statics && statics->solution == Solution::NeedsStiffness) {
-                if (!refused(path, stiffnessWanted(*statics).c_str()))
+                if (!refused(path, stiffnessWanted))
                     return outputFailed();
                 continue;
             }

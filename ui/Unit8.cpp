@@ -174,21 +174,11 @@ QString forcesNote(const Statics &statics)
     case Solution::Unstable:
         return text(
             u"سازه این بار را تنها در همین وضع تحمل می‌کند.");
-    case Solution::NeedsStiffness: {
-        QStringList wanted;
-        if (!statics.needEA.empty())
-            wanted << QStringLiteral("EA ") + text(u"عضو ") + membersList(statics.needEA);
-        if (!statics.needEI.empty())
-            wanted << QStringLiteral("EI ") + text(u"عضو ") + membersList(statics.needEI);
-        return wanted.isEmpty()
-                   ? text(
-                         u"برای یافتن نیروها سختی برخی اعضا باید داده شود: "
-                         u"یک حالت خودتنش بی‌آنکه کاری کند تغییر شکل می‌دهد.")
-                   : text(u"برای یافتن نیروها باید ") + wanted.join(text(u" و ")) +
-                         text(
-                             u" داده شود: یک حالت خودتنش بی‌آنکه کاری کند تغییر "
-                             u"شکل می‌دهد.");
-    }
+    case Solution::NeedsStiffness:
+        return text(
+            u"برای یافتن نیروها سختی اعضای صلب باید داده شود: "
+            u"حالت‌های خودتنشی که کاری نمی‌کنند بیش از آن‌اند که "
+            u"همه یافته شوند.");
     case Solution::Approximate:
         // Said in the panel, as the numbers on the drawing carry only their "≈".
         return statics.fractionsTooLong

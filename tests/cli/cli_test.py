@@ -151,8 +151,8 @@ with tempfile.TemporaryDirectory() as scratch:
     check("standard output closed", (result.returncode, result.stderr),
           (1, "frames: cannot write the results: Bad file descriptor\n"))
 
-# A load on a mechanism: no solution, the mechanism named; a state that does no work: refused,
-# naming the stiffness wanted.
+# A load on a mechanism: no solution, the mechanism named; a beam tied between two pins, its EA
+# rigid: the limit of a stiff tie, which takes nothing, the moment M = 2 carried by M / L.
 with tempfile.TemporaryDirectory() as scratch:
     beam = ('{"format": "frames-sketch", "version": 2, "kind": "frame", "joints": '
             '[{"x": 0, "y": 0}, {"x": 4, "y": 0}], "members": [{"a": 0, "b": 1}], ')
@@ -165,12 +165,12 @@ with tempfile.TemporaryDirectory() as scratch:
         f.write(beam + '"supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": '
                 '"pin"}], "loads": [{"joint": 1, "m": 2}]}')
     result = run("--analyze", "--json", sliding, tied)
-    line = json.loads(result.stdout)
+    line, tie = [json.loads(text) for text in result.stdout.splitlines()]
     check("a load on a mechanism", (line["solution"], line["exact"], line["movedBy"],
                                     "forces" in line), ("none", True, 0, False))
-    check("a state that does no work", (result.returncode, result.stderr),
-          (2, tied + ": the forces need the stiffness of members a state of self-stress deforms "
-           "without work: EA of 0\n"))
+    check("a rigid tie", (result.returncode, result.stderr, tie["solution"],
+                          [r["y"] for r in tie["reactionForces"]], tie["forces"][0]["axial"]),
+          (0, "", "exact", ["1/2", "-1/2"], "0"))
 
 # Forces past 64-bit fractions are written in full, as the method of joints gives them: P to
 # the right at the apex of a right triangle pulls both legs with P and pushes the hypotenuse

@@ -111,6 +111,29 @@ const Textbook textbook[] = {
      {"0"},
      {{"-6", "0"}},
      {{"-6", "0"}}},
+    // The first indeterminate beam of every textbook, its EA rigid as by default: w = 2 over
+    // L = 6 gives wL/2 at each end, hogging wL²/12 at the ends, sagging wL²/24 at mid-span
+    // (less in size than the ends'), and no axial force, the limit of equal stiff ends.
+    {"fixed-ended beam",
+     sketchText("frame", R"({"x": 0, "y": 0}, {"x": 6, "y": 0})", R"({"a": 0, "b": 1})",
+                R"(, "supports": [{"joint": 0, "type": "fixed"}, {"joint": 1, "type": "fixed"}],
+                   "memberLoads": [{"member": 0, "w": -2, "direction": "y"}])"),
+     Solution::Exact,
+     {{"0", "6", "6"}, {"0", "6", "-6"}},
+     {"0"},
+     {{"-6", "-6"}},
+     {{"-6", "0"}}},
+    // Pinned at both ends, EA rigid: a moment M = 2 at one end is carried by vertical
+    // reactions M / L, and the tie between the pins takes nothing.
+    {"beam pinned at both ends",
+     sketchText("frame", R"({"x": 0, "y": 0}, {"x": 4, "y": 0})", R"({"a": 0, "b": 1})",
+                R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}],
+                   "loads": [{"joint": 1, "m": 2}])"),
+     Solution::Exact,
+     {{"0", "1/2"}, {"0", "-1/2"}},
+     {"0"},
+     {},
+     {}},
     // Two equal spans L = 4 under w = 3: 3wL/8 at the ends, 10wL/8 in the middle, -wL²/8 over
     // it.
     {"two-span beam",
@@ -215,24 +238,36 @@ TEST(StaticsTest, ALoadOnAMechanismIsNamedNotSolved)
     EXPECT_EQ(turned.solution, Solution::None);
 }
 
-// A tie with EA rigid closes a state of self-stress that does no work: the forces cannot be
-// found until it is given, and the members that need it are named.
-TEST(StaticsTest, AStateThatDoesNoWorkAsksForTheStiffness)
+// A tie with EA rigid closes a state of self-stress that does no work: the forces are the limit
+// of a stiff tie's, and a stiffness given gives the same reactions; on an inclined beam, √2
+// long, they are still exact.
+TEST(StaticsTest, ARigidTieIsTheLimitOfAStiffOne)
 {
     const std::string text =
         sketchText("frame", R"({"x": 0, "y": 0}, {"x": 4, "y": 0})", R"({"a": 0, "b": 1})",
                    R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}],
             "loads": [{"joint": 1, "m": 2}])");
-    const Statics statics = solved(readSketch(text));
-    EXPECT_EQ(statics.solution, Solution::NeedsStiffness);
-    EXPECT_EQ(statics.needEA, (std::vector<std::size_t>{0}));
-    EXPECT_TRUE(statics.needEI.empty());
-
     std::string given = text;
     given.insert(given.size() - 1, R"(, "stiffness": [{"member": 0, "EA": 1000}])");
     const Statics withEA = solved(readSketch(given));
     ASSERT_EQ(withEA.solution, Solution::Exact);
     EXPECT_EQ(exactText(withEA.reactions[1].y), "-1/2"); // M / L with L = 4
+    EXPECT_EQ(exactText(withEA.forces[0].axial), "0");
+
+    // Inclined, √2 long, fixed at (0, 0) and pinned at (1, 1) where 1 kN hangs: the pin takes
+    // it all, and the member, its axis rigid, nothing (found in floating point, the length
+    // being irrational).
+    const Statics inclined = solved(readSketch(
+        sketchText("frame", R"({"x": 0, "y": 0}, {"x": 1, "y": 1})", R"({"a": 0, "b": 1})",
+                   R"(, "supports": [{"joint": 0, "type": "fixed"}, {"joint": 1, "type": "pin"}],
+            "loads": [{"joint": 1, "y": -1}])")));
+    ASSERT_EQ(inclined.solution, Solution::Approximate);
+    ASSERT_EQ(inclined.reactions.size(), 2u);
+    EXPECT_NEAR(inclined.reactions[1].y.value(), 1.0, 1e-12);
+    for (const Amount &zero :
+         {inclined.reactions[0].x, inclined.reactions[0].y, *inclined.reactions[0].m,
+          inclined.reactions[1].x, inclined.forces[0].axial})
+        EXPECT_NEAR(zero.value(), 0.0, 1e-12);
 }
 
 TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)

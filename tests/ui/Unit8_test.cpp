@@ -896,7 +896,8 @@ private slots:
     }
 
     // The loads of a file are kept and judged: one the structure cannot carry is said to move
-    // its mechanism, and forces that need a stiffness the file does not give say which.
+    // its mechanism; a beam tied between two pins, its EA rigid, is solved as the limit of a
+    // stiff tie, with nothing more to say than its verdict.
     void aLoadThatCannotBeCarriedOrSolvedIsSaid_data()
     {
         QTest::addColumn<QString>("supports");
@@ -907,11 +908,9 @@ private slots:
             << QS(R"({"joint": 1, "x": 5})")
             << QS("این بار سازوکار 1 را به حرکت درمی‌آورد: سازه آن را "
                   "تحمل نمی‌کند.");
-        QTest::newRow("tied")
-            << QS(R"([{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}])")
-            << QS(R"({"joint": 1, "m": 2})")
-            << QS("برای یافتن نیروها باید EA عضو 0 داده شود: یک حالت "
-                  "خودتنش بی‌آنکه کاری کند تغییر شکل می‌دهد.");
+        QTest::newRow("tied") << QS(R"([{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}])")
+                              << QS(R"({"joint": 1, "m": 2})")
+                              << QS("سازه پایدار و نامعین از درجه 1 است.");
     }
 
     void aLoadThatCannotBeCarriedOrSolvedIsSaid()

@@ -131,18 +131,21 @@ std::vector<u64> residues(const std::vector<mpz_class> &values, u64 p)
 // column.
 double hadamardBits(const IntegerSystem &system)
 {
-    double bits = 0, rhs = 0;
+    // The right-hand side's size in bits, not its value: loads of long denominators make it
+    // pass a double's range.
+    double bits = 0;
+    std::size_t rhs = 0;
     for (std::size_t i = 0; i < system.rows.size(); ++i) {
         double squares = 0;
         for (const auto &entry : system.rows[i]) {
             const double v = double(entry.second);
             squares += v * v;
         }
-        rhs = std::max(rhs, std::abs(system.rhs[i].get_d()));
+        rhs = std::max(rhs, mpz_sizeinbase(system.rhs[i].get_mpz_t(), 2));
         if (squares > 0)
             bits += std::log2(squares) / 2;
     }
-    return bits + std::log2(rhs + 1) + std::log2(double(system.unknowns) + 1);
+    return bits + double(rhs) + 1 + std::log2(double(system.unknowns) + 1);
 }
 
 // The fractions that the p-adic digits x (modulo m) stand for, with one denominator, where
@@ -364,7 +367,9 @@ std::optional<Fractions> lifted(const IntegerSystem &system, u64 p, Stop stop, s
                 if (auto solution = rationalFrom64(system, *y, p))
                     return solution;
             }
-            most = int((2 * hadamardBits(system) + 64) / std::log2(double(p))) + 2;
+            // Past the budget's steps the digits could not be kept anyway.
+            const double steps = (2 * hadamardBits(system) + 64) / std::log2(double(p)) + 2;
+            most = int(std::min(steps, double(digitsBudget / sizeof(u64))));
         }
         residual.step(*y, p);
         digits.push_back(std::move(*y));

@@ -408,22 +408,28 @@ Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,
     return out;
 }
 
-// Rows of rational coefficients, each scaled by the least common multiple of its denominators
-// into integers: nothing where a coefficient then passes 64 bits.
+// Rows of rational coefficients, each scaled by the least common multiple of its coefficients'
+// denominators into integers: nothing where a coefficient then passes 64 bits.
 struct RationalRows {
     std::size_t unknowns = 0;
     std::vector<std::vector<std::pair<std::uint32_t, Q>>> rows;
     std::vector<Q> rhs;
 };
 
-std::optional<IntegerSystem> integral(const RationalRows &system)
+// The right-hand sides are scaled apart too, all by the least common multiple D of their
+// denominators, so that the unknowns come out times D: loads of long denominators leave the
+// coefficients as short as they were.
+std::optional<IntegerSystem> integral(const RationalRows &system, mpz_class &loadScale)
 {
     IntegerSystem out;
     out.unknowns = system.unknowns;
     out.rhs.resize(system.rows.size());
+    loadScale = 1;
+    for (const Q &value : system.rhs)
+        mpz_lcm(loadScale.get_mpz_t(), loadScale.get_mpz_t(), value.get_den_mpz_t());
     mpz_class scale, value;
     for (std::size_t r = 0; r < system.rows.size(); ++r) {
-        scale = system.rhs[r].get_den();
+        scale = 1;
         for (const auto &entry : system.rows[r])
             mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), entry.second.get_den_mpz_t());
         out.rows.open();
@@ -435,7 +441,7 @@ std::optional<IntegerSystem> integral(const RationalRows &system)
                 return std::nullopt;
             out.rows.add(unknown, value.get_si());
         }
-        out.rhs[r] = mpz_class(system.rhs[r] * scale);
+        out.rhs[r] = mpz_class(system.rhs[r] * scale * loadScale);
     }
     return out;
 }
@@ -1151,7 +1157,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
                       loading.f, add, rows.rhs);
             border<Q>(sketch, geometry, lengths, counted, stiffness, grid, loading.total, idle,
                       unknowns + eq.matrix.rows, add, rows.rhs);
-            system = integral(rows);
+            system = integral(rows, scale);
         }
         std::optional<RationalSolution> solved;
         try {

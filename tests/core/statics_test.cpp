@@ -270,6 +270,43 @@ TEST(StaticsTest, ARigidTieIsTheLimitOfAStiffOne)
         EXPECT_NEAR(zero.value(), 0.0, 1e-12);
 }
 
+// Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as
+// the method of joints gives them (P, 3P/4 and -5P/4 for their sum P), though the loads' common
+// denominator passes a double's range; held at both feet, the reactions still balance P.
+TEST(StaticsTest, LoadsOfLongDenominatorsAreSolvedExactly)
+{
+    const char *const primes[] = {
+        "100000000000000000000000000319", "100000000000000000000000000379",
+        "100000000000000000000000000459", "100000000000000000000000000481",
+        "100000000000000000000000000577", "100000000000000000000000000631",
+        "100000000000000000000000000649", "100000000000000000000000000741",
+        "100000000000000000000000000753", "100000000000000000000000000829",
+        "100000000000000000000000000847", "100000000000000000000000000853"};
+    std::string loads;
+    mpq_class P = 0;
+    for (const char *p : primes) {
+        loads += std::string(loads.empty() ? "" : ", ") + R"({"joint": 2, "x": "-1/)" + p + R"("})";
+        P -= mpq_class(mpz_class(1), mpz_class(p));
+    }
+    const auto triangle = [&](const char *supports) {
+        return readSketch(sketchText(
+            "truss", R"({"x": 0, "y": 0}, {"x": 4, "y": 0}, {"x": 0, "y": 3})",
+            R"({"a": 0, "b": 1}, {"a": 0, "b": 2}, {"a": 1, "b": 2})",
+            std::string(", \"supports\": ") + supports + ", \"loads\": [" + loads + "]"));
+    };
+    const Statics held =
+        solved(triangle(R"([{"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"}])"));
+    ASSERT_EQ(held.solution, Solution::Exact);
+    ASSERT_EQ(held.forces.size(), 3u);
+    EXPECT_EQ(held.forces[0].axial.rational(), P);
+    EXPECT_EQ(held.forces[1].axial.rational(), P * 3 / 4);
+    EXPECT_EQ(held.forces[2].axial.rational(), -P * 5 / 4);
+    const Statics pinned =
+        solved(triangle(R"([{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}])"));
+    ASSERT_EQ(pinned.solution, Solution::Exact);
+    EXPECT_EQ(pinned.reactions[0].x.rational() + pinned.reactions[1].x.rational() + P, 0);
+}
+
 TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
 {
     const struct {

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -94,17 +95,29 @@ const Control<TForm8> controls[] = {
 };
 // clang-format on
 
+// The Persian names of the bundled examples, by file; one the table lacks is offered under a
+// name made of its file's.
 struct Example {
+    const char *file;
     const char16_t *name;
-    const char *resource;
 };
-const Example examples[] = {
-    {u"خرپای نمونه پنجره پایداری", ":/examples/worked-truss.frames"},
-    {u"تیر ساده", ":/examples/simple-beam.frames"},
-    {u"قاب سه مفصلی", ":/examples/three-hinged-portal.frames"},
-    {u"خرپایی که شمارش آن معین است ولی تا می‌شود",
-     ":/examples/folding-truss.frames"},
+const Example exampleNames[] = {
+    {"worked-truss.frames", u"خرپای نمونه پنجره پایداری"},
+    {"simple-beam.frames", u"تیر ساده"},
+    {"three-hinged-portal.frames", u"قاب سه مفصلی"},
+    {"folding-truss.frames", u"خرپایی که شمارش آن معین است ولی تا می‌شود"},
+    {"pratt-truss.frames", u"خرپای پرات"},
 };
+
+QString exampleName(const QString &file)
+{
+    for (const Example &example : exampleNames) {
+        if (file == QLatin1String(example.file))
+            return QString::fromUtf16(example.name);
+    }
+    return QStringLiteral("نمونهٔ ") + QStringLiteral("\u2066") + QFileInfo(file).completeBaseName() +
+           QStringLiteral("\u2069");
+}
 
 // The templates of the file menu, each asking its proportions in grid steps.
 using TemplateKind = TForm8::TemplateKind;
@@ -308,9 +321,19 @@ void TForm8::build()
                 [this, kind] { guarded([&] { TemplateClick(kind); }); });
     }
     QMenu *exampleMenu = fileMenu->addMenu(text(u"نمونه‌ها"));
-    for (const Example &example : examples) {
-        const QString resource = QString::fromLatin1(example.resource);
-        exampleMenu->addAction(text(example.name), this, [this, resource] { open(resource); });
+    // Every example the program carries, in the table's order, then any other by its name.
+    QStringList files = QDir(QStringLiteral(":/examples")).entryList(QDir::Files, QDir::Name);
+    std::stable_sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+        const auto place = [](const QString &file) {
+            return std::find_if(std::begin(exampleNames), std::end(exampleNames),
+                                [&](const Example &e) { return file == QLatin1String(e.file); }) -
+                   std::begin(exampleNames);
+        };
+        return place(a) < place(b);
+    });
+    for (const QString &file : files) {
+        const QString resource = QStringLiteral(":/examples/") + file;
+        exampleMenu->addAction(exampleName(file), this, [this, resource] { open(resource); });
     }
     fileMenu->addSeparator();
     // Closing the window returns to the main menu, as its close control does.

@@ -645,6 +645,26 @@ private slots:
         QCOMPARE(Form8->fileName(), QFile::decodeName(path.c_str()));
     }
 
+    // The examples menu offers every example the program carries, each under its Persian
+    // name, and each opens.
+    void everyBundledExampleIsOffered()
+    {
+        QAction *examples = fileMenuEntry(QS("نمونه‌ها"));
+        QVERIFY(examples && examples->menu());
+        QStringList names;
+        for (QAction *a : examples->menu()->actions())
+            names << a->text();
+        QCOMPARE(names,
+                 (QStringList{QS("خرپای نمونه پنجره پایداری"), QS("تیر ساده"),
+                              QS("قاب سه مفصلی"),
+                              QS("خرپایی که شمارش آن معین است ولی تا می‌شود"),
+                              QS("خرپای پرات")}));
+        QCOMPARE(names.size(), QDir(QS(":/examples")).entryList(QDir::Files).size());
+        examples->menu()->actions().last()->trigger();
+        QCOMPARE(Form8->MaskEdit1->text(), QS("8")); // the Pratt truss's joints
+        QCOMPARE(Form8->fileName(), QString());      // a starting point, not a file
+    }
+
     // A settings file that is a FIFO, or a link to a device, is moved aside and said so, not
     // read (which would wait for good); a regular one and a missing one are left alone.
     void aSettingsFileThatIsNoFileIsSetAside()

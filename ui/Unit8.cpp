@@ -1354,6 +1354,13 @@ void TForm8::StiffnessClick()
 
 void TForm8::TemplateClick(TemplateKind kind)
 {
+    // Asked before the proportions, so that they are not asked in vain.
+    if (!Undo.isClean() && !sketch().joints.empty() &&
+        ask(this,
+            text(u"الگو جای طرح کنونی را می‌گیرد که تغییرات ذخیره‌نشده "
+                 u"دارد (واگرد آن را برمی‌گرداند). ادامه می‌دهید؟"),
+            QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
     // The proportions in grid steps; a Warren truss's apexes sit above its panels' middles and
     // a K truss's joints at its verticals' middles, so those take even numbers.
     const bool warren = kind == TemplateKind::Warren, k = kind == TemplateKind::K;

@@ -409,8 +409,26 @@ private slots:
     {
         tool(TForm8::Tool::Joint);
         clickAt({9, 9});
-        answerNextForm({{QS("تعداد چشمه‌ها"), 4}, {QS("پهنای چشمه (گام شبکه)"), 3}},
-                       0);
+        // The drawing has unsaved content: asked first, and kept when the answer is no.
+        QString asked;
+        answerNextBox(QMessageBox::Cancel, &asked);
+        templateAction(QS("خرپای پرات…"))->trigger();
+        QCOMPARE(asked, QS("الگو جای طرح کنونی را می‌گیرد که تغییرات "
+                           "ذخیره‌نشده دارد (واگرد آن را برمی‌گرداند). ادامه "
+                           "می‌دهید؟"));
+        QCOMPARE(Form8->sketch().joints, (std::vector<Joint>{{9, 9}}));
+        // Yes, then the proportions.
+        const auto yesThenForm = [this](QList<std::pair<QString, int>> values, int choice) {
+            QTimer::singleShot(0, this, [this, values, choice] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                answerNextForm(values, choice);
+                box->button(QMessageBox::Yes)->click();
+            });
+        };
+        Form8->activateWindow();
+        waitActive(Form8);
+        yesThenForm({{QS("تعداد چشمه‌ها"), 4}, {QS("پهنای چشمه (گام شبکه)"), 3}}, 0);
         templateAction(QS("خرپای پرات…"))->trigger();
         QCOMPARE(formDirection, Qt::RightToLeft);
         QCOMPARE(panel(), (QStringList{"8", "13", "3", "0", "0", "0"}));
@@ -422,8 +440,9 @@ private slots:
         waitActive(Form8);
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Form8->sketch().joints, (std::vector<Joint>{{9, 9}}));
-        // Two bays and two storeys on pinned feet.
-        answerNextForm({}, 1);
+        // Two bays and two storeys on pinned feet, over the truss drawn again.
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        yesThenForm({}, 1);
         templateAction(QS("قاب چنددهانه و چندطبقه…"))->trigger();
         QCOMPARE(Form8->sketch().kind, StructureKind::Frame);
         QCOMPARE(panel(), (QStringList{"9", "10", "6", "9", "9", "0"}));

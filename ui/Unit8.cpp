@@ -22,9 +22,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -105,7 +105,8 @@ const Example exampleNames[] = {
     {"worked-truss.frames", u"خرپای نمونه پنجره پایداری"},
     {"simple-beam.frames", u"تیر ساده"},
     {"three-hinged-portal.frames", u"قاب سه مفصلی"},
-    {"folding-truss.frames", u"خرپایی که شمارش آن معین است ولی تا می‌شود"},
+    {"folding-truss.frames",
+     u"خرپایی که شمارش آن معین است ولی تا می‌شود"},
     {"pratt-truss.frames", u"خرپای پرات"},
 };
 
@@ -115,8 +116,8 @@ QString exampleName(const QString &file)
         if (file == QLatin1String(example.file))
             return QString::fromUtf16(example.name);
     }
-    return QStringLiteral("نمونهٔ ") + QStringLiteral("\u2066") + QFileInfo(file).completeBaseName() +
-           QStringLiteral("\u2069");
+    return QStringLiteral("نمونهٔ ") + QStringLiteral("\u2066") +
+           QFileInfo(file).completeBaseName() + QStringLiteral("\u2069");
 }
 
 // The templates of the file menu, each asking its proportions in grid steps.
@@ -1198,15 +1199,33 @@ void TForm8::draggedTo(std::size_t joint, Joint to)
 
 void TForm8::Button1Click()
 {
-    // Typed coordinates read as the calculators read their counts, in any of the digits.
+    // Typed coordinates read as the calculators read their counts, in any of the digits; they
+    // count grid steps, so a decimal is taken where it is a whole number of them.
     Joint at;
     for (auto [field, coordinate] : {std::pair(MaskEdit8, &at.x), std::pair(MaskEdit9, &at.y)}) {
+        const QString axis = field == MaskEdit8 ? QStringLiteral("x") : QStringLiteral("y");
+        const QString typed = withAsciiDigits(field->text()).trimmed();
         try {
-            *coordinate = ReadCount64(view(withAsciiDigits(field->text())));
+            *coordinate = ReadCount64(view(typed));
+            continue;
         } catch (const EConvertError &) {
+        }
+        const std::optional<mpq_class> exact = exactValue(typed.toStdString());
+        if (exact && exact->get_den() == 1 && exact->get_num().fits_slong_p()) {
+            *coordinate = exact->get_num().get_si();
+        } else if (exact) {
+            tell(this,
+                 QStringLiteral(
+                     "«\u2066%1\u2069» برای مختصات %2 روی شبکه نیست: "
+                     "مختصات به گام شبکه (\u2066%3\u2069 متر) شمرده "
+                     "می‌شوند و عدد صحیح‌اند. برای گامی ریزتر، "
+                     "«طول گام شبکه» را در منوی پرونده کوچک‌تر "
+                     "کنید.")
+                     .arg(field->text(), axis, QString::fromStdString(gridOf(sketch()).get_str())));
+            return;
+        } else {
             tell(this, QStringLiteral("«\u2066%1\u2069» عدد صحیحی برای مختصات %2 نیست.")
-                           .arg(field->text(),
-                                field == MaskEdit8 ? QStringLiteral("x") : QStringLiteral("y")));
+                           .arg(field->text(), axis));
             return;
         }
     }
@@ -1357,8 +1376,9 @@ void TForm8::TemplateClick(TemplateKind kind)
     // Asked before the proportions, so that they are not asked in vain.
     if (!Undo.isClean() && !sketch().joints.empty() &&
         ask(this,
-            text(u"الگو جای طرح کنونی را می‌گیرد که تغییرات ذخیره‌نشده "
-                 u"دارد (واگرد آن را برمی‌گرداند). ادامه می‌دهید؟"),
+            text(
+                u"الگو جای طرح کنونی را می‌گیرد که تغییرات ذخیره‌نشده "
+                u"دارد (واگرد آن را برمی‌گرداند). ادامه می‌دهید؟"),
             QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     // The proportions in grid steps; a Warren truss's apexes sit above its panels' middles and

@@ -346,8 +346,23 @@ private slots:
         Form8->MaskEdit8->setText(QS("-3x"));
         clickOn(Form8->Button1);
         QCOMPARE(told, QS("«\u2066-3x\u2069» عدد صحیحی برای مختصات x نیست."));
+        // They count grid steps: a decimal on the grid is taken, one between its lines is said
+        // to be off it, with the step and where to change it.
+        Form8->MaskEdit8->setText(QS("۵٫۰"));
+        Form8->MaskEdit9->setText(QS("2"));
+        clickOn(Form8->Button1);
+        QCOMPARE(Form8->sketch().joints.back(), (Joint{5, 2}));
+        answerNextBox(QMessageBox::Ok, &told);
+        Form8->MaskEdit8->setText(QS("1.5"));
+        clickOn(Form8->Button1);
+        QCOMPARE(
+            told,
+            QS("«\u20661.5\u2069» برای مختصات x روی شبکه نیست: مختصات به "
+               "گام شبکه (\u20661\u2069 متر) شمرده می‌شوند و عدد "
+               "صحیح‌اند. برای گامی ریزتر، «طول گام شبکه» را در منوی "
+               "پرونده کوچک‌تر کنید."));
         QVERIFY(failures.isEmpty());
-        QCOMPARE(Form8->MaskEdit1->text(), QS("2"));
+        QCOMPARE(Form8->MaskEdit1->text(), QS("3"));
         // Enter in either field places the joint, and the drawing scrolls to it however far.
         Form8->activateWindow(); // the offscreen platform does not, once the box is gone
         waitActive(Form8);
@@ -413,9 +428,11 @@ private slots:
         QString asked;
         answerNextBox(QMessageBox::Cancel, &asked);
         templateAction(QS("خرپای پرات…"))->trigger();
-        QCOMPARE(asked, QS("الگو جای طرح کنونی را می‌گیرد که تغییرات "
-                           "ذخیره‌نشده دارد (واگرد آن را برمی‌گرداند). ادامه "
-                           "می‌دهید؟"));
+        QCOMPARE(
+            asked,
+            QS("الگو جای طرح کنونی را می‌گیرد که تغییرات "
+               "ذخیره‌نشده دارد (واگرد آن را برمی‌گرداند). ادامه "
+               "می‌دهید؟"));
         QCOMPARE(Form8->sketch().joints, (std::vector<Joint>{{9, 9}}));
         // Yes, then the proportions.
         const auto yesThenForm = [this](QList<std::pair<QString, int>> values, int choice) {
@@ -673,11 +690,12 @@ private slots:
         QStringList names;
         for (QAction *a : examples->menu()->actions())
             names << a->text();
-        QCOMPARE(names,
-                 (QStringList{QS("خرپای نمونه پنجره پایداری"), QS("تیر ساده"),
-                              QS("قاب سه مفصلی"),
-                              QS("خرپایی که شمارش آن معین است ولی تا می‌شود"),
-                              QS("خرپای پرات")}));
+        QCOMPARE(
+            names,
+            (QStringList{
+                QS("خرپای نمونه پنجره پایداری"), QS("تیر ساده"), QS("قاب سه مفصلی"),
+                QS("خرپایی که شمارش آن معین است ولی تا می‌شود"),
+                QS("خرپای پرات")}));
         QCOMPARE(names.size(), QDir(QS(":/examples")).entryList(QDir::Files).size());
         examples->menu()->actions().last()->trigger();
         QCOMPARE(Form8->MaskEdit1->text(), QS("8")); // the Pratt truss's joints

@@ -4,11 +4,13 @@
 #include "Artwork.h"
 #include "FocusOrder.h"
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <limits>
 
 namespace frames {
@@ -31,6 +33,13 @@ bool moveFocusByArrow(QWidget *from, QKeyEvent *event)
     }
 }
 
+// The keys a field keeps for its text whatever its window's shortcuts.
+constexpr QKeySequence::StandardKey editingKeys[] = {
+    QKeySequence::Copy,           QKeySequence::Cut,       QKeySequence::Paste,
+    QKeySequence::Undo,           QKeySequence::Redo,      QKeySequence::SelectAll,
+    QKeySequence::Delete,         QKeySequence::Backspace, QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord};
+
 } // namespace
 
 void Button::keyPressEvent(QKeyEvent *event)
@@ -48,6 +57,26 @@ MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent)
 {
     // Whatever the user types or pastes is held in full, never cut at Qt's default length.
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+bool MaskEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        const bool editing =
+            std::any_of(std::begin(editingKeys), std::end(editingKeys),
+                        [&](QKeySequence::StandardKey k) { return key->matches(k); });
+        if (!editing && (key->modifiers() & Qt::ControlModifier)) {
+            for (const QAction *action : window()->actions()) {
+                if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void MaskEdit::focusInEvent(QFocusEvent *event)

@@ -33,6 +33,10 @@ signals:
     void entered();
 
 protected:
+    // A key the field would take as a line edit's own (Ctrl+E, the end of the line) but that
+    // is a shortcut of its window's goes to the window; the editing keys (copy, paste, undo…)
+    // stay the field's.
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     // Qt's menu of the field (undo, cut, copy, paste…), read right to left as Persian is.
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -307,7 +308,13 @@ void TForm8::build()
         }
     });
     fileAction(u"ذخیره", QKeySequence::Save, &TForm8::SaveClick);
-    fileAction(u"ذخیره با نام…", QKeySequence::SaveAs, &TForm8::SaveAsClick);
+    // The desktop's key for it where it has one (GNOME's and KDE's), Ctrl+Shift+S everywhere.
+    QAction *saveAs = fileAction(u"ذخیره با نام…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                                 &TForm8::SaveAsClick);
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (!saveAsKeys.contains(saveAs->shortcut()))
+        saveAsKeys.append(saveAs->shortcut());
+    saveAs->setShortcuts(saveAsKeys);
     fileAction(u"خروجی تصویر PNG، SVG یا PDF…", QKeySequence(Qt::CTRL | Qt::Key_E),
                &TForm8::ExportClick);
     fileAction(u"چاپ…", QKeySequence::Print, &TForm8::PrintClick);
@@ -342,6 +349,12 @@ void TForm8::build()
     fileAction(u"خروج از برنامه", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm8::ExitClick);
     fileButton->setMenu(fileMenu);
     ToolBar->addWidget(fileButton);
+    // F10 opens the menu, as a menu bar's first menu opens on it.
+    auto *menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, fileButton, &QToolButton::showMenu);
 
     // Help: this window's help text (F1) and what the program is.
     auto *helpButton = new QToolButton(ToolBar);
@@ -413,9 +426,10 @@ void TForm8::build()
         QAction *a = ToolBar->addAction(text(row.name));
         a->setToolTip(text(row.tip));
         a->setCheckable(true);
-        // The same key whether the Latin or the Persian layout is chosen.
-        a->setShortcuts({QKeySequence(QString::fromLatin1(row.key)),
-                         QKeySequence(QString(QChar(row.persianKey)))});
+        // One shortcut: X11 matches the Latin letter of the key under the Persian layout too,
+        // where a second, Persian one would make the key ambiguous and do nothing. A platform
+        // that gives only the Persian letter reaches keyPressEvent.
+        a->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
         a->setShortcutContext(Qt::WindowShortcut);
         a->setData(int(row.tool));
         tools_->addAction(a);
@@ -556,6 +570,21 @@ void TForm8::showEvent(QShowEvent *event)
                               std::max(area.top(), area.bottom() + 1 - now.height())));
         move(place);
     }
+}
+
+void TForm8::keyPressEvent(QKeyEvent *event)
+{
+    // A tool's Persian letter, where no shortcut took the key by its Latin one.
+    if (!(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) &&
+        event->text().size() == 1) {
+        for (const SketchTools::Row &row : SketchTools::table()) {
+            if (event->text().front() == QChar(row.persianKey)) {
+                action(row.tool)->trigger();
+                return;
+            }
+        }
+    }
+    Window::keyPressEvent(event);
 }
 
 void TForm8::hideEvent(QHideEvent *event)

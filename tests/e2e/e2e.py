@@ -102,6 +102,41 @@ def key(*keys):
     xdotool("key", "--clearmodifiers", *keys)
 
 
+def persian_keys(*letters):
+    """Presses the keys that give these Latin letters with the layouts us and ir loaded and the
+    Persian group locked, as a user typing Persian does: raw key codes through XTEST, so that
+    the program gets the Persian letters and the key codes alone."""
+    import ctypes
+    x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    for f in (x11.XSync, x11.XkbLockGroup, x11.XCloseDisplay, xtst.XTestFakeKeyEvent):
+        f.argtypes = None
+    run("setxkbmap", "-layout", "us,ir")
+    display = x11.XOpenDisplay(env["DISPLAY"].encode())
+    try:
+        codes = [x11.XKeysymToKeycode(ctypes.c_void_p(display),
+                                      x11.XStringToKeysym(letter.encode())) for letter in letters]
+        x11.XkbLockGroup(ctypes.c_void_p(display), ctypes.c_uint(0x100), ctypes.c_uint(1))
+        x11.XSync(ctypes.c_void_p(display), 0)
+        time.sleep(0.2)
+        for code in codes:
+            for down in (1, 0):
+                xtst.XTestFakeKeyEvent(ctypes.c_void_p(display), ctypes.c_uint(code), down,
+                                       ctypes.c_ulong(0))
+                x11.XSync(ctypes.c_void_p(display), 0)
+                time.sleep(0.05)
+        time.sleep(0.2)
+        x11.XkbLockGroup(ctypes.c_void_p(display), ctypes.c_uint(0x100), ctypes.c_uint(0))
+        x11.XSync(ctypes.c_void_p(display), 0)
+    finally:
+        x11.XCloseDisplay(ctypes.c_void_p(display))
+    run("setxkbmap", "-layout", "us")
+
+
 def type_text(text):
     xdotool("type", "--delay", "20", text)
 
@@ -321,7 +356,8 @@ def case_draw_the_folding_triangle_save_reopen_and_hand_over(program):
 
     for corner in corners:  # the joint tool is the first chosen
         click_at(*corner)
-    key("m")
+    # The member tool by its key on the Persian layout (پ), the roller's on the Latin one.
+    persian_keys("m")
     for a, b in ((0, 1), (1, 2), (2, 0)):
         click_at(*corners[a])
         click_at(*corners[b])

@@ -309,6 +309,42 @@ private slots:
         QVERIFY(Form8->action(TForm8::Tool(tool))->isChecked());
     }
 
+    // The window's keys reach it from a typed coordinate too: Ctrl+E, which a line edit takes
+    // for the end of its line, exports; Ctrl+Shift+S saves as on any desktop; F10 opens the
+    // file menu.
+    void theWindowsKeysWorkFromEveryField()
+    {
+        const auto opensAFileDialog = [this](QWidget *from, Qt::Key key,
+                                             Qt::KeyboardModifiers modifiers) {
+            fileDialogDirection = Qt::LayoutDirectionAuto;
+            answerNextFileDialog(QString());
+            from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(from, key, modifiers);
+            Form8->activateWindow();
+            waitActive(Form8);
+            return fileDialogDirection == Qt::RightToLeft;
+        };
+        QVERIFY(opensAFileDialog(Form8->MaskEdit8, Qt::Key_E, Qt::ControlModifier));
+        QVERIFY(
+            opensAFileDialog(Form8->MaskEdit9, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier));
+        QVERIFY(opensAFileDialog(Form8->View, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier));
+        // The field keeps its own editing keys.
+        Form8->MaskEdit8->setText(QS("12"));
+        Form8->MaskEdit8->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form8->MaskEdit8, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Form8->MaskEdit8->selectedText(), QS("12"));
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                shown = menu->actions().value(0)->text() == QS("جدید");
+                menu->close();
+            }
+        });
+        Form8->View->setFocus();
+        key(Qt::Key_F10);
+        QVERIFY(shown);
+    }
+
     void controlWClosesTheWindowAndControlQEndsTheProgram()
     {
         Form8->View->setFocus();

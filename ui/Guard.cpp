@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Guard.h"
 
+#include "Look.h"
+
 namespace frames {
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -11,6 +13,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
         showCurrentFailure();
         return false;
     }
+}
+
+bool Application::event(QEvent *event)
+{
+    if (const QFont *own = windowFont();
+        own && event->type() == QEvent::ApplicationFontChange && QApplication::font() != *own)
+        QApplication::setFont(*own);
+    return QApplication::event(event);
 }
 
 } // namespace frames

@@ -37,11 +37,15 @@ void connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
 }
 
 // The application object; any failure that still reaches the event dispatch is shown in the
-// error box instead of ending the program.
+// error box instead of ending the program. A font the desktop sets for the application after
+// the program set its own (a platform theme's, as qt6ct sets it) is replaced by the program's.
 class Application : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject *receiver, QEvent *event) override;
+
+protected:
+    bool event(QEvent *event) override;
 };
 
 } // namespace frames

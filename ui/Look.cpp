@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace frames {
 namespace {
@@ -37,6 +38,19 @@ bool listed(const QString &name)
 }
 
 } // namespace
+
+namespace {
+std::optional<QFont> &installedFont()
+{
+    static std::optional<QFont> font;
+    return font;
+}
+} // namespace
+
+const QFont *windowFont()
+{
+    return installedFont() ? &*installedFont() : nullptr;
+}
 
 void installWindowFont()
 {
@@ -64,6 +78,7 @@ void installWindowFont()
     // Whole-pixel advances, as the layouts were measured: fractional ones make a run of
     // blanks in a label visibly wider.
     font.setHintingPreference(QFont::PreferFullHinting);
+    installedFont() = font;
     QApplication::setFont(font);
 }
 
@@ -77,9 +92,8 @@ void installQtTranslations()
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
-int windowFontLineHeight()
+int windowFontLineHeight(const QFont &font)
 {
-    const QFont font = QApplication::font();
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray os2 = raw.fontTable("OS/2");
     if (!raw.isValid() || os2.size() < 78 || raw.unitsPerEm() <= 0)

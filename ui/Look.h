@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QPalette>
 
@@ -13,6 +15,8 @@ namespace frames {
 // when the font database does not have it. Without it, DejaVu Sans, else Noto Sans (with Noto
 // Sans Arabic for Persian), else the font database's own fallback.
 void installWindowFont();
+// The font installWindowFont made the application's; none before it did.
+const QFont *windowFont();
 
 // Qt's own texts (the fields' context menu, the file dialogs) in Persian where Debian's
 // catalogue is installed, while every window keeps the reading order its layout gives it.
@@ -20,7 +24,7 @@ void installQtTranslations();
 
 // The window font's line height as Windows measures it (ascent plus descent from the font's
 // OS/2 table), in pixels: 13 for Tahoma at 11 pixels.
-int windowFontLineHeight();
+int windowFontLineHeight(const QFont &font = QApplication::font());
 
 // The application icon at 16, 24, 32, 48 and 256 pixels, or at those up to `largest` (16 at
 // least). Its pixels are read straight from the program's resources each time a size is asked

@@ -146,13 +146,9 @@ private slots:
     {
         // Noto Sans at 11 pixels is 12 + 3 pixels high the Windows way: the layout would grow
         // by 15/13 with it, so that no label or field clips its text.
-        const QFont tahoma = QApplication::font();
         QFont noto(QStringLiteral("Noto Sans"));
         noto.setPixelSize(11);
-        QApplication::setFont(noto);
-        const int height = windowFontLineHeight();
-        QApplication::setFont(tahoma);
-        QCOMPARE(height, 15);
+        QCOMPARE(windowFontLineHeight(noto), 15);
     }
 
     void everyWindowIsBuiltAsItsTableSays()

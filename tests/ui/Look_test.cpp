@@ -25,6 +25,12 @@ private slots:
         QVERIFY2(QStringList({"Tahoma", "DejaVu Sans", "Noto Sans"}).contains(family),
                  qPrintable(family));
         QCOMPARE(QApplication::font().pixelSize(), 11);
+        // A font the desktop sets afterwards (a platform theme's) gives way to the program's.
+        const QFont own = QApplication::font();
+        QApplication::setFont(QFont(QS("Serif"), 20));
+        QCOMPARE(QApplication::font(), own);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QCOMPARE(window->font(), own);
     }
 
     void windowsStayNearTheirDesignedSizeWithNothingClipped()

@@ -656,9 +656,13 @@ private:
 
 void SketchView::redraw()
 {
+    const bool legend = showsLegend();
     scene_.clear();
     drawing_ = new Drawing(previewing_ ? moved_ : sketch_, overlay_);
     scene_.addItem(drawing_);
+    // The legend lies over the drawing, where the new item's repaint may not reach.
+    if (showsLegend() != legend)
+        viewport()->update();
     phase_ = 0; // a new mechanism is first seen at its full swing
     swingIfShown();
     // Room to draw beyond what is there, and to pan over it.

@@ -136,6 +136,30 @@ private slots:
         QCOMPARE(Form8->MaskEdit7->text(), QStringLiteral("0"));
     }
 
+    // A small determinate truss under 50,000 loads of distinct denominators: a joint moved and
+    // the undo, each with its repaint, the forces left to be worked out aside.
+    void oneEditUnderManyLoads()
+    {
+        Sketch truss = trussTemplate(TrussPattern::Pratt, 4, 1, 1);
+        for (std::size_t i = 0; i < 50'000; ++i)
+            truss.loads.push_back({i % truss.joints.size(), std::nullopt,
+                                   Number{"-1/" + std::to_string(i + 2), true}, std::nullopt});
+        openSketch(truss);
+        QWidget *view = Form8->View->viewport();
+        const QPoint top = Form8->View->placeOf({2, 1}), up = Form8->View->placeOf({2, 3});
+        Form8->action(TForm8::Tool::Select)->trigger();
+        QBENCHMARK
+        {
+            QTest::mousePress(view, Qt::LeftButton, {}, top);
+            QTest::mouseMove(view, up);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, up);
+            view->repaint();
+            Form8->Undo.undo();
+            view->repaint();
+        }
+        QCOMPARE(Form8->MaskEdit7->text(), QStringLiteral("0"));
+    }
+
     // The member tool's rubber band following the pointer across the 500-joint sketch, each
     // step's repaint (of what the band covered and covers) included.
     void rubberBand()

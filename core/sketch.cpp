@@ -10,7 +10,6 @@
 #include <optional>
 #include <random>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 namespace frames {
@@ -117,29 +116,6 @@ const char *supportTypeName(SupportType type)
         return "fixed";
     }
     return "";
-}
-
-std::vector<Load> loadsByJoint(const Sketch &sketch)
-{
-    std::vector<Load> loads;
-    std::unordered_map<std::size_t, std::size_t> at; // a joint's place in loads
-    for (const Load &load : sketch.loads) {
-        const auto [place, first] = at.try_emplace(load.joint, loads.size());
-        if (first) {
-            loads.push_back(load);
-            continue;
-        }
-        Load &sum = loads[place->second];
-        for (auto [into, part] :
-             {std::pair(&sum.x, &load.x), std::pair(&sum.y, &load.y), std::pair(&sum.m, &load.m)}) {
-            if (!*part)
-                continue;
-            mpq_class total = valueOf(**part) + (*into ? valueOf(**into) : mpq_class(0));
-            total.canonicalize();
-            *into = Number{total.get_str(), true};
-        }
-    }
-    return loads;
 }
 
 std::size_t footprintOf(const Sketch &sketch)

@@ -122,10 +122,6 @@ struct SketchCounts {
 };
 SketchCounts countsOf(const Sketch &sketch);
 
-// The load each loaded joint carries, in the order the joints are first loaded: a joint's one
-// load as written, several loads on one joint as their sum (each part a canonical fraction).
-std::vector<Load> loadsByJoint(const Sketch &sketch);
-
 // The bytes a copy of the sketch takes in memory, its numbers' texts included: what one more
 // snapshot of it costs.
 std::size_t footprintOf(const Sketch &sketch);

@@ -19,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 namespace frames {
 
@@ -202,6 +203,64 @@ std::string decimalText(const Amount &amount)
 bool hasLoads(const Sketch &sketch)
 {
     return !sketch.loads.empty() || !sketch.memberLoads.empty();
+}
+
+std::vector<JointLoad> loadsByJoint(const Sketch &sketch)
+{
+    // A part's running sum: exact until its fraction passes the bound, then in long double.
+    struct Sum {
+        bool given = false, exact = true;
+        const Number *only = nullptr; // the one load's number, while there is one
+        mpq_class rational;
+        long double value = 0;
+        void add(const Number &n)
+        {
+            only = given ? nullptr : &n;
+            given = true;
+            const mpq_class v = valueOf(n);
+            if (exact) {
+                rational += v;
+                constexpr std::size_t most = 256;
+                if (mpz_sizeinbase(rational.get_den_mpz_t(), 2) > most ||
+                    mpz_sizeinbase(rational.get_num_mpz_t(), 2) > most + 64) {
+                    exact = false;
+                    value = (long double)rational.get_d();
+                }
+            } else {
+                value += (long double)v.get_d();
+            }
+        }
+        std::optional<Amount> amount() const
+        {
+            if (!given)
+                return std::nullopt;
+            return exact ? Amount::exactly(rational) : Amount::approximately(double(value));
+        }
+    };
+    std::vector<std::size_t> joints;
+    std::vector<std::array<Sum, 3>> sums;
+    std::unordered_map<std::size_t, std::size_t> at; // a joint's place in sums
+    for (const Load &load : sketch.loads) {
+        const auto [place, first] = at.try_emplace(load.joint, joints.size());
+        if (first) {
+            joints.push_back(load.joint);
+            sums.emplace_back();
+        }
+        std::array<Sum, 3> &sum = sums[place->second];
+        for (std::size_t k = 0; const std::optional<Number> *part : {&load.x, &load.y, &load.m}) {
+            if (*part)
+                sum[k].add(**part);
+            ++k;
+        }
+    }
+    std::vector<JointLoad> out(joints.size());
+    for (std::size_t i = 0; i < joints.size(); ++i)
+        out[i] = {joints[i],
+                  sums[i][0].amount(),
+                  sums[i][1].amount(),
+                  sums[i][2].amount(),
+                  {sums[i][0].only, sums[i][1].only, sums[i][2].only}};
+    return out;
 }
 
 namespace {

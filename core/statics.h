@@ -114,6 +114,18 @@ struct Statics {
 // Whether the sketch has loads on joints or members.
 bool hasLoads(const Sketch &sketch);
 
+// The load a joint carries: the sum of the sketch's loads on it (in kN and kN·m), each part
+// exact while its fraction stays within a few hundred bits, else approximate, so that many
+// loads of distinct denominators take no longer to add than the drawing can wait.
+struct JointLoad {
+    std::size_t joint = 0;
+    std::optional<Amount> x, y, m; // none where no load on the joint gives the part
+    // x, y and m as the file writes them where one load alone gives the part, else none.
+    std::array<const Number *, 3> written{};
+};
+// Each loaded joint's, in the order the joints are first loaded.
+std::vector<JointLoad> loadsByJoint(const Sketch &sketch);
+
 // The reactions and member forces under the sketch's loads, given its analysis. A member rigid
 // in some way (a frame's EA by default) is the limit of a stiff one: where states of
 // self-stress would do no work, of the solutions the one whose rigid parts, given equal finite

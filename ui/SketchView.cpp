@@ -138,7 +138,7 @@ namespace {
 class Drawing : public QGraphicsItem {
 public:
     Drawing(const Sketch &sketch, const SketchView::Overlay &overlay)
-        : sketch_(sketch), overlay_(overlay)
+        : sketch_(sketch), overlay_(overlay), jointLoads_(loadsByJoint(sketch))
     {
         // Every point drawn, by its extremes (a united QRectF would drop the empty rectangles of
         // single points).
@@ -546,22 +546,35 @@ private:
             return text.startsWith(u'-') ? text.mid(1) : text;
         };
         const auto sign = [](const Number &n) { return n.text.starts_with('-') ? -1.0 : 1.0; };
-        for (const Load &load : loadsByJoint(sketch_)) {
+        // A part's size as one load wrote it, or its sum's (approximate past its bound).
+        const auto sized = [&](const Amount &sum, const Number *written) {
+            if (written)
+                return size(*written);
+            const Amount positive =
+                sum.value() < 0 ? (sum.exact() ? Amount::exactly(-sum.rational(), sum.root())
+                                               : Amount::approximately(-sum.value()))
+                                : sum;
+            return QString::fromStdString(positive.exact() ? exactText(positive)
+                                                           : "≈ " + decimalText(positive));
+        };
+        for (const JointLoad &load : jointLoads_) {
             const QPointF at = scenePoint(sketch_.joints[load.joint]);
-            for (auto [part, along] :
-                 {std::pair(&load.x, QPointF(1, 0)), std::pair(&load.y, QPointF(0, -1))}) {
-                if (!*part || valueOf(**part) == 0)
+            for (auto [part, along, k] :
+                 {std::tuple(&load.x, QPointF(1, 0), 0), std::tuple(&load.y, QPointF(0, -1), 1)}) {
+                if (!*part || (*part)->value() == 0)
                     continue;
-                const QPointF direction = along * sign(**part), tail = at - direction * loadLength;
+                const QPointF direction = along * ((*part)->value() < 0 ? -1.0 : 1.0),
+                              tail = at - direction * loadLength;
                 arrow(painter, tail, at - direction * jointRadius);
-                labels.emplace_back(tail - direction * 0.3, size(**part) + QStringLiteral(" kN"));
+                labels.emplace_back(tail - direction * 0.3,
+                                    sized(**part, load.written[k]) + QStringLiteral(" kN"));
             }
-            if (load.m && valueOf(*load.m) != 0) {
+            if (load.m && load.m->value() != 0) {
                 // Three quarters of a circle, the head showing the sense.
                 const double radius = 0.45;
-                turningArrow(painter, at, radius, sign(*load.m));
+                turningArrow(painter, at, radius, load.m->value() < 0 ? -1.0 : 1.0);
                 labels.emplace_back(at + QPointF(0, radius + 0.45), // below: forces come from above
-                                    size(*load.m) + QStringLiteral(" kN·m"));
+                                    sized(*load.m, load.written[2]) + QStringLiteral(" kN·m"));
             }
         }
         for (const MemberLoad &load : sketch_.memberLoads) {
@@ -650,6 +663,7 @@ private:
     const Sketch &sketch_;
     const SketchView::Overlay &overlay_;
     QRectF bounds_;
+    std::vector<JointLoad> jointLoads_; // added once a drawing, not on every paint
 };
 
 } // namespace

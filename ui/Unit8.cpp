@@ -53,8 +53,27 @@ const WindowTraits thisWindow{u"رسم و تحلیل سازه", {900, 600}};
 const QString sizeKey = QStringLiteral("sketch/windowSize");
 constexpr int toolBarHeight = 30, minimumDrawing = 320, minimumPanel = 200;
 // Up to so many unknowns the exact rank, and a stable determinate sketch's forces, are found
-// within the edit.
+// within the edit; the forces only where the loads are as few and as short: each load's
+// fraction enters the right-hand side, whose common denominator grows with their digits.
 constexpr std::int64_t quickUnknowns = 3'000;
+constexpr std::size_t quickLoads = 1'000, quickLoadDigits = 12'000;
+
+// Whether the loads are few and short enough to be solved within an edit.
+bool quickLoading(const Sketch &sketch)
+{
+    if (sketch.loads.size() + sketch.memberLoads.size() > quickLoads)
+        return false;
+    std::size_t digits = 0;
+    for (const Load &load : sketch.loads) {
+        for (const std::optional<Number> *part : {&load.x, &load.y, &load.m}) {
+            if (*part)
+                digits += (*part)->text.size();
+        }
+    }
+    for (const MemberLoad &load : sketch.memberLoads)
+        digits += load.w.text.size();
+    return digits <= quickLoadDigits;
+}
 
 constexpr RowExtras rightToLeft{.rightToLeft = true};
 constexpr RowExtras result{.readOnly = true};
@@ -845,12 +864,13 @@ void TForm8::solveLoads()
         showVerdict(statesNotDrawn_);
         drawView();
     };
-    // A stable, determinate sketch of the size whose rank is found within the edit takes one
-    // exact solve, as quick: its forces are shown with the edit. The rest take the exact bases
-    // and are worked out aside, as the states are.
+    // A stable, determinate sketch of the size whose rank is found within the edit, under few
+    // short loads, takes one exact solve, as quick: its forces are shown with the edit. The
+    // rest take the exact bases or long fractions and are worked out aside, as the states are.
     const SketchCounts &n = analysis_.counts;
     const std::int64_t unknowns = n.m * (sketch().kind == StructureKind::Frame ? 3 : 1) + n.r;
-    if (analysis_.selfStress == 0 && analysis_.mechanisms == 0 && unknowns <= quickUnknowns)
+    if (analysis_.selfStress == 0 && analysis_.mechanisms == 0 && unknowns <= quickUnknowns &&
+        quickLoading(sketch()))
         show(solve(nullptr));
     else
         forcesWork_.start<std::optional<Statics>>(solve, show);

@@ -628,24 +628,6 @@ TEST(FullDiskTest, AFailedWriteLeavesTheOldFileAsItWas)
     }
 }
 
-// Loads on one joint are drawn as their sum, which is what the forces carry: −10 down and
-// (2, −5) on joint 1 are 2 right and 15 down; a joint's one load stays as written.
-TEST(SketchLoadsTest, LoadsOnOneJointAddUp)
-{
-    const Sketch sketch =
-        readSketch(file(threeJoints, "",
-                        R"(, "loads": [{"joint": 1, "y": -10}, {"joint": 2, "x": "1.50"},)"
-                        R"( {"joint": 1, "x": 2, "y": "-5"}, {"joint": 1, "x": "1/3"}])"));
-    const std::vector<Load> loads = loadsByJoint(sketch);
-    ASSERT_EQ(loads.size(), 2u);
-    EXPECT_EQ(loads[0].joint, 1u);
-    EXPECT_EQ(valueOf(*loads[0].x), mpq_class(7, 3));
-    EXPECT_EQ(valueOf(*loads[0].y), mpq_class(-15));
-    EXPECT_FALSE(loads[0].m);
-    EXPECT_EQ(loads[1], sketch.loads[1]);
-    EXPECT_EQ(loads[1].x->text, "1.50");
-}
-
 // What undo budgets by: loads and their long texts weigh as much as the joints do.
 TEST(SketchFootprintTest, LoadsAndTheirTextsCount)
 {

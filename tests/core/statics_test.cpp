@@ -307,6 +307,41 @@ TEST(StaticsTest, LoadsOfLongDenominatorsAreSolvedExactly)
     EXPECT_EQ(pinned.reactions[0].x.rational() + pinned.reactions[1].x.rational() + P, 0);
 }
 
+// Loads on one joint are drawn as their sum, which is what the forces carry: −10 down and
+// (2, −5) on joint 1 are 2 + 1/3 right and 15 down; a joint's one load stays as written. Past a
+// few hundred bits the sum goes on in floating point: many loads of distinct denominators
+// take no longer than many whole ones.
+TEST(StaticsTest, LoadsOnOneJointAddUp)
+{
+    const Sketch sketch = readSketch(
+        sketchText("truss", R"({"x": 0, "y": 0}, {"x": 4, "y": 0}, {"x": 2, "y": 3})", "",
+                   R"(, "loads": [{"joint": 1, "y": -10}, {"joint": 2, "x": "1.50"},)"
+                   R"( {"joint": 1, "x": 2, "y": "-5"}, {"joint": 1, "x": "1/3"}])"));
+    const std::vector<JointLoad> loads = loadsByJoint(sketch);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0].joint, 1u);
+    EXPECT_EQ(exactText(*loads[0].x), "7/3");
+    EXPECT_EQ(exactText(*loads[0].y), "-15");
+    EXPECT_FALSE(loads[0].m);
+    EXPECT_EQ(loads[0].written, (std::array<const Number *, 3>{}));
+    EXPECT_EQ(loads[1].joint, 2u);
+    ASSERT_TRUE(loads[1].written[0]);
+    EXPECT_EQ(loads[1].written[0]->text, "1.50");
+
+    Sketch many = sketch;
+    many.loads.clear();
+    double sum = 0;
+    for (int d = 2; d < 20'002; ++d) {
+        many.loads.push_back(
+            {0, std::nullopt, Number{"-1/" + std::to_string(d), true}, std::nullopt});
+        sum -= 1.0 / d;
+    }
+    const std::vector<JointLoad> summed = loadsByJoint(many);
+    ASSERT_EQ(summed.size(), 1u);
+    EXPECT_FALSE(summed[0].y->exact());
+    EXPECT_NEAR(summed[0].y->value(), sum, 1e-9);
+}
+
 TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
 {
     const struct {

@@ -255,9 +255,12 @@ with tempfile.TemporaryDirectory() as prefix:
                             capture_output=True, text=True, timeout=60)
     loaded = [line.split("file=")[1].split()[0] for line in result.stderr.splitlines()
               if "frames-window.so" in line and "dynamically loaded by" in line]
+    # Under the prefix's library folder, whatever it is named (lib, or lib/<triplet> in Debian).
     check("the installed program loads its own windows' module",
-          (result.returncode, "--qmljsdebugger" in result.stdout, loaded),
-          (0, True, [os.path.join(prefix, "bin", "..", "lib", "frames", "frames-window.so")]))
+          (result.returncode, "--qmljsdebugger" in result.stdout,
+           [os.path.normpath(path).startswith(prefix + "/lib") and
+            path.endswith("/frames/frames-window.so") for path in loaded]),
+          (0, True, [True]))
 
 result = run("--bogus")
 check("an unknown option is named, display or none", (result.returncode, result.stderr),

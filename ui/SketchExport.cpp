@@ -128,7 +128,14 @@ QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QStri
         break;
     }
     case PictureFormat::Png: {
-        QImage image(size, QImage::Format_RGB32);
+        // At the screen's pixel ratio (twice the pixels at 200 %), its longest side still
+        // within the picture's bound.
+        constexpr double largestSide = 4096;
+        const double ratio = std::clamp(
+            std::min(view.devicePixelRatioF(), largestSide / std::max(size.width(), size.height())),
+            1.0, 4.0);
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         drawn.paint(painter);

@@ -14,7 +14,8 @@ class SketchView;
 // The drawing as a picture with the panel's lines under it, right-aligned and wrapped to its
 // width, and the forces' legend in its corner where they are drawn: PNG, SVG or PDF (an A4 page
 // across, the drawing fitted to it). A grid step takes 4 to 80 pixels, less where the picture
-// would pass 4,096 pixels a side; the picture is at least 640 pixels wide.
+// would pass 4,096 pixels a side; the picture is at least 640 pixels wide. A PNG has the view's
+// pixel ratio (twice the pixels at 200 %), within 4,096 pixels a side.
 enum class PictureFormat { Png, Svg, Pdf };
 QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QString &title,
                          PictureFormat format);

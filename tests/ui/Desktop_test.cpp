@@ -4,6 +4,7 @@
 // FRAMES_SCREENSHOTS (when set) with FRAMES_SHOT_PREFIX before its name.
 #include "Harness.h"
 #include "Look.h"
+#include "SketchExport.h"
 #include "TestSketches.h"
 #include "Unit1.h"
 #include "Unit4.h"
@@ -161,6 +162,11 @@ private slots:
                                                         .arg(button.bottom())
                                                         .arg(shown.bottom())));
         save(Form8, QS("sketch"));
+        // Exported, the picture has the screen's pixels: the 640-pixel-wide picture of the beam
+        // is 1,280 pixels wide at 200 %.
+        const QImage exported = QImage::fromData(
+            sketchPicture(*Form8->View, {QS("j = 2")}, QS("beam"), PictureFormat::Png));
+        QCOMPARE(exported.width(), int(std::lround(640 * ratio)));
         Form8->Undo.setClean();
     }
 

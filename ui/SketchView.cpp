@@ -373,26 +373,32 @@ private:
             if (labelled && (pulled || !f.shear))
                 labels.emplace_back(line.center(), shortText(f.axial));
         }
-        if (labelled) {
-            painter->setPen(cosmetic(painter, colours.ink, 2));
-            for (const Reaction &r : statics.reactions) {
-                const QPointF at = scenePoint(sketch_.joints[r.joint]);
-                for (auto [part, along] :
-                     {std::pair(&r.x, QPointF(1, 0)), std::pair(&r.y, QPointF(0, -1))}) {
-                    const double v = part->value();
-                    if (isZero(*part))
-                        continue;
-                    // The reaction pushes on the structure: its arrow ends at the support,
-                    // below or beside it, past the support's symbol.
-                    const QPointF direction = along * (v > 0 ? 1.0 : -1.0);
-                    const QPointF tail = at - direction * (loadLength + 0.6);
-                    arrow(painter, tail, at - direction * 0.6);
-                    labels.emplace_back(tail - direction * 0.3,
-                                        shortText(*part, true) + QStringLiteral(" kN"));
-                }
+        if (labelled)
+            drawReactions(painter, colours, statics, labels);
+        text(painter, labels, font, colours.ink, colours.paper);
+    }
+
+    // The supports' reactions as arrows onto the structure, their values among the labels.
+    void drawReactions(QPainter *painter, const DrawingColours &colours, const Statics &statics,
+                       std::vector<std::pair<QPointF, QString>> &labels) const
+    {
+        painter->setPen(cosmetic(painter, colours.ink, 2));
+        for (const Reaction &r : statics.reactions) {
+            const QPointF at = scenePoint(sketch_.joints[r.joint]);
+            for (auto [part, along] :
+                 {std::pair(&r.x, QPointF(1, 0)), std::pair(&r.y, QPointF(0, -1))}) {
+                const double v = part->value();
+                if (isZero(*part))
+                    continue;
+                // The reaction pushes on the structure: its arrow ends at the support, below
+                // or beside it, past the support's symbol.
+                const QPointF direction = along * (v > 0 ? 1.0 : -1.0);
+                const QPointF tail = at - direction * (loadLength + 0.6);
+                arrow(painter, tail, at - direction * 0.6);
+                labels.emplace_back(tail - direction * 0.3,
+                                    shortText(*part, true) + QStringLiteral(" kN"));
             }
         }
-        text(painter, labels, font, colours.ink, colours.paper);
     }
 
     // One diagram of a frame's members, drawn off each member's line (N and V positive to the
@@ -484,6 +490,9 @@ private:
         painter->setBrush(Qt::NoBrush);
         painter->setPen(cosmetic(painter, colours.member, fine ? 3 : 1));
         painter->drawLines(members);
+        // The reactions stay while a diagram is shown, as a textbook's figure keeps them.
+        if (labelled)
+            drawReactions(painter, colours, statics, labels);
         text(painter, labels, font, colours.ink, colours.paper);
     }
 

@@ -191,6 +191,22 @@ private slots:
         const QColor paper = QApplication::palette().color(QPalette::Base);
         const QColor outline = drawingColours(&Form8->View->palette()).load;
         QVERIFY2(contrast(outline, paper) >= 3, qPrintable(outline.name()));
+        // The reactions stay with the diagram: the vertical one's arrow below the left pin, a
+        // grid step and a fifth under it, in the ink.
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        const double step = Form8->View->placeOf({1, 0}).x() - Form8->View->placeOf({0, 0}).x();
+        const QPoint below = Form8->View->placeOf({0, 0}) + QPoint(0, int(1.2 * step));
+        const QColor ink = drawingColours(&Form8->View->palette()).ink;
+        bool arrow = false;
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QColor c =
+                drawn.pixelColor(int((below.x() + dx) * ratio), int(below.y() * ratio));
+            arrow = arrow || std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                                     std::abs(c.blue() - ink.blue()) <
+                                 60;
+        }
+        QVERIFY(arrow);
         save(Form8, QS("sketch-moment"));
         Form8->Undo.setClean();
     }

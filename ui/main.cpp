@@ -38,8 +38,10 @@ Start windowsEntry()
         if (path.empty() || ::access(path.c_str(), F_OK) != 0)
             continue;
         // Global, as when the toolkit is linked to the program: its libraries look up their
-        // own symbols by name.
-        if (void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+        // own symbols by name. Lazy, as then too: each library binds as it was built to (the
+        // module and the toolkit at once), not all of the toolkit's dependencies before the
+        // first window.
+        if (void *module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL)) {
             if (void *entry = ::dlsym(module, framesStartEntry))
                 return reinterpret_cast<Start>(entry);
         }

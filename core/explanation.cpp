@@ -430,6 +430,98 @@ std::optional<std::vector<Release>> releasing(const Sketch &sketch, const Equili
     return out;
 }
 
+// Each release one sketch allows: a member removed, a support weakened to each weaker kind
+// (a roller across either axis, or none), a hinge at a joint of two members or more.
+std::vector<Release> everyRelease(const Sketch &sketch)
+{
+    std::vector<Release> out;
+    for (std::size_t i = 0; i < sketch.members.size(); ++i)
+        out.push_back({Release::What::Member, i, std::nullopt});
+    for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
+        const Support &s = sketch.supports[i];
+        const auto becomes = [&](SupportType type, std::int64_t x, std::int64_t y) {
+            out.push_back({Release::What::Support, i, Support{s.joint, type, x, y}});
+        };
+        if (s.type == SupportType::Fixed)
+            becomes(SupportType::Pin, 0, 1);
+        if (s.type != SupportType::Roller) {
+            becomes(SupportType::Roller, 0, 1);
+            becomes(SupportType::Roller, 1, 0);
+        }
+        out.push_back({Release::What::Support, i, std::nullopt});
+    }
+    if (sketch.kind == StructureKind::Frame) {
+        std::vector<std::size_t> meeting(sketch.joints.size());
+        for (const Member &m : sketch.members) {
+            ++meeting[m.a];
+            ++meeting[m.b];
+        }
+        for (std::size_t at : sketch.hinges)
+            meeting[at] = 0;
+        for (std::size_t joint = 0; joint < meeting.size(); ++joint) {
+            if (meeting[joint] >= 2)
+                out.push_back({Release::What::Hinge, joint, std::nullopt});
+        }
+    }
+    return out;
+}
+
+// Where the greedy search found nothing: every set of at most s releases (each lowers s by
+// one at least where k stays), smallest first, each tried by the exact rank of the sketch it
+// makes, while the sets to try are few enough. A set found; an empty one where every set was
+// tried and none does; nothing past the budget.
+inline constexpr std::uint64_t releaseSetsBudget = 4096;
+std::optional<std::vector<Release>> searchingReleases(const Sketch &sketch,
+                                                      const Analysis &analysis, Stop stop)
+{
+    const std::vector<Release> candidates = everyRelease(sketch);
+    const std::size_t n = candidates.size(), most = std::size_t(analysis.selfStress);
+    std::uint64_t sets = 0, binomial = 1;
+    for (std::size_t size = 1; size <= std::min(most, n); ++size) {
+        binomial = binomial * (n - size + 1) / size;
+        sets += binomial;
+        if (sets > releaseSetsBudget)
+            return std::nullopt;
+    }
+    std::vector<Release> chosen;
+    const auto oneSupportOnce = [&] {
+        for (std::size_t a = 0; a < chosen.size(); ++a) {
+            for (std::size_t b = a + 1; b < chosen.size(); ++b) {
+                if (chosen[a].what == Release::What::Support &&
+                    chosen[b].what == Release::What::Support && chosen[a].index == chosen[b].index)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t size = 1; size <= std::min(most, n); ++size) {
+        std::vector<std::size_t> pick(size);
+        for (std::size_t i = 0; i < size; ++i)
+            pick[i] = i;
+        while (true) {
+            stopIfAsked(stop);
+            chosen.clear();
+            for (std::size_t i : pick)
+                chosen.push_back(candidates[i]);
+            if (oneSupportOnce()) {
+                const Analysis after = analyse(withReleases(sketch, chosen), stop);
+                if (after.selfStress == 0 && after.mechanisms == analysis.mechanisms)
+                    return chosen;
+            }
+            // The next set of this size in lexicographic order.
+            std::size_t i = size;
+            while (i > 0 && pick[i - 1] == n - size + i - 1)
+                --i;
+            if (i == 0)
+                break;
+            ++pick[i - 1];
+            for (std::size_t j = i; j < size; ++j)
+                pick[j] = pick[j - 1] + 1;
+        }
+    }
+    return std::vector<Release>{};
+}
+
 } // namespace
 
 GenericVerdict genericOf(const Sketch &sketch, Stop stop)
@@ -479,8 +571,15 @@ Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilib
     try {
         if (analysis.mechanisms > 0)
             out.stabilize = stabilizing(sketch, equilibrium, stop);
-        if (analysis.selfStress > 0)
+        if (analysis.selfStress > 0) {
             out.removable = releasing(sketch, equilibrium, analysis, out.removableMembers, stop);
+            if (!out.removable) {
+                out.removable = searchingReleases(sketch, analysis, stop);
+                out.noRemovable = out.removable && out.removable->empty();
+                if (out.noRemovable)
+                    out.removable.reset();
+            }
+        }
     } catch (const TooLarge &) {
         // Bases past their budget: the verdicts stand without suggestions.
     }
@@ -636,6 +735,12 @@ std::u16string releaseText(const Sketch &sketch, const Release &release)
 std::u16string stabilizeText(const std::vector<Addition> &additions)
 {
     return u"برای پایداری سازه بیفزایید: " + joined(additions, additionText) + u".";
+}
+
+std::u16string noRemovableText()
+{
+    return u"هیچ مجموعه‌ای از برداشتن اعضا، سست کردن تکیه‌گاه‌ها یا افزودن مفصل، سازه را "
+           u"بی‌آنکه سازوکاری پدید آید معین نمی‌کند.";
 }
 
 std::u16string removableText(const Sketch &sketch, const std::vector<Release> &releases)

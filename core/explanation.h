@@ -52,9 +52,10 @@ struct Release {
 // supports leave that many of its three motions free); the rest are internal.
 // `stabilize` (where k > 0): additions that together leave k = 0; `removable` (where s > 0):
 // releases that together leave s = 0 with k unchanged; `removableMembers`: each member that
-// could go alone. They are found from exact bases, so only where basesWithinReach allows; each
-// set is checked by the exact rank of the sketch it makes, and is nothing where it was not
-// found.
+// could go alone. They are found from exact bases, so only where basesWithinReach allows, and
+// on a small sketch by trying every set where that finds none; each set is checked by the exact
+// rank of the sketch it makes, and is nothing where it was not found (`noRemovable` where
+// every set was tried).
 struct Explanation {
     GenericVerdict generic;
     bool arrangement = false, geometry = false;
@@ -63,6 +64,8 @@ struct Explanation {
     std::optional<std::vector<Release>> removable;
     // Each member whose removal alone would lower s and keep k (where s > 0 and within reach).
     std::vector<bool> removableMembers;
+    // No set of releases leaves s = 0 with k kept: every set was tried.
+    bool noRemovable = false;
 };
 Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
                           const Analysis &analysis, const GenericVerdict &generic,
@@ -84,5 +87,7 @@ std::u16string additionText(const Addition &addition);
 std::u16string releaseText(const Sketch &sketch, const Release &release);
 std::u16string stabilizeText(const std::vector<Addition> &additions);
 std::u16string removableText(const Sketch &sketch, const std::vector<Release> &releases);
+// That no set of releases makes the structure determinate with its mechanisms kept.
+std::u16string noRemovableText();
 
 } // namespace frames

@@ -328,6 +328,8 @@ void explanationJson(const Explanation &e, nlohmann::ordered_json &line)
         }
         line["removable"] = std::move(list);
     }
+    if (e.noRemovable)
+        line["noRemovable"] = true;
 }
 
 // The explanation's lines, each after the file's name.
@@ -347,6 +349,8 @@ std::string explanationLines(const std::string &name, const Sketch &sketch, cons
         line(stabilizeText(*e.stabilize));
     if (e.removable)
         line(removableText(sketch, *e.removable));
+    if (e.noRemovable)
+        line(noRemovableText());
     return out;
 }
 

@@ -819,7 +819,8 @@ void TForm8::showExplanation(const std::optional<Explanation> &explanation)
     MaskEdit10->setText(QStringLiteral("s = %1، k = %2").arg(g.selfStress).arg(g.mechanisms));
     const SketchCounts &n = analysis_.counts;
     const bool frame = sketch().kind == StructureKind::Frame;
-    explain(MaskEdit10, qtext(genericText(analysis_, *explanation)) + u'\n' +
+    const std::u16string none = explanation->noRemovable ? u" " + noRemovableText() : u"";
+    explain(MaskEdit10, qtext(genericText(analysis_, *explanation) + none) + u'\n' +
                             qtext(derivation::selfStress(frame, n.m, n.r, g.rank)) + u'\n' +
                             qtext(derivation::mechanisms(frame, n.j, n.c, g.rank)));
     const std::u16string kinds = mechanismKindsText(analysis_, *explanation);

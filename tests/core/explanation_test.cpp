@@ -216,5 +216,35 @@ TEST(ExplanationTest, SuggestionsDoWhatTheySay)
     EXPECT_GE(released * 20, redundant * 19);
 }
 
+// Where the greedy search finds no releases, every small set is tried. A frame where the
+// greedy steps (the pin weakened first) leave nothing to take, though a member at its hinge at
+// joint 2 makes it determinate with its two mechanisms kept; and a loop hinged
+// at two joints in one line with a third, where every release lowers s − k by more than its one
+// state of self-stress (a member by 2 or 3, a hinge at the rigid three-member joint by 2) or
+// makes the loop move (a hinge at the third joint in line, a roller taken): none exists.
+TEST(ExplanationTest, ReleasesTheGreedySearchMissesAreFoundOrSaidNotToExist)
+{
+    const Sketch together = sketchOf(
+        frame, {{4, 0}, {3, 1}, {1, 1}, {3, 0}, {3, 3}, {3, 2}, {4, 1}},
+        {{1, 2}, {0, 6}, {4, 5}, {2, 6}, {3, 6}, {2, 5}, {3, 5}}, {{3, SupportType::Pin}}, {2, 4});
+    const Analysis a = analyse(together);
+    ASSERT_EQ(a.selfStress, 2);
+    ASSERT_EQ(a.mechanisms, 2);
+    const Explanation e = explained(together);
+    ASSERT_TRUE(e.removable);
+    EXPECT_FALSE(e.noRemovable);
+    const Analysis after = analyse(withReleases(together, *e.removable));
+    EXPECT_EQ(after.selfStress, 0);
+    EXPECT_EQ(after.mechanisms, a.mechanisms);
+
+    const Sketch none = sketchOf(
+        frame, {{1, 1}, {0, 2}, {3, 3}, {1, 0}, {1, 3}}, {{2, 4}, {1, 2}, {3, 4}, {0, 3}, {0, 2}},
+        {{1, SupportType::Roller, 0, 1}, {3, SupportType::Roller, 0, 1}}, {0, 4});
+    ASSERT_EQ(analyse(none).selfStress, 1);
+    const Explanation no = explained(none);
+    EXPECT_FALSE(no.removable);
+    EXPECT_TRUE(no.noRemovable);
+}
+
 } // namespace
 } // namespace frames

@@ -3,6 +3,7 @@
 
 #include "band_cholesky.h"
 #include "rational_solve.h"
+#include "surd.h"
 
 #include <Eigen/Cholesky>
 #include <Eigen/OrderingMethods>
@@ -551,10 +552,10 @@ Block<T> blockOf(bool frame, const Geometry &d, const T &length, const Flexible 
     out.g.fill(T(0));
     const T dx = T(double(d.dx)), dy = T(double(d.dy)), squared = T(double(d.squared));
     const auto value = [](const Q &q) {
-        if constexpr (std::is_same_v<T, Q>)
-            return q;
-        else
+        if constexpr (std::is_same_v<T, double>)
             return q.get_d();
+        else
+            return q;
     };
     if (!frame) {
         if (stiff.EA)
@@ -648,10 +649,10 @@ void border(const Sketch &sketch, const std::vector<Geometry> &geometry,
     const std::size_t width = frame ? 3 : 1;
     rhs.resize(first + idle.size(), T(0));
     const auto value = [](const mpz_class &z) {
-        if constexpr (std::is_same_v<T, Q>)
-            return Q(z);
-        else
+        if constexpr (std::is_same_v<T, double>)
             return z.get_d();
+        else
+            return T(Q(z));
     };
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Flexible &own = stiffness[i];
@@ -1115,6 +1116,93 @@ namespace {
 
 // The forces; where they are found exactly, the rank modulo a prime of the system that gave
 // them goes to *exactRank.
+// Where every length that counts is a rational multiple of one square root √d, the saddle
+// system (bordered as the rigid limit asks) over the numbers a + b√d, solved exactly as twice
+// as many rational equations in the parts:
+//   (P + Q√d)(a + b√d) = r + s√d  ⇔  P a + d Q b = r,  Q a + P b = s.
+// Nothing where the lengths take more roots than one, or the fractions are too long.
+std::optional<std::vector<Surd>>
+inOneField(const Sketch &sketch, const EquilibriumMatrix &eq, const std::vector<Geometry> &geometry,
+           Roots &roots, const std::vector<bool> &counted, const std::vector<Flexible> &stiffness,
+           const Q &grid, const Loading &loading, const std::vector<std::vector<mpz_class>> &idle,
+           Stop stop)
+{
+    std::int64_t d = 0;
+    std::vector<Surd> lengths(sketch.members.size());
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const auto [k, n] = roots.of(geometry[i].squared);
+        if (n == 1 || !counted[i]) {
+            lengths[i] = Surd(n == 1 ? Q(k) : Q(0));
+            continue;
+        }
+        if (d != 0 && n != d)
+            return std::nullopt;
+        d = n;
+        lengths[i] = Surd(Q(0), Q(k), n);
+    }
+    const std::size_t unknowns = eq.matrix.columns.size(),
+                      n = unknowns + eq.matrix.rows + idle.size();
+    RationalRows rows;
+    rows.unknowns = 2 * n;
+    rows.rows.resize(2 * n);
+    const auto add = [&](std::size_t r, std::size_t c, const Surd &v) {
+        if (v.rational() != 0) {
+            rows.rows[r].emplace_back(std::uint32_t(c), v.rational());
+            rows.rows[r + n].emplace_back(std::uint32_t(c + n), v.rational());
+        }
+        if (v.root() != 0) {
+            rows.rows[r].emplace_back(std::uint32_t(c + n), Q(d) * v.root());
+            rows.rows[r + n].emplace_back(std::uint32_t(c), v.root());
+        }
+    };
+    std::vector<std::array<Surd, 2>> total(loading.total.size());
+    for (std::size_t i = 0; i < total.size(); ++i)
+        total[i] = {Surd(loading.total[i][0]), Surd(loading.total[i][1])};
+    Loads<Surd> f;
+    for (const auto &[r, value] : loading.f)
+        f.emplace_back(r, Surd(value));
+    std::vector<Surd> rhs;
+    saddle<Surd>(sketch, eq, geometry, lengths, counted, stiffness, Surd(grid), total, f, add, rhs);
+    border<Surd>(sketch, geometry, lengths, counted, stiffness, Surd(grid), total, idle,
+                 unknowns + eq.matrix.rows, add, rhs);
+    rows.rhs.resize(2 * n);
+    for (std::size_t r = 0; r < n; ++r) {
+        rows.rhs[r] = rhs[r].rational();
+        rows.rhs[r + n] = rhs[r].root();
+    }
+    for (auto &row : rows.rows)
+        std::sort(row.begin(), row.end(),
+                  [](const auto &x, const auto &y) { return x.first < y.first; });
+    mpz_class scale = 1;
+    const std::optional<IntegerSystem> system = integral(rows, scale);
+    if (!system)
+        return std::nullopt;
+    std::optional<RationalSolution> solved;
+    try {
+        solved = solveRational(*system, stop);
+    } catch (const FractionsTooLong &) {
+        return std::nullopt;
+    }
+    if (!solved->consistent)
+        return std::nullopt;
+    std::vector<Q> x = std::move(*solved).fractions();
+    std::vector<Surd> out(unknowns);
+    for (std::size_t c = 0; c < unknowns; ++c)
+        out[c] = Surd(x[c] / scale, x[c + n] / scale, d);
+    return out;
+}
+
+// a + b√d to the nearest double, the sum taken in a few hundred bits: the parts may nearly
+// cancel.
+double nearest(const Surd &value)
+{
+    constexpr mp_bitcnt_t bits = 320;
+    mpf_class root(value.radicand(), bits);
+    mpf_sqrt(root.get_mpf_t(), root.get_mpf_t());
+    const mpf_class sum = mpf_class(value.rational(), bits) + mpf_class(value.root(), bits) * root;
+    return sum.get_d();
+}
+
 Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
                  Stop stop, std::size_t *exactRank)
 {
@@ -1149,6 +1237,8 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         }
     }
 
+    // Exact bases and the exact route over square roots are worth it for a small sketch only.
+    constexpr std::size_t smallSketch = 300;
     // Which members carry self-stress, so that only their flexibility counts.
     std::vector<bool> counted(sketch.members.size(), analysis.selfStress > 0);
     std::vector<std::vector<mpz_class>> idle; // states of self-stress that do no work
@@ -1175,7 +1265,6 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         const bool irrational =
             std::any_of(geometry.begin(), geometry.end(),
                         [](const Geometry &d) { return !squareRoot(d.squared); });
-        constexpr std::size_t smallSketch = 300;
         if (irrational && inReach && unknowns <= smallSketch) {
             const Stressed stressed =
                 stressedBy(sketch, eq, {nullSpace(eq.matrix, basesBudget / 2, stop), {}});
@@ -1263,6 +1352,30 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         out.solution = analysis.mechanisms > 0 ? Solution::Unstable : Solution::Approximate;
     }
 
+    // Lengths of one square root: exact where the forces come out rational, else the exact
+    // values to the nearest double.
+    if (analysis.selfStress > 0 && !out.fractionsTooLong && unknowns <= smallSketch) {
+        if (const auto t = inOneField(sketch, eq, geometry, roots, counted, stiffness, grid,
+                                      loading, idle, stop)) {
+            if (std::all_of(t->begin(), t->end(), [](const Surd &v) { return v.root() == 0; })) {
+                std::vector<Q> rational(unknowns);
+                for (std::size_t c = 0; c < unknowns; ++c)
+                    rational[c] = (*t)[c].rational();
+                out.exact = true;
+                out.solution = analysis.mechanisms > 0 ? Solution::Unstable : Solution::Exact;
+                Results<Q>(sketch, geometry, grid, loading.total, roots).into(rational, out);
+                return out;
+            }
+            std::vector<double> nearby(unknowns);
+            for (std::size_t c = 0; c < unknowns; ++c)
+                nearby[c] = nearest((*t)[c]);
+            std::vector<std::array<double, 2>> total(loading.total.size());
+            for (std::size_t i = 0; i < total.size(); ++i)
+                total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
+            Results<double>(sketch, geometry, grid.get_d(), total, roots).into(nearby, out);
+            return out;
+        }
+    }
     std::vector<double> lengthsD(sketch.members.size()), f(eq.matrix.rows);
     for (std::size_t i = 0; i < sketch.members.size(); ++i)
         lengthsD[i] = std::sqrt(double(geometry[i].squared));

@@ -255,19 +255,68 @@ TEST(StaticsTest, ARigidTieIsTheLimitOfAStiffOne)
     EXPECT_EQ(exactText(withEA.forces[0].axial), "0");
 
     // Inclined, √2 long, fixed at (0, 0) and pinned at (1, 1) where 1 kN hangs: the pin takes
-    // it all, and the member, its axis rigid, nothing (found in floating point, the length
-    // being irrational).
+    // it all, and the member, its axis rigid, nothing, exactly though the length is irrational.
     const Statics inclined = solved(readSketch(
         sketchText("frame", R"({"x": 0, "y": 0}, {"x": 1, "y": 1})", R"({"a": 0, "b": 1})",
                    R"(, "supports": [{"joint": 0, "type": "fixed"}, {"joint": 1, "type": "pin"}],
             "loads": [{"joint": 1, "y": -1}])")));
-    ASSERT_EQ(inclined.solution, Solution::Approximate);
+    ASSERT_EQ(inclined.solution, Solution::Exact);
     ASSERT_EQ(inclined.reactions.size(), 2u);
-    EXPECT_NEAR(inclined.reactions[1].y.value(), 1.0, 1e-12);
+    EXPECT_EQ(exactText(inclined.reactions[1].y), "1");
     for (const Amount &zero :
          {inclined.reactions[0].x, inclined.reactions[0].y, *inclined.reactions[0].m,
           inclined.reactions[1].x, inclined.forces[0].axial})
-        EXPECT_NEAR(zero.value(), 0.0, 1e-12);
+        EXPECT_EQ(exactText(zero), "0");
+}
+
+// Indeterminate frames on members of irrational length whose forces are rational, or rational
+// multiples of a length, are exact, as the textbook gives them; where the lengths take two
+// roots, approximate. A propped cantilever from (0, 0) to (1, 1), √2 long, under a moment M at
+// its roller: the fixed end takes M/2 (the carry-over factor), the roller 3M/2 over the span
+// across the roller's normal.
+TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
+{
+    const struct {
+        const char *name, *joints, *members, *supports, *loads;
+        Solution solution;
+        const char *fixedY, *fixedM, *rollerY;
+    } cases[] = {
+        {"propped cantilever under a moment", R"({"x": 0, "y": 0}, {"x": 1, "y": 1})",
+         R"({"a": 0, "b": 1})", R"({"joint": 0, "type": "fixed"}, {"joint": 1, "type": "roller"})",
+         R"({"joint": 1, "m": 2})", Solution::Exact, "3", "1", "-3"},
+        // Two spans, √2 and √8 = 2√2 long, a straight inclined beam: one root, exact; the
+        // middle support's share of a moment at the far end is that of a horizontal beam of
+        // spans 1 and 2 (the lengths along it scale alike).
+        {"two inclined spans of one root",
+         R"({"x": 0, "y": 0}, {"x": 1, "y": 1}, {"x": 3, "y": 3})",
+         R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+         R"({"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"},
+            {"joint": 2, "type": "roller"})",
+         R"({"joint": 2, "m": 1})", Solution::Exact, nullptr, nullptr, nullptr},
+        // Spans √2 and √5 long: two roots, approximate.
+        {"spans of two roots", R"({"x": 0, "y": 0}, {"x": 1, "y": 1}, {"x": 3, "y": 2})",
+         R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+         R"({"joint": 0, "type": "fixed"}, {"joint": 2, "type": "roller"})",
+         R"({"joint": 1, "y": -1})", Solution::Approximate, nullptr, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Statics out = solved(readSketch(sketchText(
+            "frame", c.joints, c.members,
+            std::string(R"(, "supports": [)") + c.supports + R"(], "loads": [)" + c.loads + "]")));
+        ASSERT_EQ(out.solution, c.solution);
+        EXPECT_EQ(out.exact, c.solution == Solution::Exact);
+        // Whatever the route, the reactions balance the load.
+        double y = 0;
+        for (const Reaction &r : out.reactions)
+            y += r.y.value();
+        EXPECT_NEAR(y, c.solution == Solution::Approximate ? 1.0 : 0.0, 1e-12);
+        if (c.fixedY) {
+            EXPECT_EQ(exactText(out.reactions[0].y), c.fixedY);
+            EXPECT_EQ(exactText(*out.reactions[0].m), c.fixedM);
+            EXPECT_EQ(exactText(out.reactions[1].y), c.rollerY);
+        }
+    }
 }
 
 // Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as

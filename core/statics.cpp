@@ -962,6 +962,9 @@ private:
             scratch_ = r * long(factor);
             return Amount::exactly(scratch_, root);
         } else {
+            // Across a roller's normal, a reaction is zero whatever the solution's rounding.
+            if (factor == 0)
+                return Amount::exactly(0, 1, 1);
             return amount(r * double(factor) * std::sqrt(double(root)));
         }
     }

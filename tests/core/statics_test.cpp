@@ -311,6 +311,8 @@ TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
         for (const Reaction &r : out.reactions)
             y += r.y.value();
         EXPECT_NEAR(y, c.solution == Solution::Approximate ? 1.0 : 0.0, 1e-12);
+        // Across a roller's normal the reaction is zero exactly, on either route.
+        EXPECT_EQ(exactText(out.reactions.back().x), "0");
         if (c.fixedY) {
             EXPECT_EQ(exactText(out.reactions[0].y), c.fixedY);
             EXPECT_EQ(exactText(*out.reactions[0].m), c.fixedM);

@@ -312,6 +312,7 @@ TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
             y += r.y.value();
         EXPECT_NEAR(y, c.solution == Solution::Approximate ? 1.0 : 0.0, 1e-12);
         // Across a roller's normal the reaction is zero exactly, on either route.
+        ASSERT_TRUE(out.reactions.back().x.exact());
         EXPECT_EQ(exactText(out.reactions.back().x), "0");
         if (c.fixedY) {
             EXPECT_EQ(exactText(out.reactions[0].y), c.fixedY);

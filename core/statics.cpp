@@ -347,6 +347,42 @@ Amount amount(double value)
     return Amount::approximately(value);
 }
 
+// A sum of roots to the nearest double, added in a few hundred bits: its terms may nearly
+// cancel.
+double nearest(const Surd &value)
+{
+    constexpr mp_bitcnt_t bits = 320;
+    mpf_class sum(0, bits), root(0, bits);
+    for (const auto &[d, q] : value.terms()) {
+        root = mpf_class(d, bits);
+        mpf_sqrt(root.get_mpf_t(), root.get_mpf_t());
+        sum += mpf_class(q, bits) * root;
+    }
+    return sum.get_d();
+}
+
+// Exact where the sum is a rational times one root, else to the nearest double.
+Amount amount(const Surd &value)
+{
+    const auto &terms = value.terms();
+    if (terms.empty())
+        return Amount::exactly(0, 1, 1);
+    if (terms.size() == 1)
+        return Amount::exactly(terms[0].second, terms[0].first);
+    return Amount::approximately(nearest(value));
+}
+
+// The order of two sums of roots, by their difference in a few hundred bits: exact where they
+// are equal.
+bool operator<(const Surd &x, const Surd &y)
+{
+    return nearest(x - y) < 0;
+}
+bool operator>(const Surd &x, const Surd &y)
+{
+    return y < x;
+}
+
 // What a member's geometry gives: its grid components and the square of its length.
 struct Geometry {
     std::int64_t dx = 0, dy = 0, squared = 0;
@@ -961,6 +997,8 @@ private:
             }
             scratch_ = r * long(factor);
             return Amount::exactly(scratch_, root);
+        } else if constexpr (std::is_same_v<T, Surd>) {
+            return amount(r * Surd::root(Q(factor), root));
         } else {
             // Across a roller's normal, a reaction is zero whatever the solution's rounding.
             if (factor == 0)
@@ -1119,43 +1157,77 @@ namespace {
 
 // The forces; where they are found exactly, the rank modulo a prime of the system that gave
 // them goes to *exactRank.
-// Where every length that counts is a rational multiple of one square root √d, the saddle
-// system (bordered as the rigid limit asks) over the numbers a + b√d, solved exactly as twice
-// as many rational equations in the parts:
-//   (P + Q√d)(a + b√d) = r + s√d  ⇔  P a + d Q b = r,  Q a + P b = s.
-// Nothing where the lengths take more roots than one, or the fractions are too long.
-std::optional<std::vector<Surd>>
-inOneField(const Sketch &sketch, const EquilibriumMatrix &eq, const std::vector<Geometry> &geometry,
-           Roots &roots, const std::vector<bool> &counted, const std::vector<Flexible> &stiffness,
-           const Q &grid, const Loading &loading, const std::vector<std::vector<mpz_class>> &idle,
-           Stop stop)
+// Whether every number of the solution is exact.
+bool everyAmountExact(const Statics &statics)
 {
-    std::int64_t d = 0;
+    const auto exact = [](const Amount &a) { return a.exact(); };
+    for (const Reaction &r : statics.reactions) {
+        if (!exact(r.x) || !exact(r.y) || (r.m && !exact(*r.m)))
+            return false;
+    }
+    for (const MemberForces &m : statics.forces) {
+        for (const Amount *a : {&m.xa, &m.ya, &m.xb, &m.yb, &m.axial}) {
+            if (!exact(*a))
+                return false;
+        }
+        for (const Apart<Amount> *a : {&m.ma, &m.mb}) {
+            if (*a && !exact(**a))
+                return false;
+        }
+        for (const Apart<std::array<Amount, 2>> *pair : {&m.shear, &m.moment}) {
+            if (*pair && (!exact((**pair)[0]) || !exact((**pair)[1])))
+                return false;
+        }
+        if (m.maxMoment && (!exact(m.maxMoment->value) || !exact(m.maxMoment->at)))
+            return false;
+    }
+    return true;
+}
+
+// The saddle system (bordered as the rigid limit asks) over sums of the lengths' square roots,
+// solved exactly as rational equations in the parts: each unknown x = Σ x_f √f over the
+// square-free products f of the lengths' roots (a basis of the field they make), each
+// coefficient v = Σ v_e √e, and √e √f = g √h:
+//   Σ (v x)_h √h = r  ⇔  for every h, Σ v_e g x_f = r_h.
+// Nothing where the roots make a field of more than eight parts, or the fractions are too
+// long.
+inline constexpr std::size_t mostFieldParts = 8;
+std::optional<std::vector<Surd>>
+inRootsField(const Sketch &sketch, const EquilibriumMatrix &eq,
+             const std::vector<Geometry> &geometry, Roots &roots, const std::vector<bool> &counted,
+             const std::vector<Flexible> &stiffness, const Q &grid, const Loading &loading,
+             const std::vector<std::vector<mpz_class>> &idle, Stop stop)
+{
+    std::vector<std::int64_t> basis{1};
     std::vector<Surd> lengths(sketch.members.size());
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         const auto [k, n] = roots.of(geometry[i].squared);
-        if (n == 1 || !counted[i]) {
-            lengths[i] = Surd(n == 1 ? Q(k) : Q(0));
+        if (!counted[i])
             continue;
-        }
-        if (d != 0 && n != d)
+        lengths[i] = Surd::root(Q(k), n);
+        if (std::find(basis.begin(), basis.end(), n) != basis.end())
+            continue;
+        const std::size_t before = basis.size();
+        for (std::size_t j = 0; j < before && basis.size() <= mostFieldParts; ++j)
+            basis.push_back(Surd::product(basis[j], n).second);
+        if (basis.size() > mostFieldParts)
             return std::nullopt;
-        d = n;
-        lengths[i] = Surd(Q(0), Q(k), n);
     }
+    std::sort(basis.begin(), basis.end());
+    const auto part = [&](std::int64_t d) {
+        return std::size_t(std::lower_bound(basis.begin(), basis.end(), d) - basis.begin());
+    };
     const std::size_t unknowns = eq.matrix.columns.size(),
-                      n = unknowns + eq.matrix.rows + idle.size();
+                      n = unknowns + eq.matrix.rows + idle.size(), parts = basis.size();
     RationalRows rows;
-    rows.unknowns = 2 * n;
-    rows.rows.resize(2 * n);
+    rows.unknowns = parts * n;
+    rows.rows.resize(parts * n);
     const auto add = [&](std::size_t r, std::size_t c, const Surd &v) {
-        if (v.rational() != 0) {
-            rows.rows[r].emplace_back(std::uint32_t(c), v.rational());
-            rows.rows[r + n].emplace_back(std::uint32_t(c + n), v.rational());
-        }
-        if (v.root() != 0) {
-            rows.rows[r].emplace_back(std::uint32_t(c + n), Q(d) * v.root());
-            rows.rows[r + n].emplace_back(std::uint32_t(c), v.root());
+        for (const auto &[e, value] : v.terms()) {
+            for (std::size_t f = 0; f < parts; ++f) {
+                const auto [g, h] = Surd::product(e, basis[f]);
+                rows.rows[part(h) * n + r].emplace_back(std::uint32_t(f * n + c), value * g);
+            }
         }
     };
     std::vector<std::array<Surd, 2>> total(loading.total.size());
@@ -1168,14 +1240,25 @@ inOneField(const Sketch &sketch, const EquilibriumMatrix &eq, const std::vector<
     saddle<Surd>(sketch, eq, geometry, lengths, counted, stiffness, Surd(grid), total, f, add, rhs);
     border<Surd>(sketch, geometry, lengths, counted, stiffness, Surd(grid), total, idle,
                  unknowns + eq.matrix.rows, add, rhs);
-    rows.rhs.resize(2 * n);
+    rows.rhs.assign(parts * n, Q(0));
     for (std::size_t r = 0; r < n; ++r) {
-        rows.rhs[r] = rhs[r].rational();
-        rows.rhs[r + n] = rhs[r].root();
+        for (const auto &[e, value] : rhs[r].terms())
+            rows.rhs[part(e) * n + r] = value;
     }
-    for (auto &row : rows.rows)
+    for (auto &row : rows.rows) {
         std::sort(row.begin(), row.end(),
                   [](const auto &x, const auto &y) { return x.first < y.first; });
+        // One coefficient a column: the saddle and its border give each entry once, but two
+        // parts of one may meet.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (kept > 0 && row[kept - 1].first == row[i].first)
+                row[kept - 1].second += row[i].second;
+            else
+                row[kept++] = std::move(row[i]);
+        }
+        row.resize(kept);
+    }
     mpz_class scale = 1;
     const std::optional<IntegerSystem> system = integral(rows, scale);
     if (!system)
@@ -1190,20 +1273,11 @@ inOneField(const Sketch &sketch, const EquilibriumMatrix &eq, const std::vector<
         return std::nullopt;
     std::vector<Q> x = std::move(*solved).fractions();
     std::vector<Surd> out(unknowns);
-    for (std::size_t c = 0; c < unknowns; ++c)
-        out[c] = Surd(x[c] / scale, x[c + n] / scale, d);
+    for (std::size_t c = 0; c < unknowns; ++c) {
+        for (std::size_t p = 0; p < parts; ++p)
+            out[c] += Surd::root(x[p * n + c] / scale, basis[p]);
+    }
     return out;
-}
-
-// a + b√d to the nearest double, the sum taken in a few hundred bits: the parts may nearly
-// cancel.
-double nearest(const Surd &value)
-{
-    constexpr mp_bitcnt_t bits = 320;
-    mpf_class root(value.radicand(), bits);
-    mpf_sqrt(root.get_mpf_t(), root.get_mpf_t());
-    const mpf_class sum = mpf_class(value.rational(), bits) + mpf_class(value.root(), bits) * root;
-    return sum.get_d();
 }
 
 Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
@@ -1355,27 +1429,18 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         out.solution = analysis.mechanisms > 0 ? Solution::Unstable : Solution::Approximate;
     }
 
-    // Lengths of one square root: exact where the forces come out rational, else the exact
+    // Lengths of a few square roots: exact where the forces come out rational, else the exact
     // values to the nearest double.
     if (analysis.selfStress > 0 && !out.fractionsTooLong && unknowns <= smallSketch) {
-        if (const auto t = inOneField(sketch, eq, geometry, roots, counted, stiffness, grid,
-                                      loading, idle, stop)) {
-            if (std::all_of(t->begin(), t->end(), [](const Surd &v) { return v.root() == 0; })) {
-                std::vector<Q> rational(unknowns);
-                for (std::size_t c = 0; c < unknowns; ++c)
-                    rational[c] = (*t)[c].rational();
-                out.exact = true;
-                out.solution = analysis.mechanisms > 0 ? Solution::Unstable : Solution::Exact;
-                Results<Q>(sketch, geometry, grid, loading.total, roots).into(rational, out);
-                return out;
-            }
-            std::vector<double> nearby(unknowns);
-            for (std::size_t c = 0; c < unknowns; ++c)
-                nearby[c] = nearest((*t)[c]);
-            std::vector<std::array<double, 2>> total(loading.total.size());
+        if (const auto t = inRootsField(sketch, eq, geometry, roots, counted, stiffness, grid,
+                                        loading, idle, stop)) {
+            std::vector<std::array<Surd, 2>> total(loading.total.size());
             for (std::size_t i = 0; i < total.size(); ++i)
-                total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
-            Results<double>(sketch, geometry, grid.get_d(), total, roots).into(nearby, out);
+                total[i] = {Surd(loading.total[i][0]), Surd(loading.total[i][1])};
+            Results<Surd>(sketch, geometry, Surd(grid), total, roots).into(*t, out);
+            out.exact = everyAmountExact(out);
+            const Solution stands = out.exact ? Solution::Exact : Solution::Approximate;
+            out.solution = analysis.mechanisms > 0 ? Solution::Unstable : stands;
             return out;
         }
     }

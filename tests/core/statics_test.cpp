@@ -322,6 +322,33 @@ TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
     }
 }
 
+// A square panel braced both ways, on a pin and a roller, pulled sideways at a top corner: the
+// bars' forces take √2 and are approximate, but the reactions, which the whole panel's balance
+// fixes (1 kN over a 1 m span, 1 m high), are exact on their own.
+TEST(StaticsTest, EachValueIsExactWhereItIsRational)
+{
+    const Statics out = solved(readSketch(sketchText(
+        "truss", R"({"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1}, {"x": 0, "y": 1})",
+        R"({"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 3}, {"a": 3, "b": 0},
+           {"a": 0, "b": 2}, {"a": 1, "b": 3})",
+        R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"}],
+            "loads": [{"joint": 2, "x": 1}])")));
+    ASSERT_EQ(out.solution, Solution::Approximate);
+    EXPECT_FALSE(out.exact);
+    ASSERT_EQ(out.reactions.size(), 2u);
+    const Amount *reactions[] = {&out.reactions[0].x, &out.reactions[0].y, &out.reactions[1].x,
+                                 &out.reactions[1].y};
+    const char *expected[] = {"-1", "-1", "0", "1"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(reactions[i]->exact()) << i;
+        EXPECT_EQ(exactText(*reactions[i]), expected[i]);
+    }
+    // Joint 2 balances the load along x with the top chord and the diagonal from 0.
+    EXPECT_FALSE(out.forces[4].axial.exact());
+    EXPECT_NEAR(out.forces[2].axial.value() + out.forces[4].axial.value() / std::sqrt(2.0), 1.0,
+                1e-12);
+}
+
 // Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as
 // the method of joints gives them (P, 3P/4 and -5P/4 for their sum P), though the loads' common
 // denominator passes a double's range; held at both feet, the reactions still balance P.

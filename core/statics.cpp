@@ -24,6 +24,20 @@
 
 namespace frames {
 
+// A sum of roots to the nearest double, added in a few hundred bits: its terms may nearly
+// cancel.
+double nearest(const Surd &value)
+{
+    constexpr mp_bitcnt_t bits = 320;
+    mpf_class sum(0, bits), root(0, bits);
+    for (const auto &[d, q] : value.terms()) {
+        root = mpf_class(d, bits);
+        mpf_sqrt(root.get_mpf_t(), root.get_mpf_t());
+        sum += mpf_class(q, bits) * root;
+    }
+    return sum.get_d();
+}
+
 Amount Amount::exactly(const mpq_class &rational, std::int64_t root)
 {
     Amount out;
@@ -54,6 +68,35 @@ Amount Amount::approximately(double value)
     return out;
 }
 
+Amount Amount::exactly(const Surd &sum)
+{
+    const auto &terms = sum.terms();
+    if (terms.empty())
+        return exactly(0, 1, 1);
+    if (terms.size() == 1)
+        return exactly(terms[0].second, terms[0].first);
+    Amount out;
+    out.sum_ = std::make_shared<const Surd>(sum);
+    out.numerator_ = std::bit_cast<std::int64_t>(nearest(sum));
+    return out;
+}
+
+bool Amount::zero() const
+{
+    if (!exact())
+        return value() == 0;
+    return !sum_ && (big_ ? *big_ == 0 : numerator_ == 0);
+}
+
+Amount Amount::negated() const
+{
+    if (!exact())
+        return approximately(-value());
+    if (sum_)
+        return exactly(-*sum_);
+    return exactly(mpq_class(-rational()), root_);
+}
+
 mpq_class Amount::rational() const
 {
     return big_ ? *big_ : mpq_class(long(numerator_), (unsigned long)denominator_);
@@ -61,19 +104,19 @@ mpq_class Amount::rational() const
 
 std::optional<std::pair<std::int64_t, std::int64_t>> Amount::fraction() const
 {
-    if (!exact() || big_)
+    if (!exact() || big_ || sum_)
         return std::nullopt;
     return std::pair(numerator_, denominator_);
 }
 
 bool Amount::whole() const
 {
-    return exact() && root_ == 1 && (big_ ? big_->get_den() == 1 : denominator_ == 1);
+    return exact() && !sum_ && root_ == 1 && (big_ ? big_->get_den() == 1 : denominator_ == 1);
 }
 
 double Amount::value() const
 {
-    if (!exact())
+    if (!exact() || sum_)
         return std::bit_cast<double>(numerator_);
     const double r = big_ ? big_->get_d() : double(numerator_) / double(denominator_);
     return r * std::sqrt(double(root_));
@@ -162,6 +205,17 @@ char *writeAmountText(char *at, const Amount &amount)
 
 void appendExactText(std::string &out, const Amount &amount)
 {
+    if (const Surd *sum = amount.sum()) {
+        bool first = true;
+        for (const auto &[d, q] : sum->terms()) {
+            const std::string term = exactText(Amount::exactly(q, d));
+            if (!first && term.front() != '-')
+                out += '+';
+            out += term;
+            first = false;
+        }
+        return;
+    }
     if (const auto fraction = amount.fraction()) {
         // Written without temporaries: a truss of many bars has many of them.
         char text[amountTextChars];
@@ -347,29 +401,9 @@ Amount amount(double value)
     return Amount::approximately(value);
 }
 
-// A sum of roots to the nearest double, added in a few hundred bits: its terms may nearly
-// cancel.
-double nearest(const Surd &value)
-{
-    constexpr mp_bitcnt_t bits = 320;
-    mpf_class sum(0, bits), root(0, bits);
-    for (const auto &[d, q] : value.terms()) {
-        root = mpf_class(d, bits);
-        mpf_sqrt(root.get_mpf_t(), root.get_mpf_t());
-        sum += mpf_class(q, bits) * root;
-    }
-    return sum.get_d();
-}
-
-// Exact where the sum is a rational times one root, else to the nearest double.
 Amount amount(const Surd &value)
 {
-    const auto &terms = value.terms();
-    if (terms.empty())
-        return Amount::exactly(0, 1, 1);
-    if (terms.size() == 1)
-        return Amount::exactly(terms[0].second, terms[0].first);
-    return Amount::approximately(nearest(value));
+    return Amount::exactly(value);
 }
 
 // The order of two sums of roots, by their difference in a few hundred bits: exact where they

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis.h"
+#include "surd.h"
 
 #include <gmpxx.h>
 
@@ -18,8 +19,8 @@
 namespace frames {
 
 // One number of the results, in kN, kN·m or m: exact as a rational times the square root of a
-// square-free integer (1 for a rational), or approximate. Small rationals are kept in two
-// words, as a truss of many bars has many numbers.
+// square-free integer (1 for a rational), or as a sum of such terms of distinct roots, or
+// approximate. Small rationals are kept in two words, as a truss of many bars has many numbers.
 class Amount {
 public:
     Amount() = default;
@@ -27,9 +28,15 @@ public:
     // numerator / denominator in lowest terms, denominator positive.
     static Amount exactly(std::int64_t numerator, std::int64_t denominator, std::int64_t root);
     static Amount approximately(double value);
+    // Of one term or several: a sum keeps its terms, and its value to the nearest double.
+    static Amount exactly(const Surd &sum);
 
     bool exact() const { return denominator_ != 0; }
-    mpq_class rational() const; // of an exact amount
+    bool zero() const;
+    Amount negated() const;
+    // The terms of an exact sum of two roots or more; nothing for one term.
+    const Surd *sum() const { return sum_.get(); }
+    mpq_class rational() const; // of an exact amount of one term
     // The rational as numerator and denominator where they fit 64 bits.
     std::optional<std::pair<std::int64_t, std::int64_t>> fraction() const;
     std::int64_t root() const { return root_; }
@@ -41,8 +48,10 @@ private:
     // many bars keeps many amounts.
     std::int64_t numerator_ = 0, denominator_ = 1, root_ = 1;
     std::shared_ptr<const mpq_class> big_; // where the rational passes 64 bits
+    std::shared_ptr<const Surd> sum_;      // a sum's terms, its value's bits in the numerator
 };
-// "p", "p/q", "p√n/q" or "√n/q" with ASCII minus; for an exact amount only.
+// "p", "p/q", "p√n/q" or "√n/q" with ASCII minus, a sum's terms in increasing roots joined by
+// their signs ("3/4-√2/4"); for an exact amount only.
 std::string exactText(const Amount &amount);
 // Twelve significant digits, ASCII minus, no exponent for the sizes of a sketch.
 std::string decimalText(const Amount &amount);
@@ -95,7 +104,8 @@ struct MemberForces {
 
 enum class Solution {
     Exact,          // stable; every number exact
-    Approximate,    // stable; indeterminate with irrational lengths: computed in floating point
+    Approximate,    // stable; indeterminate, its lengths of more roots than three or it past
+                    // 300 unknowns: computed in floating point
     Unstable,       // carried only in this position: a mechanism the load does no work on
     None,           // the load does work on a mechanism: no equilibrium
     NeedsStiffness, // states of self-stress do no work, too many to find: EA or EI wanted

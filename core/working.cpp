@@ -15,13 +15,6 @@ std::string term(const Amount &value, const std::string &source)
     return text + " (" + source + ")";
 }
 
-Amount negated(const Amount &a)
-{
-    if (!a.exact())
-        return Amount::approximately(-a.value());
-    return Amount::exactly(mpq_class(-a.rational()), a.root());
-}
-
 std::string member(std::size_t i)
 {
     return "عضو " + std::to_string(i);
@@ -91,10 +84,10 @@ std::vector<std::string> jointWorking(const Sketch &sketch, const Statics &stati
         for (const bool atA : {true, false}) {
             if ((atA ? m.a : m.b) != joint)
                 continue;
-            terms[0].push_back(term(negated(atA ? f.xa : f.xb), member(f.member)));
-            terms[1].push_back(term(negated(atA ? f.ya : f.yb), member(f.member)));
+            terms[0].push_back(term((atA ? f.xa : f.xb).negated(), member(f.member)));
+            terms[1].push_back(term((atA ? f.ya : f.yb).negated(), member(f.member)));
             if (frame && f.ma)
-                terms[2].push_back(term(negated(atA ? *f.ma : *f.mb), member(f.member)));
+                terms[2].push_back(term((atA ? *f.ma : *f.mb).negated(), member(f.member)));
         }
     }
     for (const Load &load : sketch.loads) {

@@ -355,12 +355,12 @@ private:
             const double axial = f.axial.value();
             // A frame member without axial force may still bend: only one carrying nothing at
             // all is marked as such.
-            const bool pulled = !isZero(f.axial);
+            const bool pulled = !f.axial.zero();
             bool carries = pulled;
             if (f.shear) {
                 for (const Amount *a :
                      {&(*f.shear)[0], &(*f.shear)[1], &(*f.moment)[0], &(*f.moment)[1]})
-                    carries = carries || !isZero(*a);
+                    carries = carries || !a->zero();
             }
             const double share = largest > 0 ? std::abs(axial) / largest : 0;
             const QColor colour = !carries    ? colours.unloaded
@@ -388,7 +388,7 @@ private:
             for (auto [part, along] :
                  {std::pair(&r.x, QPointF(1, 0)), std::pair(&r.y, QPointF(0, -1))}) {
                 const double v = part->value();
-                if (isZero(*part))
+                if (part->zero())
                     continue;
                 // The reaction pushes on the structure: its arrow ends at the support, below
                 // or beside it, past the support's symbol.
@@ -459,7 +459,7 @@ private:
             // Exact where the results are; the axial force at b, where a load along the member
             // changes it, to four digits.
             const auto write = [&](double t, const Amount &value) {
-                if (isZero(value))
+                if (value.zero())
                     return;
                 const double off = valueAt(diagrams[i], t) * scale;
                 labels.emplace_back(a + along * t + left * (off + (off < 0 ? -0.35 : 0.35)),
@@ -497,11 +497,6 @@ private:
     }
 
     double gridMetres() const { return sketch_.grid ? valueOf(*sketch_.grid).get_d() : 1.0; }
-
-    static bool isZero(const Amount &amount)
-    {
-        return amount.exact() ? amount.rational() == 0 : amount.value() == 0;
-    }
 
     // An amount as the drawing writes it: exact as the results give it, or to four digits after
     // "≈"; unsigned for an arrow, whose direction says the sign.
@@ -559,10 +554,7 @@ private:
         const auto sized = [&](const Amount &sum, const Number *written) {
             if (written)
                 return size(*written);
-            const Amount positive =
-                sum.value() < 0 ? (sum.exact() ? Amount::exactly(-sum.rational(), sum.root())
-                                               : Amount::approximately(-sum.value()))
-                                : sum;
+            const Amount positive = sum.value() < 0 ? sum.negated() : sum;
             return QString::fromStdString(positive.exact() ? exactText(positive)
                                                            : "≈ " + decimalText(positive));
         };

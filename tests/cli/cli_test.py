@@ -217,19 +217,20 @@ with open("/dev/null", "rb") as null:
 check("a device as the standard input", (result.returncode, result.stderr),
       (2, "-: not a regular file\n"))
 
-# An indeterminate square with both diagonals, √2 long: its forces are approximate, and the line
-# says they are not exact.
+# A joint held by five bars to five pins, four of their lengths irrational of distinct roots
+# (√2, √5, √13, √17): its forces are approximate, and the line says they are not exact.
 with tempfile.TemporaryDirectory() as scratch:
-    square = os.path.join(scratch, "square.frames")
-    with open(square, "w") as f:
-        f.write('{"format": "frames-sketch", "version": 2, "kind": "truss", "joints": '
-                '[{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1}, {"x": 0, "y": 1}], '
-                '"members": [{"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 3}, {"a": 3, "b": 0}, '
-                '{"a": 0, "b": 2}, {"a": 1, "b": 3}], "supports": [{"joint": 0, "type": "pin"}, '
-                '{"joint": 1, "type": "roller"}], "loads": [{"joint": 2, "x": 1}]}')
-    line = json.loads(run("--analyze", "--json", square).stdout)
+    fan = os.path.join(scratch, "fan.frames")
+    ends = [(1, 1), (2, 1), (3, 2), (4, 1), (0, 2)]
+    with open(fan, "w") as f:
+        json.dump({"format": "frames-sketch", "version": 2, "kind": "truss",
+                   "joints": [{"x": 0, "y": 0}] + [{"x": x, "y": y} for x, y in ends],
+                   "members": [{"a": 0, "b": i + 1} for i in range(len(ends))],
+                   "supports": [{"joint": i + 1, "type": "pin"} for i in range(len(ends))],
+                   "loads": [{"joint": 0, "x": 1}]}, f)
+    line = json.loads(run("--analyze", "--json", fan).stdout)
     check("approximate forces are not exact", (line["reactions"], line["solution"], line["exact"]),
-          (3, "approximate", False))
+          (10, "approximate", False))
 
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),

@@ -270,20 +270,21 @@ TEST(StaticsTest, ARigidTieIsTheLimitOfAStiffOne)
 }
 
 // Indeterminate frames on members of irrational length whose forces are rational, or rational
-// multiples of a length, are exact, as the textbook gives them; where the lengths take two
-// roots, approximate. A propped cantilever from (0, 0) to (1, 1), √2 long, under a moment M at
-// its roller: the fixed end takes M/2 (the carry-over factor), the roller 3M/2 over the span
-// across the roller's normal.
+// multiples of a length, or sums of such, are exact, as the textbook gives them; where the
+// lengths take more roots than three, approximate. A propped cantilever from (0, 0) to (1, 1), √2
+// long, under a moment M at its roller: the fixed end takes M/2 (the carry-over factor), the roller
+// 3M/2 over the span across the roller's normal.
 TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
 {
     const struct {
         const char *name, *joints, *members, *supports, *loads;
         Solution solution;
+        double up; // the reactions' vertical sum: the load's, turned
         const char *fixedY, *fixedM, *rollerY;
     } cases[] = {
         {"propped cantilever under a moment", R"({"x": 0, "y": 0}, {"x": 1, "y": 1})",
          R"({"a": 0, "b": 1})", R"({"joint": 0, "type": "fixed"}, {"joint": 1, "type": "roller"})",
-         R"({"joint": 1, "m": 2})", Solution::Exact, "3", "1", "-3"},
+         R"({"joint": 1, "m": 2})", Solution::Exact, 0, "3", "1", "-3"},
         // Two spans, √2 and √8 = 2√2 long, a straight inclined beam: one root, exact; the
         // middle support's share of a moment at the far end is that of a horizontal beam of
         // spans 1 and 2 (the lengths along it scale alike).
@@ -292,12 +293,19 @@ TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
          R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
          R"({"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"},
             {"joint": 2, "type": "roller"})",
-         R"({"joint": 2, "m": 1})", Solution::Exact, nullptr, nullptr, nullptr},
-        // Spans √2 and √5 long: two roots, approximate.
+         R"({"joint": 2, "m": 1})", Solution::Exact, 0, nullptr, nullptr, nullptr},
+        // Spans √2 and √5 long: sums of their roots, exact.
         {"spans of two roots", R"({"x": 0, "y": 0}, {"x": 1, "y": 1}, {"x": 3, "y": 2})",
          R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
          R"({"joint": 0, "type": "fixed"}, {"joint": 2, "type": "roller"})",
-         R"({"joint": 1, "y": -1})", Solution::Approximate, nullptr, nullptr, nullptr},
+         R"({"joint": 1, "y": -1})", Solution::Exact, 1, nullptr, nullptr, nullptr},
+        // Spans √2, √5, √13 and √17 long: more roots than are worth their field, approximate.
+        {"spans of four roots",
+         R"({"x": 0, "y": 0}, {"x": 1, "y": 1}, {"x": 3, "y": 2}, {"x": 6, "y": 4},
+            {"x": 10, "y": 5})",
+         R"({"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 3}, {"a": 3, "b": 4})",
+         R"({"joint": 0, "type": "fixed"}, {"joint": 4, "type": "roller"})",
+         R"({"joint": 2, "y": -1})", Solution::Approximate, 1, nullptr, nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,7 +318,7 @@ TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
         double y = 0;
         for (const Reaction &r : out.reactions)
             y += r.y.value();
-        EXPECT_NEAR(y, c.solution == Solution::Approximate ? 1.0 : 0.0, 1e-12);
+        EXPECT_NEAR(y, c.up, 1e-12);
         // Across a roller's normal the reaction is zero exactly, on either route.
         ASSERT_TRUE(out.reactions.back().x.exact());
         EXPECT_EQ(exactText(out.reactions.back().x), "0");
@@ -323,9 +331,10 @@ TEST(StaticsTest, RationalAnswersOnIrrationalLengthsAreExact)
 }
 
 // A square panel braced both ways, on a pin and a roller, pulled sideways at a top corner: the
-// bars' forces take √2 and are approximate, but the reactions, which the whole panel's balance
-// fixes (1 kN over a 1 m span, 1 m high), are exact on their own.
-TEST(StaticsTest, EachValueIsExactWhereItIsRational)
+// reactions are rational (the whole panel's balance fixes them: 1 kN over a 1 m span, 1 m
+// high), the bars' forces sums of a rational and a multiple of √2, exact all the same, and
+// written with the rational part first; joint 2 balances the load along x exactly.
+TEST(StaticsTest, SumsOfRootsAreExact)
 {
     const Statics out = solved(readSketch(sketchText(
         "truss", R"({"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1}, {"x": 0, "y": 1})",
@@ -333,20 +342,20 @@ TEST(StaticsTest, EachValueIsExactWhereItIsRational)
            {"a": 0, "b": 2}, {"a": 1, "b": 3})",
         R"(, "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"}],
             "loads": [{"joint": 2, "x": 1}])")));
-    ASSERT_EQ(out.solution, Solution::Approximate);
-    EXPECT_FALSE(out.exact);
+    ASSERT_EQ(out.solution, Solution::Exact);
+    EXPECT_TRUE(out.exact);
     ASSERT_EQ(out.reactions.size(), 2u);
     const Amount *reactions[] = {&out.reactions[0].x, &out.reactions[0].y, &out.reactions[1].x,
                                  &out.reactions[1].y};
     const char *expected[] = {"-1", "-1", "0", "1"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        ASSERT_TRUE(reactions[i]->exact()) << i;
+    for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(exactText(*reactions[i]), expected[i]);
-    }
-    // Joint 2 balances the load along x with the top chord and the diagonal from 0.
-    EXPECT_FALSE(out.forces[4].axial.exact());
-    EXPECT_NEAR(out.forces[2].axial.value() + out.forces[4].axial.value() / std::sqrt(2.0), 1.0,
-                1e-12);
+    const Amount &top = out.forces[2].axial, &diagonal = out.forces[4].axial;
+    ASSERT_TRUE(top.sum() && diagonal.sum());
+    const Surd balance = *top.sum() + *diagonal.sum() * Surd::root(mpq_class(1, 2), 2);
+    EXPECT_EQ(balance, Surd(mpq_class(1)));
+    EXPECT_EQ(exactText(top).substr(0, 4), "3/4-");
+    EXPECT_NEAR(top.value() + diagonal.value() / std::sqrt(2.0), 1.0, 1e-15);
 }
 
 // Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as
@@ -544,11 +553,13 @@ TEST(StaticsTest, EverySolutionIsInEquilibrium)
         // Each joint: its loads, its reaction and what each member end takes from it.
         const std::size_t width = frame ? 3 : 2;
         std::vector<double> balance(sketch.joints.size() * width, 0);
-        std::vector<mpq_class> exact(sketch.joints.size() * width, 0);
+        std::vector<Surd> exact(sketch.joints.size() * width);
         const auto add = [&](std::size_t joint, std::size_t k, const Amount &a, int sign) {
             balance[joint * width + k] += sign * a.value();
-            if (a.exact() && a.root() == 1)
-                exact[joint * width + k] += sign * a.rational();
+            if (a.exact()) {
+                const Surd value = a.sum() ? *a.sum() : Surd::root(a.rational(), a.root());
+                exact[joint * width + k] += sign > 0 ? value : -value;
+            }
         };
         for (const Load &load : sketch.loads) {
             add(load.joint, 0, Amount::exactly(valueOf(*load.x)), 1);
@@ -578,7 +589,7 @@ TEST(StaticsTest, EverySolutionIsInEquilibrium)
             for (std::size_t k = 0; k < width; ++k) {
                 EXPECT_NEAR(balance[j * width + k], 0, 1e-9) << "round " << round;
                 if (statics.exact && !frame) {
-                    EXPECT_EQ(exact[j * width + k], 0) << "round " << round;
+                    EXPECT_TRUE(exact[j * width + k].terms().empty()) << "round " << round;
                 }
             }
         }

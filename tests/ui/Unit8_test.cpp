@@ -1205,20 +1205,25 @@ private slots:
         QTRY_VERIFY(Form8->View->showsForces());
     }
 
-    // A panel with both diagonals (√2 long) carries its load redundantly: the forces come in
-    // floating point, and the panel says so.
+    // A joint held by five bars to five pins, four of them of irrational lengths of distinct
+    // roots (√2, √5, √13, √17), carries its load redundantly: the forces come in floating
+    // point, and the panel says so.
     void approximateForcesAreSaidSo()
     {
-        Sketch panel{StructureKind::Truss,
-                     {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                     {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}},
-                     {{0, SupportType::Pin}, {1, SupportType::Roller, 0, 1}},
-                     {},
-                     {},
-                     {{2, wholeNumber(5), std::nullopt, std::nullopt}},
-                     {},
-                     {}};
-        QVERIFY(openSketch(panel));
+        Sketch fan{StructureKind::Truss,
+                   {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 1}, {0, 2}},
+                   {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}},
+                   {{1, SupportType::Pin},
+                    {2, SupportType::Pin},
+                    {3, SupportType::Pin},
+                    {4, SupportType::Pin},
+                    {5, SupportType::Pin}},
+                   {},
+                   {},
+                   {{0, wholeNumber(5), std::nullopt, std::nullopt}},
+                   {},
+                   {}};
+        QVERIFY(openSketch(fan));
         QTRY_VERIFY2(
             Form8->Label8->text().endsWith(QS(
                 "نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای نامعین "

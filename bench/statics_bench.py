@@ -4,7 +4,7 @@
 
 Usage (from the project folder, after `scripts/setup.sh --for bench build`):
     bench/statics_bench.py [--reps N] [--build DIR] [--before DIR] [--warren 1000,10000,30000]
-                           [--lattice 16,32]
+                           [--lattice 16,32] [--stray 30,50]
 
 Statically determinate Warren trusses of the given numbers of joints, a load of 10 kN down on
 every inner bottom joint: the whole process (start, reading the file, the exact solution, the
@@ -18,6 +18,9 @@ the forces. Interleaved, N times each; medians, and the growth with size (the sl
 against log joints). With --before, the same processes of an earlier build (another release,
 say) run interleaved with these: its whole process on the Warren trusses, its rank-only process
 on the lattices, and the ratios to them.
+
+The loaded lattices again with one stray joint (of no member and no support): the whole process
+with it beside the same lattice without it (and, with --before, the earlier build's with it).
 """
 
 import argparse
@@ -212,6 +215,7 @@ def main():
     parser.add_argument("--before", help="an earlier build folder, timed side by side")
     parser.add_argument("--warren", default="1000,10000,30000")
     parser.add_argument("--lattice", default="16,32")
+    parser.add_argument("--stray", default="30,50")
     args = parser.parse_args()
     program = os.path.abspath(os.path.join(args.build, "frames"))
     before = os.path.abspath(os.path.join(args.before, "frames")) if args.before else None
@@ -261,6 +265,24 @@ def main():
         a, r, b = statistics.median(ours), statistics.median(rank_only), statistics.median(theirs)
         then = f"   {statistics.median(earlier):7.3f} s      {a / statistics.median(earlier):5.2f}" if before else ""
         print(f"  {n * n:6d} joints                          {a:7.3f} s {memory:6.0f} MiB  {r:7.3f} s  {a / r:5.2f}   {b:7.4f} s      {worst(line, oracle):.1e}   ({line['solution']}){then}")
+    print("Lattice truss with a stray joint            frames with it        without it   ratio"
+          + ("   before: with it   ratio to it" if before else ""))
+    for n in map(int, args.stray.split(",")):
+        joints, members, supports, loads = lattice(n)
+        alone = os.path.join(folder, f"lattice{n}-alone.frames")
+        stray = os.path.join(folder, f"lattice{n}-stray.frames")
+        write(alone, joints, members, supports, loads)
+        write(stray, joints + [{"x": n + 3, "y": n + 3}], members, supports, loads)
+        ours, without, earlier = [], [], []
+        memory = frames_peak(program, stray)
+        for _ in range(args.reps):
+            ours.append(frames_timed(program, stray)[0])
+            without.append(frames_timed(program, alone)[0])
+            if before:
+                earlier.append(frames_timed(before, stray)[0])
+        a, w = statistics.median(ours), statistics.median(without)
+        then = f"   {statistics.median(earlier):7.3f} s      {a / statistics.median(earlier):5.3f}" if before else ""
+        print(f"  {n * n + 1:6d} joints                          {a:7.3f} s {memory:6.0f} MiB  {w:7.3f} s  {a / w:5.2f}{then}")
 
 
 if __name__ == "__main__":

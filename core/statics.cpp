@@ -833,6 +833,18 @@ bool everyMemberDeforms(const Sketch &sketch, const std::vector<Flexible> &stiff
                        [&](const Flexible &m) { return m.EA && (!frame || m.EI); });
 }
 
+// The equations some unknown enters: the others are the freedoms of joints of no member and
+// no support, each a mechanism of its own.
+std::vector<bool> enteredRows(const EquilibriumMatrix &eq)
+{
+    std::vector<bool> entered(eq.matrix.rows);
+    for (std::size_t c = 0; c < eq.matrix.columns.size(); ++c) {
+        for (const auto &[row, value] : eq.matrix.columns[c])
+            entered[row] = true;
+    }
+    return entered;
+}
+
 // Where every member deforms under each of its forces (its flexibility block F positive
 // definite), its forces come from the joints' displacements u: with K = A_m F⁻¹ A_mᵀ,
 //   K u - A_s t_s = f - A_m F⁻¹ g,   A_sᵀ u = 0 (the supports hold),
@@ -893,6 +905,12 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
         for (std::size_t s = 0; s < supports; ++s)
             place[eq.matrix.columns[width * members + s].front().first] = held;
     }
+    // A joint of no member and no support stays where it is: the load was found not to move it.
+    const std::vector<bool> entered = enteredRows(eq);
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (!entered[r])
+            place[r] = held;
+    }
     std::size_t size = 0;
     for (std::size_t &at : place) {
         if (at != held)
@@ -924,8 +942,8 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
     if (!square) {
         for (std::size_t s = 0; s < supports; ++s) {
             for (const auto &[r, v] : eq.matrix.columns[width * members + s]) {
-                triplets.emplace_back(Eigen::Index(r), Eigen::Index(size + s), -double(v));
-                triplets.emplace_back(Eigen::Index(size + s), Eigen::Index(r), -double(v));
+                triplets.emplace_back(Eigen::Index(place[r]), Eigen::Index(size + s), -double(v));
+                triplets.emplace_back(Eigen::Index(size + s), Eigen::Index(place[r]), -double(v));
             }
         }
     }
@@ -1492,20 +1510,35 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     // A stable structure whose every member counts and deforms is solved by displacements.
     const bool everyMember = std::all_of(counted.begin(), counted.end(), [](bool c) { return c; });
     std::optional<std::vector<double>> t;
-    if (analysis.mechanisms == 0 && everyMember)
+    const std::vector<bool> entered = enteredRows(eq);
+    const auto stray = std::int64_t(std::count(entered.begin(), entered.end(), false));
+    if (analysis.mechanisms == stray && everyMember)
         t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f);
     if (!t) {
+        // An equation no unknown enters (a joint of no member and no support) is a mechanism
+        // of its own, which the load was found not to move: set aside, its displacement
+        // unasked, instead of leaving the whole system singular.
+        std::vector<std::size_t> place(unknowns + eq.matrix.rows + idle.size());
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < place.size(); ++i) {
+            const bool idleRow =
+                i >= unknowns && i < unknowns + eq.matrix.rows && !entered[i - unknowns];
+            place[i] = idleRow ? place.size() : size++;
+        }
         std::vector<Eigen::Triplet<double>> triplets;
-        std::vector<double> rhs;
+        std::vector<double> rhs, kept(size);
         const auto add = [&](std::size_t r, std::size_t c, const double &v) {
-            triplets.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
+            triplets.emplace_back(Eigen::Index(place[r]), Eigen::Index(place[c]), v);
         };
         saddle<double>(sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total,
                        loads, add, rhs);
         border<double>(sketch, geometry, lengthsD, counted, stiffness, grid.get_d(), total, idle,
                        unknowns + eq.matrix.rows, add, rhs);
-        const std::vector<double> x =
-            approximately(unknowns + eq.matrix.rows + idle.size(), triplets, rhs);
+        for (std::size_t i = 0; i < place.size(); ++i) {
+            if (place[i] < size)
+                kept[place[i]] = rhs[i];
+        }
+        const std::vector<double> x = approximately(size, triplets, kept);
         t.emplace(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
     }
     Results<double>(sketch, geometry, grid.get_d(), total, roots).into(*t, out);

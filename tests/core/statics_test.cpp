@@ -358,6 +358,31 @@ TEST(StaticsTest, SumsOfRootsAreExact)
     EXPECT_NEAR(top.value() + diagonal.value() / std::sqrt(2.0), 1.0, 1e-15);
 }
 
+// A joint of no member and no support is a mechanism of its own, which a load elsewhere does
+// not move: the forces are those of the sketch without it, found as quickly (the route in
+// floating point, a joint held by bars of four roots, is the one it once sent astray).
+TEST(StaticsTest, AStrayJointIsSetAside)
+{
+    const auto fan = [](const char *stray) {
+        return readSketch(sketchText(
+            "truss",
+            std::string(R"({"x": 0, "y": 0}, {"x": 1, "y": 1}, {"x": 2, "y": 1}, {"x": 3, "y": 2},
+                           {"x": 4, "y": 1}, {"x": 0, "y": 2})") +
+                stray,
+            R"({"a": 0, "b": 1}, {"a": 0, "b": 2}, {"a": 0, "b": 3}, {"a": 0, "b": 4},
+               {"a": 0, "b": 5})",
+            R"(, "supports": [{"joint": 1, "type": "pin"}, {"joint": 2, "type": "pin"},
+                {"joint": 3, "type": "pin"}, {"joint": 4, "type": "pin"},
+                {"joint": 5, "type": "pin"}], "loads": [{"joint": 0, "x": 1, "y": -2}])"));
+    };
+    const Statics alone = solved(fan("")), beside = solved(fan(R"(, {"x": 7, "y": 7})"));
+    ASSERT_EQ(alone.solution, Solution::Approximate);
+    ASSERT_EQ(beside.solution, Solution::Unstable);
+    ASSERT_EQ(beside.forces.size(), alone.forces.size());
+    for (std::size_t i = 0; i < alone.forces.size(); ++i)
+        EXPECT_DOUBLE_EQ(beside.forces[i].axial.value(), alone.forces[i].axial.value()) << i;
+}
+
 // Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as
 // the method of joints gives them (P, 3P/4 and -5P/4 for their sum P), though the loads' common
 // denominator passes a double's range; held at both feet, the reactions still balance P.

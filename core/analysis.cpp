@@ -236,7 +236,9 @@ std::optional<Analysis> presumedStable(const Sketch &sketch, const EquilibriumMa
 {
     if (equilibrium.matrix.columns.size() < equilibrium.matrix.rows)
         return std::nullopt;
-    return ofRank(sketch, equilibrium, std::int64_t(equilibrium.matrix.rows));
+    Analysis out = ofRank(sketch, equilibrium, std::int64_t(equilibrium.matrix.rows));
+    out.presumed = true;
+    return out;
 }
 
 bool basesWithinReach(const Analysis &analysis)

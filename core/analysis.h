@@ -41,6 +41,7 @@ equilibriumMatrixModulo(const Sketch &sketch, const std::vector<Joint> &places,
 struct Analysis {
     SketchCounts counts;
     std::int64_t unknowns = 0, equations = 0, rank = 0, selfStress = 0, mechanisms = 0;
+    bool presumed = false; // stable by presumption, the rank not yet found
 };
 // Throws TooLarge where the rank would pass its budgets (see rank), Stopped when stop is set.
 Analysis analyse(const Sketch &sketch, Stop stop = nullptr);

@@ -453,7 +453,7 @@ u64 randomPrime()
     }
 }
 
-std::size_t rankAt(const SparseColumns &matrix, u64 p, Stop stop)
+std::size_t rankAt(const SparseColumns &matrix, u64 p, Stop stop, FactorsModulo *record)
 {
     // A band (rows numbered along the structure) is reduced fastest in dense runs; where some
     // column spans more rows than that, the sparse elimination keeps fill low.
@@ -466,8 +466,8 @@ std::size_t rankAt(const SparseColumns &matrix, u64 p, Stop stop)
         if (low != column.end())
             band = std::max<std::size_t>(band, high->first - low->first);
     }
-    return band <= widestBand ? rankModulo(matrix, p, eliminationBudget, stop)
-                              : sparseRankModulo(matrix, p, eliminationBudget, stop);
+    return band <= widestBand ? rankModulo(matrix, p, eliminationBudget, stop, record)
+                              : sparseRankModulo(matrix, p, eliminationBudget, stop, record);
 }
 
 std::size_t rank(const SparseColumns &matrix, Stop stop)

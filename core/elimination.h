@@ -143,8 +143,10 @@ solveModulo(const FactorsModulo &factors, std::vector<std::uint64_t> rhs, std::s
 std::uint64_t randomPrime();
 
 // The rank modulo p by whichever elimination suits the matrix: rankModulo where every column
-// spans a band of rows, sparseRankModulo otherwise, each within the budgets above.
-std::size_t rankAt(const SparseColumns &matrix, std::uint64_t p, Stop stop = nullptr);
+// spans a band of rows, sparseRankModulo otherwise, each within the budgets above; where record
+// is given (record->p set by the caller), with its steps and pivots.
+std::size_t rankAt(const SparseColumns &matrix, std::uint64_t p, Stop stop = nullptr,
+                   FactorsModulo *record = nullptr);
 
 // The rank over the rationals, the larger of its ranks modulo two random primes: it is wrong
 // only if both primes divide one nonzero minor M of order rank r. By Hadamard's bound, with

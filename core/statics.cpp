@@ -777,7 +777,8 @@ std::optional<BandCholesky> banded(std::size_t n,
 // correction is too small to matter.
 std::vector<double> approximately(std::size_t n,
                                   const std::vector<Eigen::Triplet<double>> &triplets,
-                                  const std::vector<double> &rhs, bool positiveDefinite = false)
+                                  const std::vector<double> &rhs, bool positiveDefinite,
+                                  bool presumed, Stop stop)
 {
     const auto size = Eigen::Index(n);
     const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs.data(), size);
@@ -801,6 +802,11 @@ std::vector<double> approximately(std::size_t n,
         } else if (lu.compute(m), lu.info() == Eigen::Success) {
             solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return lu.solve(v); };
         } else {
+            // Singular, so not stable as presumed; else the least-squares route, long and not
+            // to be stopped once begun.
+            if (presumed)
+                throw NotAsPresumed{};
+            stopIfAsked(stop);
             qr.compute(m);
             solve = [&](const Eigen::VectorXd &v) -> Eigen::VectorXd { return qr.solve(v); };
         }
@@ -833,16 +839,35 @@ bool everyMemberDeforms(const Sketch &sketch, const std::vector<Flexible> &stiff
                        [&](const Flexible &m) { return m.EA && (!frame || m.EI); });
 }
 
-// The equations some unknown enters: the others are the freedoms of joints of no member and
-// no support, each a mechanism of its own.
-std::vector<bool> enteredRows(const EquilibriumMatrix &eq)
+// Where the structure has mechanisms that the load leaves still, freedoms to hold so that the
+// displacements are unique and the forces as they were: a freedom no unknown enters (of a
+// joint of no member and no support) is a mechanism of its own; else the rows outside a maximal
+// independent set of the equilibrium rows (the pivot rows of an elimination modulo a prime,
+// as many as the exact rank), each mechanism moving one of them. The stray freedoms alone past
+// the elimination's budget, where the prime lowered the rank, and where the analysis is not yet
+// known (the forces found while it is, the structure presumed stable).
+std::vector<bool> rowsToHold(const EquilibriumMatrix &eq, const Analysis &analysis, Stop stop)
 {
-    std::vector<bool> entered(eq.matrix.rows);
+    std::vector<bool> held(eq.matrix.rows, true);
     for (std::size_t c = 0; c < eq.matrix.columns.size(); ++c) {
         for (const auto &[row, value] : eq.matrix.columns[c])
-            entered[row] = true;
+            held[row] = false;
     }
-    return entered;
+    if (std::int64_t(std::count(held.begin(), held.end(), true)) >= analysis.mechanisms)
+        return held;
+    const std::vector<bool> stray = held;
+    FactorsModulo record;
+    record.p = randomPrime();
+    try {
+        if (std::int64_t(rankAt(eq.matrix, record.p, stop, &record)) != analysis.rank)
+            return stray;
+    } catch (const TooLarge &) {
+        return stray;
+    }
+    held.assign(eq.matrix.rows, true);
+    for (const FactorsModulo::Pivot &pivot : record.pivots)
+        held[pivot.row] = false;
+    return held;
 }
 
 // Where every member deforms under each of its forces (its flexibility block F positive
@@ -855,7 +880,8 @@ std::optional<std::vector<double>>
 byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
                 const std::vector<Geometry> &geometry, const std::vector<double> &lengths,
                 const std::vector<Flexible> &stiffness, double grid,
-                const std::vector<std::array<double, 2>> &total, const std::vector<double> &f)
+                const std::vector<std::array<double, 2>> &total, const std::vector<double> &f,
+                const std::vector<bool> &still, bool presumed, Stop stop)
 {
     const bool frame = sketch.kind == StructureKind::Frame;
     const std::size_t width = frame ? 3 : 1, members = sketch.members.size(), rows = eq.matrix.rows,
@@ -905,10 +931,9 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
         for (std::size_t s = 0; s < supports; ++s)
             place[eq.matrix.columns[width * members + s].front().first] = held;
     }
-    // A joint of no member and no support stays where it is: the load was found not to move it.
-    const std::vector<bool> entered = enteredRows(eq);
+    // The freedoms held still where mechanisms are: the load was found not to move them.
     for (std::size_t r = 0; r < rows; ++r) {
-        if (!entered[r])
+        if (still[r])
             place[r] = held;
     }
     std::size_t size = 0;
@@ -942,12 +967,15 @@ byDisplacements(const Sketch &sketch, const EquilibriumMatrix &eq,
     if (!square) {
         for (std::size_t s = 0; s < supports; ++s) {
             for (const auto &[r, v] : eq.matrix.columns[width * members + s]) {
+                // A support's freedom held: its reaction is left to the saddle system.
+                if (place[r] == held)
+                    return std::nullopt;
                 triplets.emplace_back(Eigen::Index(place[r]), Eigen::Index(size + s), -double(v));
                 triplets.emplace_back(Eigen::Index(size + s), Eigen::Index(place[r]), -double(v));
             }
         }
     }
-    const std::vector<double> x = approximately(rhs.size(), triplets, rhs, square);
+    const std::vector<double> x = approximately(rhs.size(), triplets, rhs, square, presumed, stop);
     const auto displacement = [&](std::size_t r) { return place[r] == held ? 0.0 : x[place[r]]; };
     std::vector<double> t(eq.matrix.columns.size());
     std::vector<double> balance(f.begin(), f.end()); // f + A_m t_m, for the held freedoms
@@ -1510,25 +1538,28 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     // A stable structure whose every member counts and deforms is solved by displacements.
     const bool everyMember = std::all_of(counted.begin(), counted.end(), [](bool c) { return c; });
     std::optional<std::vector<double>> t;
-    const std::vector<bool> entered = enteredRows(eq);
-    const auto stray = std::int64_t(std::count(entered.begin(), entered.end(), false));
-    if (analysis.mechanisms == stray && everyMember)
-        t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f);
+    // Mechanisms the load leaves still are held, not solved through: each system stays
+    // nonsingular.
+    const std::vector<bool> still = rowsToHold(eq, analysis, stop);
+    const bool held =
+        std::int64_t(std::count(still.begin(), still.end(), true)) == analysis.mechanisms;
+    if (held && everyMember)
+        t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f,
+                            still, analysis.presumed, stop);
     if (!t) {
-        // An equation no unknown enters (a joint of no member and no support) is a mechanism
-        // of its own, which the load was found not to move: set aside, its displacement
-        // unasked, instead of leaving the whole system singular.
+        // A freedom held keeps its equation out, its balance following from the others'.
         std::vector<std::size_t> place(unknowns + eq.matrix.rows + idle.size());
         std::size_t size = 0;
         for (std::size_t i = 0; i < place.size(); ++i) {
-            const bool idleRow =
-                i >= unknowns && i < unknowns + eq.matrix.rows && !entered[i - unknowns];
-            place[i] = idleRow ? place.size() : size++;
+            const bool kept =
+                i < unknowns || i >= unknowns + eq.matrix.rows || !still[i - unknowns];
+            place[i] = kept ? size++ : place.size();
         }
         std::vector<Eigen::Triplet<double>> triplets;
         std::vector<double> rhs, kept(size);
         const auto add = [&](std::size_t r, std::size_t c, const double &v) {
-            triplets.emplace_back(Eigen::Index(place[r]), Eigen::Index(place[c]), v);
+            if (place[r] < size && place[c] < size)
+                triplets.emplace_back(Eigen::Index(place[r]), Eigen::Index(place[c]), v);
         };
         saddle<double>(sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total,
                        loads, add, rhs);
@@ -1538,7 +1569,8 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
             if (place[i] < size)
                 kept[place[i]] = rhs[i];
         }
-        const std::vector<double> x = approximately(size, triplets, kept);
+        const std::vector<double> x =
+            approximately(size, triplets, kept, false, analysis.presumed, stop);
         t.emplace(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
     }
     Results<double>(sketch, geometry, grid.get_d(), total, roots).into(*t, out);
@@ -1571,6 +1603,8 @@ determinateStatics(const Sketch &sketch, const EquilibriumMatrix &eq, Stop stop)
             return std::pair(*presumed, std::move(statics));
     } catch (const TooLarge &) {
         // The rank's own elimination says so, in its own words.
+    } catch (const NotAsPresumed &) {
+        // Singular: the two steps apart say what there is.
     }
     return std::nullopt;
 }

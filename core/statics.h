@@ -121,6 +121,10 @@ struct Statics {
     std::vector<MemberForces> forces;
 };
 
+// Thrown where a structure presumed stable proves singular in floating point: the presumption
+// fails, and the forces are to be found with the structure's analysis.
+struct NotAsPresumed {};
+
 // Whether the sketch has loads on joints or members.
 bool hasLoads(const Sketch &sketch);
 

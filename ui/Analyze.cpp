@@ -427,19 +427,23 @@ std::optional<bool> analysisAlone(int argc, char *argv[])
 namespace {
 
 // Forces found on the presumption that a sketch is stable, while its exact rank is found beside
-// them: kept where the rank bears the presumption out, with what they threw.
+// them: kept where the rank bears the presumption out, with what they threw; stopped where it
+// has refuted it.
 struct Presumed {
     Analysis analysis;
     std::optional<Statics> statics;
     std::exception_ptr failure;
+    bool singular = false; // found not stable in floating point
 };
 
 Presumed solvedAsStable(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
-                        const Analysis &presumed)
+                        const Analysis &presumed, Stop refuted)
 {
-    Presumed out{presumed, std::nullopt, nullptr};
+    Presumed out{presumed, std::nullopt, nullptr, false};
     try {
-        out.statics = staticsOf(sketch, equilibrium, presumed);
+        out.statics = staticsOf(sketch, equilibrium, presumed, refuted);
+    } catch (const NotAsPresumed &) {
+        out.singular = true;
     } catch (...) {
         out.failure = std::current_exception();
     }
@@ -484,13 +488,17 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             }
             // A loaded sketch is solved as if stable while its exact rank is found beside it.
             std::optional<Presumed> presumed;
+            std::atomic<bool> refuted{false};
             std::future<Analysis> exact;
             if (const std::optional<Analysis> stable = !determinate && hasLoads(sketch)
                                                            ? presumedStable(sketch, equilibrium)
                                                            : std::nullopt) {
-                exact =
-                    std::async(std::launch::async, [&] { return analyse(sketch, equilibrium); });
-                presumed = solvedAsStable(sketch, equilibrium, *stable);
+                exact = std::async(std::launch::async, [&] {
+                    Analysis found = analyse(sketch, equilibrium);
+                    refuted = found.rank != stable->rank;
+                    return found;
+                });
+                presumed = solvedAsStable(sketch, equilibrium, *stable, &refuted);
             }
             const Analysis analysis = determinate ? determinate->first
                                       : presumed  ? exact.get()
@@ -502,7 +510,8 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             std::optional<Statics> statics;
             if (determinate) {
                 statics = std::move(determinate->second);
-            } else if (presumed && presumed->analysis.rank == analysis.rank) {
+            } else if (presumed && !presumed->singular &&
+                       presumed->analysis.rank == analysis.rank) {
                 if (presumed->failure)
                     std::rethrow_exception(presumed->failure);
                 statics = std::move(presumed->statics);

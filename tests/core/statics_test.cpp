@@ -359,18 +359,20 @@ TEST(StaticsTest, SumsOfRootsAreExact)
 }
 
 // A joint of no member and no support is a mechanism of its own, which a load elsewhere does
-// not move: the forces are those of the sketch without it, found as quickly (the route in
-// floating point, a joint held by bars of four roots, is the one it once sent astray).
-TEST(StaticsTest, AStrayJointIsSetAside)
+// not move, and so is a bar hanging free from the loaded joint: the forces are those of the
+// sketch without them, the free bar's none, found as quickly (the route in floating point, a
+// joint held by bars of four roots, is the one they once sent astray).
+TEST(StaticsTest, MechanismsTheLoadLeavesStillAreSetAside)
 {
-    const auto fan = [](const char *stray) {
+    const auto fan = [](const char *stray, const char *bar = "") {
         return readSketch(sketchText(
             "truss",
             std::string(R"({"x": 0, "y": 0}, {"x": 1, "y": 1}, {"x": 2, "y": 1}, {"x": 3, "y": 2},
                            {"x": 4, "y": 1}, {"x": 0, "y": 2})") +
                 stray,
-            R"({"a": 0, "b": 1}, {"a": 0, "b": 2}, {"a": 0, "b": 3}, {"a": 0, "b": 4},
-               {"a": 0, "b": 5})",
+            std::string(R"({"a": 0, "b": 1}, {"a": 0, "b": 2}, {"a": 0, "b": 3}, {"a": 0, "b": 4},
+               {"a": 0, "b": 5})") +
+                bar,
             R"(, "supports": [{"joint": 1, "type": "pin"}, {"joint": 2, "type": "pin"},
                 {"joint": 3, "type": "pin"}, {"joint": 4, "type": "pin"},
                 {"joint": 5, "type": "pin"}], "loads": [{"joint": 0, "x": 1, "y": -2}])"));
@@ -381,6 +383,12 @@ TEST(StaticsTest, AStrayJointIsSetAside)
     ASSERT_EQ(beside.forces.size(), alone.forces.size());
     for (std::size_t i = 0; i < alone.forces.size(); ++i)
         EXPECT_DOUBLE_EQ(beside.forces[i].axial.value(), alone.forces[i].axial.value()) << i;
+    const Statics hanging = solved(fan(R"(, {"x": -2, "y": -3})", R"(, {"a": 0, "b": 6})"));
+    ASSERT_EQ(hanging.solution, Solution::Unstable);
+    ASSERT_EQ(hanging.forces.size(), alone.forces.size() + 1);
+    for (std::size_t i = 0; i < alone.forces.size(); ++i)
+        EXPECT_NEAR(hanging.forces[i].axial.value(), alone.forces[i].axial.value(), 1e-12) << i;
+    EXPECT_NEAR(hanging.forces.back().axial.value(), 0, 1e-12);
 }
 
 // Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as

@@ -1237,6 +1237,60 @@ namespace {
 
 // The forces; where they are found exactly, the rank modulo a prime of the system that gave
 // them goes to *exactRank.
+// The bars a truss's joint balance alone proves unloaded, made exact zeros: at a joint of no
+// load and no support, a bar alone, two bars not in line, or a third beside two in line carry
+// nothing, whatever the stiffnesses; again with those bars set aside, until none is left.
+void zeroByJoints(const Sketch &sketch, const std::vector<Geometry> &geometry, Statics &out)
+{
+    std::vector<bool> free(sketch.joints.size(), true), zero(sketch.members.size());
+    for (const Support &s : sketch.supports)
+        free[s.joint] = false;
+    for (const Load &load : sketch.loads) {
+        for (const std::optional<Number> *part : {&load.x, &load.y, &load.m}) {
+            if (*part && valueOf(**part) != 0)
+                free[load.joint] = false;
+        }
+    }
+    std::vector<std::vector<std::size_t>> meeting(sketch.joints.size());
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        meeting[sketch.members[i].a].push_back(i);
+        meeting[sketch.members[i].b].push_back(i);
+    }
+    const auto inLine = [&](std::size_t i, std::size_t k) {
+        return geometry[i].dx * geometry[k].dy == geometry[i].dy * geometry[k].dx;
+    };
+    for (bool found = true; found;) {
+        found = false;
+        for (std::size_t joint = 0; joint < meeting.size(); ++joint) {
+            if (!free[joint])
+                continue;
+            std::vector<std::size_t> bars;
+            for (std::size_t i : meeting[joint]) {
+                if (!zero[i])
+                    bars.push_back(i);
+            }
+            std::vector<std::size_t> unloaded;
+            if (bars.size() == 1 || (bars.size() == 2 && !inLine(bars[0], bars[1]))) {
+                unloaded = bars;
+            } else if (bars.size() == 3) {
+                for (std::size_t odd = 0; odd < 3; ++odd) {
+                    const std::size_t a = bars[(odd + 1) % 3], b = bars[(odd + 2) % 3];
+                    if (inLine(a, b) && !inLine(a, bars[odd]))
+                        unloaded = {bars[odd]};
+                }
+            }
+            for (std::size_t i : unloaded) {
+                zero[i] = found = true;
+            }
+        }
+    }
+    const Amount none = Amount::exactly(0, 1, 1);
+    for (MemberForces &m : out.forces) {
+        if (zero[m.member])
+            m.xa = m.ya = m.xb = m.yb = m.axial = none;
+    }
+}
+
 // Whether every number of the solution is exact.
 bool everyAmountExact(const Statics &statics)
 {
@@ -1574,6 +1628,8 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         t.emplace(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
     }
     Results<double>(sketch, geometry, grid.get_d(), total, roots).into(*t, out);
+    if (sketch.kind == StructureKind::Truss)
+        zeroByJoints(sketch, geometry, out);
     return out;
 }
 

@@ -388,7 +388,9 @@ TEST(StaticsTest, MechanismsTheLoadLeavesStillAreSetAside)
     ASSERT_EQ(hanging.forces.size(), alone.forces.size() + 1);
     for (std::size_t i = 0; i < alone.forces.size(); ++i)
         EXPECT_NEAR(hanging.forces[i].axial.value(), alone.forces[i].axial.value(), 1e-12) << i;
-    EXPECT_NEAR(hanging.forces.back().axial.value(), 0, 1e-12);
+    // The free bar's joint balance alone proves it carries nothing: an exact zero.
+    ASSERT_TRUE(hanging.forces.back().axial.exact());
+    EXPECT_EQ(exactText(hanging.forces.back().axial), "0");
 }
 
 // Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as

@@ -1655,8 +1655,11 @@ determinateStatics(const Sketch &sketch, const EquilibriumMatrix &eq, Stop stop)
     std::size_t rank = 0;
     try {
         Statics statics = forcesOf(sketch, eq, *presumed, stop, &rank);
-        if (rank == std::size_t(presumed->rank))
-            return std::pair(*presumed, std::move(statics));
+        if (rank == std::size_t(presumed->rank)) {
+            Analysis borneOut = *presumed;
+            borneOut.presumed = false;
+            return std::pair(borneOut, std::move(statics));
+        }
     } catch (const TooLarge &) {
         // The rank's own elimination says so, in its own words.
     } catch (const NotAsPresumed &) {

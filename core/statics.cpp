@@ -24,6 +24,8 @@
 
 namespace frames {
 
+namespace {
+
 // A sum of roots to the nearest double, added in a few hundred bits: its terms may nearly
 // cancel.
 double nearest(const Surd &value)
@@ -37,6 +39,8 @@ double nearest(const Surd &value)
     }
     return sum.get_d();
 }
+
+} // namespace
 
 Amount Amount::exactly(const mpq_class &rational, std::int64_t root)
 {

@@ -493,9 +493,11 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             if (const std::optional<Analysis> stable = !determinate && hasLoads(sketch)
                                                            ? presumedStable(sketch, equilibrium)
                                                            : std::nullopt) {
-                exact = std::async(std::launch::async, [&] {
+                // The presumed rank by value: the presumption ends with this block, the rank's
+                // search may not.
+                exact = std::async(std::launch::async, [&, rank = stable->rank] {
                     Analysis found = analyse(sketch, equilibrium);
-                    refuted = found.rank != stable->rank;
+                    refuted = found.rank != rank;
                     return found;
                 });
                 presumed = solvedAsStable(sketch, equilibrium, *stable, &refuted);

@@ -1334,6 +1334,7 @@ std::optional<std::vector<Surd>>
 inRootsField(const Sketch &sketch, const EquilibriumMatrix &eq,
              const std::vector<Geometry> &geometry, Roots &roots, const std::vector<bool> &counted,
              const std::vector<Flexible> &stiffness, const Q &grid, const Loading &loading,
+             const std::vector<std::array<Surd, 2>> &total,
              const std::vector<std::vector<mpz_class>> &idle, Stop stop)
 {
     std::vector<std::int64_t> basis{1};
@@ -1368,9 +1369,6 @@ inRootsField(const Sketch &sketch, const EquilibriumMatrix &eq,
             }
         }
     };
-    std::vector<std::array<Surd, 2>> total(loading.total.size());
-    for (std::size_t i = 0; i < total.size(); ++i)
-        total[i] = {Surd(loading.total[i][0]), Surd(loading.total[i][1])};
     Loads<Surd> f;
     for (const auto &[r, value] : loading.f)
         f.emplace_back(r, Surd(value));
@@ -1570,11 +1568,11 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     // Lengths of a few square roots: exact where the forces come out rational, else the exact
     // values to the nearest double.
     if (analysis.selfStress > 0 && !out.fractionsTooLong && unknowns <= smallSketch) {
+        std::vector<std::array<Surd, 2>> total(loading.total.size());
+        for (std::size_t i = 0; i < total.size(); ++i)
+            total[i] = {Surd(loading.total[i][0]), Surd(loading.total[i][1])};
         if (const auto t = inRootsField(sketch, eq, geometry, roots, counted, stiffness, grid,
-                                        loading, idle, stop)) {
-            std::vector<std::array<Surd, 2>> total(loading.total.size());
-            for (std::size_t i = 0; i < total.size(); ++i)
-                total[i] = {Surd(loading.total[i][0]), Surd(loading.total[i][1])};
+                                        loading, total, idle, stop)) {
             Results<Surd>(sketch, geometry, Surd(grid), total, roots).into(*t, out);
             out.exact = everyAmountExact(out);
             const Solution stands = out.exact ? Solution::Exact : Solution::Approximate;

@@ -2,6 +2,8 @@
 #include "statics.h"
 
 #include "band_cholesky.h"
+#include "enclosure.h"
+#include "interval.h"
 #include "rational_solve.h"
 #include "surd.h"
 
@@ -66,10 +68,22 @@ Amount Amount::exactly(std::int64_t numerator, std::int64_t denominator, std::in
 
 Amount Amount::approximately(double value)
 {
+    return approximately(value, std::numeric_limits<double>::quiet_NaN());
+}
+
+Amount Amount::approximately(double value, double bound)
+{
     Amount out;
     out.denominator_ = 0;
-    out.numerator_ = std::bit_cast<std::int64_t>(value);
+    // Within its bound of zero, it may be zero: it is written so.
+    out.numerator_ = std::bit_cast<std::int64_t>(std::fabs(value) <= bound ? 0.0 : value);
+    out.root_ = std::bit_cast<std::int64_t>(bound);
     return out;
+}
+
+double Amount::bound() const
+{
+    return exact() ? 0.0 : std::bit_cast<double>(root_);
 }
 
 Amount Amount::exactly(const Surd &sum)
@@ -95,7 +109,7 @@ bool Amount::zero() const
 Amount Amount::negated() const
 {
     if (!exact())
-        return approximately(-value());
+        return approximately(-value(), bound());
     if (sum_)
         return exactly(-*sum_);
     return exactly(mpq_class(-rational()), root_);
@@ -197,12 +211,82 @@ char *writeDecimal(char *at, double v)
     return at;
 }
 
+// The digits of v that every value within bound of it shares, at most twelve significant,
+// their trailing zeros kept ("-3.00000000000"): where v - bound and v + bound round alike to
+// d digits, so does every value between, the true one too. "0" where the bound reaches zero.
+char *writeCertain(char *at, double v, double bound)
+{
+    if (v == 0 || std::fabs(v) <= bound) {
+        *at++ = '0';
+        return at;
+    }
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double lo = std::nextafter(std::fabs(v) - bound, -inf),
+                 hi = std::nextafter(std::fabs(v) + bound, inf);
+    char low[32], high[32];
+    int d = 12;
+    std::string_view shared;
+    for (; d > 1; --d) {
+        const std::string_view a(
+            low,
+            std::to_chars(low, low + sizeof low, lo, std::chars_format::scientific, d - 1).ptr -
+                low),
+            b(high,
+              std::to_chars(high, high + sizeof high, hi, std::chars_format::scientific, d - 1)
+                      .ptr -
+                  high);
+        if (a == b) {
+            shared = a;
+            break;
+        }
+    }
+    // No digit is shared: the bound is as large as the value, whose first digit is given.
+    if (shared.empty())
+        shared = std::string_view(low, std::to_chars(low, low + sizeof low, std::fabs(v),
+                                                     std::chars_format::scientific, 0)
+                                               .ptr -
+                                           low);
+    const std::size_t e = shared.find('e');
+    char digits[16];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (shared[i] != '.')
+            digits[count++] = shared[i];
+    }
+    int exponent = 0;
+    std::from_chars(shared.data() + e + (shared[e + 1] == '+' ? 2 : 1),
+                    shared.data() + shared.size(), exponent);
+    if (v < 0)
+        *at++ = '-';
+    if (exponent < 0) {
+        *at++ = '0';
+        *at++ = '.';
+        at = std::fill_n(at, -exponent - 1, '0');
+        return std::copy_n(digits, count, at);
+    }
+    if (std::size_t(exponent) + 1 >= count) {
+        at = std::copy_n(digits, count, at);
+        return std::fill_n(at, std::size_t(exponent) + 1 - count, '0');
+    }
+    at = std::copy_n(digits, std::size_t(exponent) + 1, at);
+    *at++ = '.';
+    return std::copy_n(digits + exponent + 1, count - std::size_t(exponent) - 1, at);
+}
+
+// An approximate amount's text: its proven digits, or twelve where no bound is known.
+char *writeApproximate(char *at, const Amount &amount)
+{
+    const double bound = amount.bound();
+    return std::isnan(bound) ? writeDecimal(at, amount.value())
+                             : writeCertain(at, amount.value(), bound);
+}
+
 } // namespace
 
 char *writeAmountText(char *at, const Amount &amount)
 {
     if (!amount.exact())
-        return writeDecimal(at, amount.value());
+        return writeApproximate(at, amount);
     const auto fraction = amount.fraction();
     return fraction ? writeFraction(at, fraction->first, fraction->second, amount.root()) : nullptr;
 }
@@ -249,7 +333,8 @@ std::string exactText(const Amount &amount)
 void appendDecimalText(std::string &out, const Amount &amount)
 {
     char text[amountTextChars];
-    out.append(text, writeDecimal(text, amount.value()));
+    out.append(text, amount.exact() ? writeDecimal(text, amount.value())
+                                    : writeApproximate(text, amount));
 }
 
 std::string decimalText(const Amount &amount)
@@ -408,6 +493,28 @@ Amount amount(double value)
 Amount amount(const Surd &value)
 {
     return Amount::exactly(value);
+}
+
+// The interval's middle to the nearest double, bounded with what that rounding moves.
+Amount amount(const Interval &value)
+{
+    const long double middle = value.mid();
+    const double near = double(middle);
+    const long double reach = value.radius() + std::fabs(middle - (long double)near);
+    const double bound = double(reach);
+    return Amount::approximately(
+        near, (long double)bound >= reach
+                  ? bound
+                  : std::nextafter(bound, std::numeric_limits<double>::infinity()));
+}
+
+// √n in the arithmetic of T, for the routes in floating point.
+template <class T> T rootOf(std::int64_t n)
+{
+    if constexpr (std::is_same_v<T, Interval>)
+        return sqrt(Interval((long double)n));
+    else
+        return std::sqrt(double(n));
 }
 
 // The order of two sums of roots, by their difference in a few hundred bits: exact where they
@@ -629,7 +736,7 @@ Block<T> blockOf(bool frame, const Geometry &d, const T &length, const Flexible 
         if constexpr (std::is_same_v<T, double>)
             return q.get_d();
         else
-            return q;
+            return T(q);
     };
     if (!frame) {
         if (stiff.EA)
@@ -1058,11 +1165,11 @@ private:
     template <class U> Amount timesLength(std::size_t member, const U &r)
     {
         const Geometry &d = geometry_[member];
-        if constexpr (!std::is_same_v<T, double>) {
+        if constexpr (std::is_same_v<T, Q> || std::is_same_v<T, Surd>) {
             const auto [k, n] = roots_.of(d.squared);
             return product(r, k, n);
         } else {
-            return amount(r * std::sqrt(double(d.squared)));
+            return amount(T(r * rootOf<T>(d.squared)));
         }
     }
 
@@ -1087,7 +1194,7 @@ private:
             // Across a roller's normal, a reaction is zero whatever the solution's rounding.
             if (factor == 0)
                 return Amount::exactly(0, 1, 1);
-            return amount(r * double(factor) * std::sqrt(double(root)));
+            return amount(T(r * T(double(factor)) * rootOf<T>(root)));
         }
     }
 
@@ -1416,6 +1523,51 @@ inRootsField(const Sketch &sketch, const EquilibriumMatrix &eq,
     return out;
 }
 
+// The saddle system (bordered, its held freedoms' equations left out) over intervals that
+// hold the lengths, loads and stiffnesses exactly, solved with each unknown's error proven:
+// the first unknowns, the members' and supports'. Nothing where the system is too large for
+// the proof or the proof fails.
+std::optional<std::vector<Interval>> enclosedForces(
+    const Sketch &sketch, const EquilibriumMatrix &eq, const std::vector<Geometry> &geometry,
+    const std::vector<bool> &counted, const std::vector<Flexible> &stiffness, const Interval &grid,
+    const std::vector<std::array<Interval, 2>> &total, const Loads<Q> &f,
+    const std::vector<std::vector<mpz_class>> &idle, const std::vector<bool> &still, Stop stop)
+{
+    const std::size_t unknowns = eq.matrix.columns.size();
+    std::vector<std::size_t> place(unknowns + eq.matrix.rows + idle.size());
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        const bool kept = i < unknowns || i >= unknowns + eq.matrix.rows || !still[i - unknowns];
+        place[i] = kept ? size++ : place.size();
+    }
+    if (size > enclosedMost)
+        return std::nullopt;
+    std::vector<Interval> lengths(sketch.members.size());
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        lengths[i] = rootOf<Interval>(geometry[i].squared);
+    Loads<Interval> loads;
+    for (const auto &[r, value] : f)
+        loads.emplace_back(r, Interval(value));
+    std::vector<IntervalEntry> entries;
+    std::vector<Interval> rhs, kept(size);
+    const auto add = [&](std::size_t r, std::size_t c, const Interval &v) {
+        if (place[r] < size && place[c] < size)
+            entries.push_back({place[r], place[c], v});
+    };
+    saddle<Interval>(sketch, eq, geometry, lengths, counted, stiffness, grid, total, loads, add,
+                     rhs);
+    border<Interval>(sketch, geometry, lengths, counted, stiffness, grid, total, idle,
+                     unknowns + eq.matrix.rows, add, rhs);
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        if (place[i] < size)
+            kept[place[i]] = rhs[i];
+    }
+    std::optional<std::vector<Interval>> x = enclosedSolution(size, entries, kept, stop);
+    if (x)
+        x->resize(unknowns);
+    return x;
+}
+
 Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
                  Stop stop, std::size_t *exactRank)
 {
@@ -1580,6 +1732,23 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
             return out;
         }
     }
+    // Mechanisms the load leaves still are held, not solved through: each system stays
+    // nonsingular.
+    const std::vector<bool> still = rowsToHold(eq, analysis, stop);
+    // In floating point with every value's error proven, where the system is small enough.
+    {
+        const Interval g(grid);
+        std::vector<std::array<Interval, 2>> total(loading.total.size());
+        for (std::size_t i = 0; i < total.size(); ++i)
+            total[i] = {Interval(loading.total[i][0]), Interval(loading.total[i][1])};
+        if (const auto t = enclosedForces(sketch, eq, geometry, counted, stiffness, g, total,
+                                          loading.f, idle, still, stop)) {
+            Results<Interval>(sketch, geometry, g, total, roots).into(*t, out);
+            if (sketch.kind == StructureKind::Truss)
+                zeroByJoints(sketch, geometry, out);
+            return out;
+        }
+    }
     std::vector<double> lengthsD(sketch.members.size()), f(eq.matrix.rows);
     for (std::size_t i = 0; i < sketch.members.size(); ++i)
         lengthsD[i] = std::sqrt(double(geometry[i].squared));
@@ -1594,9 +1763,6 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     // A stable structure whose every member counts and deforms is solved by displacements.
     const bool everyMember = std::all_of(counted.begin(), counted.end(), [](bool c) { return c; });
     std::optional<std::vector<double>> t;
-    // Mechanisms the load leaves still are held, not solved through: each system stays
-    // nonsingular.
-    const std::vector<bool> still = rowsToHold(eq, analysis, stop);
     const bool held =
         std::int64_t(std::count(still.begin(), still.end(), true)) == analysis.mechanisms;
     if (held && everyMember)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -393,6 +396,160 @@ TEST(StaticsTest, MechanismsTheLoadLeavesStillAreSetAside)
     EXPECT_EQ(exactText(hanging.forces.back().axial), "0");
 }
 
+// A truss on pins, for a check of its forces by a solver of its own.
+struct PinnedTruss {
+    const char *name;
+    std::vector<std::array<long, 2>> joints;
+    std::vector<std::array<std::size_t, 2>> bars;
+    std::vector<std::size_t> pins;
+    std::vector<long> EA;     // each bar's
+    std::array<long, 3> load; // joint, x, y
+};
+
+std::string fileOf(const PinnedTruss &t)
+{
+    std::string joints, bars, rest = R"(, "supports": [)";
+    for (const auto &[x, y] : t.joints)
+        joints += (joints.empty() ? "" : ", ") + std::string(R"({"x": )") + std::to_string(x) +
+                  R"(, "y": )" + std::to_string(y) + "}";
+    for (const auto &[a, b] : t.bars)
+        bars += (bars.empty() ? "" : ", ") + std::string(R"({"a": )") + std::to_string(a) +
+                R"(, "b": )" + std::to_string(b) + "}";
+    for (std::size_t i = 0; i < t.pins.size(); ++i)
+        rest += (i ? ", " : "") + std::string(R"({"joint": )") + std::to_string(t.pins[i]) +
+                R"(, "type": "pin"})";
+    rest += R"(], "loads": [{"joint": )" + std::to_string(t.load[0]) + R"(, "x": )" +
+            std::to_string(t.load[1]) + R"(, "y": )" + std::to_string(t.load[2]) +
+            R"(}], "stiffness": [)";
+    for (std::size_t i = 0; i < t.EA.size(); ++i)
+        rest += (i ? ", " : "") + std::string(R"({"member": )") + std::to_string(i) +
+                R"(, "EA": )" + std::to_string(t.EA[i]) + "}";
+    return sketchText("truss", joints, bars, rest + "]");
+}
+
+// The bars' forces by the stiffness method in 256-bit floating point: K u = f over the free
+// joints' freedoms, then N = EA / L · e · (u_b - u_a).
+std::vector<mpf_class> stiffnessForces(const PinnedTruss &t)
+{
+    constexpr mp_bitcnt_t bits = 256;
+    std::vector<long> place(t.joints.size(), -1);
+    long free = 0;
+    for (std::size_t j = 0; j < t.joints.size(); ++j) {
+        if (std::find(t.pins.begin(), t.pins.end(), j) == t.pins.end())
+            place[j] = free++;
+    }
+    const std::size_t n = std::size_t(2 * free);
+    std::vector<std::vector<mpf_class>> K(n, std::vector<mpf_class>(n + 1, mpf_class(0, bits)));
+    K[std::size_t(2 * place[std::size_t(t.load[0])])][n] = t.load[1];
+    K[std::size_t(2 * place[std::size_t(t.load[0])] + 1)][n] = t.load[2];
+    struct Bar {
+        mpf_class c, s, k;
+    };
+    std::vector<Bar> bars;
+    for (std::size_t i = 0; i < t.bars.size(); ++i) {
+        const auto [a, b] = t.bars[i];
+        const mpf_class dx(t.joints[b][0] - t.joints[a][0], bits),
+            dy(t.joints[b][1] - t.joints[a][1], bits);
+        mpf_class L(dx * dx + dy * dy, bits);
+        mpf_sqrt(L.get_mpf_t(), L.get_mpf_t());
+        Bar bar{mpf_class(dx / L, bits), mpf_class(dy / L, bits), mpf_class(t.EA[i] / L, bits)};
+        const std::pair<long, mpf_class> ends[4] = {{place[a] < 0 ? -1 : 2 * place[a], -bar.c},
+                                                    {place[a] < 0 ? -1 : 2 * place[a] + 1, -bar.s},
+                                                    {place[b] < 0 ? -1 : 2 * place[b], bar.c},
+                                                    {place[b] < 0 ? -1 : 2 * place[b] + 1, bar.s}};
+        for (const auto &[r, vr] : ends) {
+            for (const auto &[c, vc] : ends) {
+                if (r >= 0 && c >= 0)
+                    K[std::size_t(r)][std::size_t(c)] += bar.k * vr * vc;
+            }
+        }
+        bars.push_back(bar);
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t pivot = c;
+        for (std::size_t r = c + 1; r < n; ++r) {
+            if (abs(K[r][c]) > abs(K[pivot][c]))
+                pivot = r;
+        }
+        std::swap(K[c], K[pivot]);
+        for (std::size_t r = 0; r < n; ++r) {
+            if (r == c || K[r][c] == 0)
+                continue;
+            const mpf_class f(K[r][c] / K[c][c], bits);
+            for (std::size_t k = c; k <= n; ++k)
+                K[r][k] -= f * K[c][k];
+        }
+    }
+    const auto u = [&](std::size_t joint, int axis) {
+        return place[joint] < 0 ? mpf_class(0, bits)
+                                : mpf_class(K[std::size_t(2 * place[joint] + axis)][n] /
+                                                K[std::size_t(2 * place[joint] + axis)]
+                                                 [std::size_t(2 * place[joint] + axis)],
+                                            bits);
+    };
+    std::vector<mpf_class> out;
+    for (std::size_t i = 0; i < t.bars.size(); ++i) {
+        const auto [a, b] = t.bars[i];
+        out.emplace_back(
+            bars[i].k * (bars[i].c * (u(b, 0) - u(a, 0)) + bars[i].s * (u(b, 1) - u(a, 1))), bits);
+    }
+    return out;
+}
+
+// Stiffnesses far apart and a far joint, on bars of four roots or more (the route in floating
+// point): every digit shown is right against a solver of 256 bits, twelve of them (the residuals
+// in long double reach them even at EA 1e18 among 1), and a force within its bound of zero is
+// written 0.
+TEST(StaticsTest, ApproximateValuesShowOnlyTheirCertainDigits)
+{
+    const std::vector<std::array<long, 2>> fan = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 1}, {0, 2}};
+    const std::vector<std::array<std::size_t, 2>> spokes = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}};
+    const std::vector<std::size_t> rim = {1, 2, 3, 4, 5};
+    const PinnedTruss cases[] = {
+        {"four roots", fan, spokes, rim, {1, 1, 1, 1, 1}, {0, 1, -2}},
+        {"EA 1e6 among 1", fan, spokes, rim, {1, 1'000'000, 1, 1, 1}, {0, 1, -2}},
+        {"EA 1e12 among 1", fan, spokes, rim, {1, 1'000'000'000'000, 1, 1, 1}, {0, 1, -2}},
+        {"EA 1e18 among 1", fan, spokes, rim, {1, 1'000'000'000'000'000'000, 1, 1, 1}, {0, 1, -2}},
+        {"a far joint",
+         {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {1000, 1}, {-1, 3}},
+         spokes,
+         rim,
+         {3, 1, 2, 1, 5},
+         {0, -4, 7}},
+    };
+    for (const PinnedTruss &t : cases) {
+        SCOPED_TRACE(t.name);
+        const Statics s = solved(readSketch(fileOf(t)));
+        ASSERT_EQ(s.solution, Solution::Approximate);
+        const std::vector<mpf_class> truth = stiffnessForces(t);
+        for (std::size_t i = 0; i < truth.size(); ++i) {
+            const std::string text = decimalText(s.forces[i].axial);
+            SCOPED_TRACE(text);
+            if (text == "0") {
+                EXPECT_LT(abs(truth[i]), 1e-9);
+                continue;
+            }
+            const std::size_t point = text.find('.');
+            const long places = point == std::string::npos ? 0 : long(text.size() - point - 1);
+            mpf_class half(5, 256);
+            mpf_div_ui(half.get_mpf_t(), half.get_mpf_t(), 10);
+            for (long k = 0; k < places; ++k)
+                half /= 10;
+            EXPECT_LE(abs(mpf_class(text, 256) - truth[i]), half);
+            std::string digits;
+            for (const char c : text) {
+                if (std::isdigit(c) && (c != '0' || !digits.empty()))
+                    digits += c;
+            }
+            EXPECT_EQ(digits.size(), 12u);
+        }
+    }
+    // The spoke along the y axis leaves its pin no horizontal reaction.
+    const Statics s = solved(readSketch(fileOf(cases[0])));
+    EXPECT_EQ(decimalText(s.reactions[4].x), "0");
+    EXPECT_TRUE(s.reactions[4].x.zero());
+}
+
 // Twelve loads of -1/p, p 30-digit primes, on the joint (0, 3) of a 3-4-5 triangle: exact, as
 // the method of joints gives them (P, 3P/4 and -5P/4 for their sum P), though the loads' common
 // denominator passes a double's range; held at both feet, the reactions still balance P.
@@ -487,6 +644,15 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
         {Amount::approximately(1.7976931348623157e308), "", "179769313486" + std::string(297, '0')},
         {Amount::approximately(-4.9406564584124654e-324), "",
          "-0." + std::string(323, '0') + "494065645841"},
+        // Of a proven bound: the digits every value within it shares, trailing zeros kept, and
+        // zero where the bound reaches it.
+        {Amount::approximately(-3.0000000000001, 1e-12), "", "-3.00000000000"},
+        {Amount::approximately(-9.9999999999999, 1e-12), "", "-10.0000000000"},
+        {Amount::approximately(0.12345678901234, 5e-4), "", "0.12"},
+        {Amount::approximately(1234567.891, 2), "", "1234570"},
+        {Amount::approximately(2e-13, 1e-12), "", "0"},
+        {Amount::approximately(-1.048e-31, 1e-20), "", "0"},
+        {Amount::approximately(1.048e-31, 1e-40), "", "0.000000000000000000000000000000104800000"},
     };
     for (const auto &c : cases) {
         char text[amountTextChars];

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enclosure.h"
 
+#include "band_cholesky.h"
+
 #include <Eigen/Dense>
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCore>
@@ -193,6 +195,166 @@ std::optional<std::vector<Interval>> enclosedSolution(std::size_t n,
         if (!std::isfinite(double(e)))
             return std::nullopt;
         out[i] = Interval(x[i]) + Interval::between(-e, e);
+    }
+    return out;
+}
+
+std::optional<std::vector<Interval>>
+enclosedPositiveSolution(std::size_t n, const std::vector<IntervalEntry> &entries,
+                         const std::vector<Interval> &rhs, Stop stop)
+{
+    if (n == 0)
+        return std::vector<Interval>();
+    // Scaled by powers of two, exactly, towards a unit diagonal: the proof's rounding errors go
+    // with the trace, and the eigenvalue it proves is the scaled matrix's.
+    std::vector<long double> diagonal(n, 0);
+    std::size_t band = 0;
+    for (const IntervalEntry &e : entries) {
+        if (e.row == e.column)
+            diagonal[e.row] += e.value.mid();
+        band = std::max(band, e.row > e.column ? e.row - e.column : e.column - e.row);
+    }
+    constexpr double most = 5e7; // multiply-adds of one factorisation
+    if (double(n) * double(band) * double(band) / 2 > most)
+        return std::nullopt;
+    std::vector<int> scale(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(diagonal[i] > 0))
+            return std::nullopt;
+        scale[i] = -std::ilogb(std::sqrt(double(diagonal[i])));
+    }
+    std::vector<IntervalEntry> scaled = entries;
+    for (IntervalEntry &e : scaled) {
+        const int by = scale[e.row] + scale[e.column];
+        e.value = Interval::between(std::ldexp(e.value.lo(), by), std::ldexp(e.value.hi(), by));
+    }
+    std::vector<Interval> b = rhs;
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = Interval::between(std::ldexp(b[i].lo(), scale[i]), std::ldexp(b[i].hi(), scale[i]));
+    const Columns a = columnsOf(n, scaled);
+    const auto factored = [&](double shift) {
+        auto out = std::make_optional<BandCholesky>(n, band);
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
+                if (a.row[k] >= c)
+                    out->add(a.row[k], c, a.middle[k] - (a.row[k] == c ? shift : 0.0));
+            }
+        }
+        if (!out->factor())
+            out.reset();
+        return out;
+    };
+    const std::optional<BandCholesky> cholesky = factored(0);
+    if (!cholesky)
+        return std::nullopt;
+    stopIfAsked(stop);
+
+    std::vector<long double> x(n, 0);
+    std::vector<double> v(n);
+    for (int round = 0; round < 4; ++round) {
+        const std::vector<Interval> r = residual(a, b, x);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = double(r[i].mid());
+        cholesky->solve(v.data());
+        long double largest = 0, change = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] += v[i];
+            largest = std::max(largest, std::fabs(x[i]));
+            change = std::max(change, (long double)std::fabs(v[i]));
+        }
+        if (!std::isfinite(double(largest)))
+            return std::nullopt;
+        if (change <= 1e-19L * largest)
+            break;
+    }
+    stopIfAsked(stop);
+
+    // The smallest eigenvalue from above, by inverse iteration's Rayleigh quotient.
+    std::vector<double> w(n), kw(n);
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = 1 + double(i % 7) / 8;
+    double estimate = inf;
+    for (int round = 0; round < 12; ++round) {
+        cholesky->solve(w.data());
+        double size = 0;
+        for (const double wi : w)
+            size = std::max(size, std::fabs(wi));
+        if (!(size > 0) || !std::isfinite(size))
+            return std::nullopt;
+        for (double &wi : w)
+            wi /= size;
+        std::fill(kw.begin(), kw.end(), 0.0);
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k)
+                kw[a.row[k]] += a.middle[k] * w[c];
+        }
+        double top = 0, bottom = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            top += w[i] * kw[i];
+            bottom += w[i] * w[i];
+        }
+        estimate = std::min(estimate, top / bottom);
+    }
+    stopIfAsked(stop);
+
+    // The middle matrix less σ factored in floating point is L Lᵀ = B + ΔB with |ΔB| <= γ |L||Lᵀ|,
+    // whose norm is at most γ trace(L Lᵀ): B is then no less than -‖ΔB‖, the matrix no less
+    // than σ - ‖ΔB‖ - the shift's own rounding, and the intervals' radii take their row sums.
+    double spread = 0, trace = 0, largestDiagonal = 0;
+    {
+        // The lower triangle's, mirrored: the factorisation reads that triangle alone, and the
+        // true matrix is symmetric.
+        std::vector<double> rows(n, 0);
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
+                if (a.row[k] >= c)
+                    rows[a.row[k]] += a.radius[k];
+                if (a.row[k] > c)
+                    rows[c] += a.radius[k];
+            }
+        }
+        for (const double r : rows)
+            spread = std::max(spread, r);
+        spread *= 1 + 2 * gamma(n + 2);
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
+                if (a.row[k] == c) {
+                    trace += std::fabs(a.middle[k]);
+                    largestDiagonal = std::max(largestDiagonal, std::fabs(a.middle[k]));
+                }
+            }
+        }
+        trace *= 1 + 2 * gamma(n + 2);
+    }
+    double lower = 0;
+    for (double sigma = estimate / 2; sigma > estimate * 1e-6; sigma /= 8) {
+        if (!factored(sigma))
+            continue;
+        const double g = gamma(band + 2);
+        const double error = 2 * g / (1 - g) * (trace + double(n) * sigma) +
+                             2 * unit * (largestDiagonal + sigma) + spread;
+        lower = (sigma - error) * (1 - 4 * unit);
+        break;
+    }
+    if (!(lower > 0))
+        return std::nullopt;
+    stopIfAsked(stop);
+
+    const std::vector<Interval> r = residual(a, b, x);
+    double squares = 0;
+    for (const Interval &ri : r) {
+        const double m = above(ri.magnitude());
+        squares += m * m;
+    }
+    const double E =
+        std::sqrt(squares * (1 + 2 * gamma(n + 2))) * (1 + 2 * unit) / lower * (1 + 2 * unit);
+    if (!std::isfinite(E))
+        return std::nullopt;
+    std::vector<Interval> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const long double e = std::ldexp((long double)E, scale[i]);
+        out[i] = Interval::between(std::ldexp(x[i], scale[i]), std::ldexp(x[i], scale[i])) +
+                 Interval::between(-e, e);
     }
     return out;
 }

@@ -1568,6 +1568,76 @@ std::optional<std::vector<Interval>> enclosedForces(
     return x;
 }
 
+// A truss whose every bar deforms, on supports that hold whole freedoms, by its joints'
+// displacements over intervals (K u = f, K = A k Aᵀ with k = EA / (grid L³) of each bar), with
+// each displacement's error proven; then each bar's q = -k Aᵀ u and each support's reaction
+// from its joint's balance, in interval arithmetic: the unknowns of the saddle system. Nothing
+// where a support holds a freedom aslant, or the proof fails.
+std::optional<std::vector<Interval>> enclosedTrussForces(const Sketch &sketch,
+                                                         const EquilibriumMatrix &eq,
+                                                         const std::vector<Geometry> &geometry,
+                                                         const std::vector<Flexible> &stiffness,
+                                                         const Interval &grid, const Loads<Q> &f,
+                                                         const std::vector<bool> &still, Stop stop)
+{
+    const std::size_t members = sketch.members.size(), rows = eq.matrix.rows,
+                      unknowns = eq.matrix.columns.size();
+    constexpr std::size_t held = std::size_t(-1);
+    std::vector<std::size_t> place(rows);
+    for (std::size_t r = 0; r < rows; ++r)
+        place[r] = still[r] ? held : r;
+    for (std::size_t c = members; c < unknowns; ++c) {
+        if (eq.matrix.columns[c].size() != 1)
+            return std::nullopt;
+        place[eq.matrix.columns[c].front().first] = held;
+    }
+    std::size_t size = 0;
+    for (std::size_t &at : place) {
+        if (at != held)
+            at = size++;
+    }
+    std::vector<Interval> k(members);
+    std::vector<IntervalEntry> entries;
+    for (std::size_t i = 0; i < members; ++i) {
+        const Geometry &d = geometry[i];
+        k[i] = Interval(*stiffness[i].EA) /
+               (grid * Interval((long double)d.squared) * rootOf<Interval>(d.squared));
+        for (const auto &[r1, v1] : eq.matrix.columns[i]) {
+            for (const auto &[r2, v2] : eq.matrix.columns[i]) {
+                if (place[r1] != held && place[r2] != held)
+                    entries.push_back(
+                        {place[r1], place[r2], k[i] * Interval((long double)v1 * (long double)v2)});
+            }
+        }
+    }
+    std::vector<Interval> rhs(size, Interval(0)), balance(rows, Interval(0));
+    for (const auto &[r, value] : f) {
+        balance[r] = Interval(value);
+        if (place[r] != held)
+            rhs[place[r]] = balance[r];
+    }
+    const std::optional<std::vector<Interval>> u =
+        enclosedPositiveSolution(size, entries, rhs, stop);
+    if (!u)
+        return std::nullopt;
+    std::vector<Interval> t(unknowns);
+    for (std::size_t i = 0; i < members; ++i) {
+        Interval strain(0);
+        for (const auto &[r, v] : eq.matrix.columns[i]) {
+            if (place[r] != held)
+                strain += Interval((long double)v) * (*u)[place[r]];
+        }
+        t[i] = -(k[i] * strain);
+        for (const auto &[r, v] : eq.matrix.columns[i])
+            balance[r] += Interval((long double)v) * t[i];
+    }
+    for (std::size_t c = members; c < unknowns; ++c) {
+        const auto &[r, v] = eq.matrix.columns[c].front();
+        t[c] = -balance[r] / Interval((long double)v);
+    }
+    return t;
+}
+
 Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis,
                  Stop stop, std::size_t *exactRank)
 {
@@ -1735,14 +1805,22 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     // Mechanisms the load leaves still are held, not solved through: each system stays
     // nonsingular.
     const std::vector<bool> still = rowsToHold(eq, analysis, stop);
+    const bool held =
+        std::int64_t(std::count(still.begin(), still.end(), true)) == analysis.mechanisms;
+    // A stable structure whose every member counts and deforms is solved by displacements.
+    const bool everyMember = std::all_of(counted.begin(), counted.end(), [](bool c) { return c; });
     // In floating point with every value's error proven, where the system is small enough.
     {
         const Interval g(grid);
         std::vector<std::array<Interval, 2>> total(loading.total.size());
         for (std::size_t i = 0; i < total.size(); ++i)
             total[i] = {Interval(loading.total[i][0]), Interval(loading.total[i][1])};
-        if (const auto t = enclosedForces(sketch, eq, geometry, counted, stiffness, g, total,
-                                          loading.f, idle, still, stop)) {
+        std::optional<std::vector<Interval>> t = enclosedForces(
+            sketch, eq, geometry, counted, stiffness, g, total, loading.f, idle, still, stop);
+        if (!t && sketch.kind == StructureKind::Truss && held && everyMember &&
+            everyMemberDeforms(sketch, stiffness))
+            t = enclosedTrussForces(sketch, eq, geometry, stiffness, g, loading.f, still, stop);
+        if (t) {
             Results<Interval>(sketch, geometry, g, total, roots).into(*t, out);
             if (sketch.kind == StructureKind::Truss)
                 zeroByJoints(sketch, geometry, out);
@@ -1760,11 +1838,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     std::vector<std::array<double, 2>> total(loading.total.size());
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
-    // A stable structure whose every member counts and deforms is solved by displacements.
-    const bool everyMember = std::all_of(counted.begin(), counted.end(), [](bool c) { return c; });
     std::optional<std::vector<double>> t;
-    const bool held =
-        std::int64_t(std::count(still.begin(), still.end(), true)) == analysis.mechanisms;
     if (held && everyMember)
         t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f,
                             still, analysis.presumed, stop);

@@ -94,5 +94,49 @@ TEST(EnclosureTest, CarriesTheCoefficientsWidth)
     EXPECT_LT((*x)[0].hi() - (*x)[0].lo(), 2 * tiny);
 }
 
+// A chain of springs of stiffness 1/3, 1/5, … between its n freedoms and held at both ends
+// (a stiffness matrix of one band), b = K 1: each bound holds 1, within a norm's bound.
+TEST(EnclosureTest, APositiveDefiniteBandHoldsTheExactSolution)
+{
+    for (const std::size_t n : {1, 2, 50, 3'000}) {
+        std::vector<IntervalEntry> entries;
+        std::vector<mpq_class> sums(n, 0);
+        const auto spring = [&](std::size_t i) { return mpq_class(1, 2 * (i % 9) + 3); };
+        for (std::size_t i = 0; i <= n; ++i) {
+            // Spring i joins freedoms i - 1 and i (the ends held).
+            const mpq_class k = spring(i);
+            for (const std::size_t a : {i - 1, i}) {
+                for (const std::size_t b : {i - 1, i}) {
+                    if (a >= n || b >= n)
+                        continue;
+                    const mpq_class v = a == b ? k : mpq_class(-k);
+                    entries.push_back({a, b, Interval(v)});
+                    sums[a] += v;
+                }
+            }
+        }
+        std::vector<Interval> rhs;
+        for (const mpq_class &sum : sums)
+            rhs.push_back(Interval(sum));
+        const auto x = enclosedPositiveSolution(n, entries, rhs);
+        ASSERT_TRUE(x) << n;
+        for (const Interval &xi : *x) {
+            EXPECT_LE(xi.lo(), 1) << n;
+            EXPECT_GE(xi.hi(), 1) << n;
+            EXPECT_LT(xi.hi() - xi.lo(), 1e-9L) << n;
+        }
+    }
+}
+
+TEST(EnclosureTest, NotPositiveDefiniteIsNotProven)
+{
+    // Eigenvalues 3 and -1.
+    const std::vector<IntervalEntry> indefinite = {{0, 0, 1}, {0, 1, 2}, {1, 0, 2}, {1, 1, 1}};
+    EXPECT_FALSE(enclosedPositiveSolution(2, indefinite, {Interval(1), Interval(1)}));
+    // Singular: a chain held at no end.
+    const std::vector<IntervalEntry> free = {{0, 0, 1}, {0, 1, -1}, {1, 0, -1}, {1, 1, 1}};
+    EXPECT_FALSE(enclosedPositiveSolution(2, free, {Interval(0), Interval(0)}));
+}
+
 } // namespace
 } // namespace frames

@@ -465,27 +465,33 @@ std::vector<mpf_class> stiffnessForces(const PinnedTruss &t)
         }
         bars.push_back(bar);
     }
-    for (std::size_t c = 0; c < n; ++c) {
-        std::size_t pivot = c;
-        for (std::size_t r = c + 1; r < n; ++r) {
-            if (abs(K[r][c]) > abs(K[pivot][c]))
-                pivot = r;
-        }
-        std::swap(K[c], K[pivot]);
-        for (std::size_t r = 0; r < n; ++r) {
-            if (r == c || K[r][c] == 0)
-                continue;
-            const mpf_class f(K[r][c] / K[c][c], bits);
-            for (std::size_t k = c; k <= n; ++k)
-                K[r][k] -= f * K[c][k];
+    // Gaussian elimination within the band, K being positive definite: no pivots to choose.
+    std::size_t band = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t c = 0; c < n; ++c) {
+            if (K[r][c] != 0)
+                band = std::max(band, r > c ? r - c : c - r);
         }
     }
+    for (std::size_t c = 0; c < n; ++c) {
+        for (std::size_t r = c + 1; r <= std::min(n - 1, c + band); ++r) {
+            if (K[r][c] == 0)
+                continue;
+            const mpf_class f(K[r][c] / K[c][c], bits);
+            for (std::size_t k = c; k <= std::min(n - 1, c + band); ++k)
+                K[r][k] -= f * K[c][k];
+            K[r][n] -= f * K[c][n];
+        }
+    }
+    std::vector<mpf_class> x(n, mpf_class(0, bits));
+    for (std::size_t c = n; c-- > 0;) {
+        mpf_class sum(K[c][n], bits);
+        for (std::size_t k = c + 1; k <= std::min(n - 1, c + band); ++k)
+            sum -= K[c][k] * x[k];
+        x[c] = sum / K[c][c];
+    }
     const auto u = [&](std::size_t joint, int axis) {
-        return place[joint] < 0 ? mpf_class(0, bits)
-                                : mpf_class(K[std::size_t(2 * place[joint] + axis)][n] /
-                                                K[std::size_t(2 * place[joint] + axis)]
-                                                 [std::size_t(2 * place[joint] + axis)],
-                                            bits);
+        return place[joint] < 0 ? mpf_class(0, bits) : x[std::size_t(2 * place[joint] + axis)];
     };
     std::vector<mpf_class> out;
     for (std::size_t i = 0; i < t.bars.size(); ++i) {
@@ -517,10 +523,40 @@ TEST(StaticsTest, ApproximateValuesShowOnlyTheirCertainDigits)
          {3, 1, 2, 1, 5},
          {0, -4, 7}},
     };
-    for (const PinnedTruss &t : cases) {
+    // A lattice past the size of a whole inverse, proven through its stiffness's smallest
+    // eigenvalue: one bound of the norm for every displacement, so that each force is given to
+    // within the same size, nine places here, the small ones in fewer digits.
+    PinnedTruss lattice{"a lattice of 289 joints", {}, {}, {0, 16}, {}, {152, 1, -3}};
+    for (long j = 0; j < 17; ++j) {
+        for (long i = 0; i < 17; ++i) {
+            lattice.joints.push_back({2 * i + j % 2, 3 * j});
+            const std::size_t at = std::size_t(17 * j + i);
+            if (i + 1 < 17)
+                lattice.bars.push_back({at, at + 1});
+            if (j + 1 < 17) {
+                lattice.bars.push_back({at, at + 17});
+                if (i + 1 < 17)
+                    lattice.bars.push_back({at, at + 18});
+                if (i > 0)
+                    lattice.bars.push_back({at, at + 16});
+            }
+        }
+    }
+    lattice.EA.assign(lattice.bars.size(), 1);
+    const auto digitsOf = [](const std::string &text) {
+        std::string digits;
+        for (const char c : text) {
+            if (std::isdigit(c) && (c != '0' || !digits.empty()))
+                digits += c;
+        }
+        return digits.size();
+    };
+    // The digits shown at least, significant or after the point.
+    const auto check = [&](const PinnedTruss &t, std::size_t digits, long decimals) {
         SCOPED_TRACE(t.name);
         const Statics s = solved(readSketch(fileOf(t)));
         ASSERT_EQ(s.solution, Solution::Approximate);
+        ASSERT_EQ(s.forces.size(), t.bars.size());
         const std::vector<mpf_class> truth = stiffnessForces(t);
         for (std::size_t i = 0; i < truth.size(); ++i) {
             const std::string text = decimalText(s.forces[i].axial);
@@ -536,14 +572,13 @@ TEST(StaticsTest, ApproximateValuesShowOnlyTheirCertainDigits)
             for (long k = 0; k < places; ++k)
                 half /= 10;
             EXPECT_LE(abs(mpf_class(text, 256) - truth[i]), half);
-            std::string digits;
-            for (const char c : text) {
-                if (std::isdigit(c) && (c != '0' || !digits.empty()))
-                    digits += c;
-            }
-            EXPECT_EQ(digits.size(), 12u);
+            EXPECT_TRUE(digitsOf(text) >= digits || places >= decimals);
+            EXPECT_LE(digitsOf(text), 12u);
         }
-    }
+    };
+    for (const PinnedTruss &t : cases)
+        check(t, 12, 99);
+    check(lattice, 12, 9);
     // The spoke along the y axis leaves its pin no horizontal reaction.
     const Statics s = solved(readSketch(fileOf(cases[0])));
     EXPECT_EQ(decimalText(s.reactions[4].x), "0");

@@ -5,12 +5,14 @@
 
 #include <Eigen/Dense>
 #include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace frames {
 
@@ -87,6 +89,72 @@ std::vector<Interval> residual(const Columns &a, const std::vector<Interval> &b,
     }
     return r;
 }
+
+// Cholesky's factors of a's middle less a shift on its diagonal (its lower triangle read):
+// within the band where one is narrow enough to factor quickly, else sparse in the order of
+// least fill; nothing where a pivot is not positive. With the most terms any of the factors'
+// entries sums, which bounds their rounding.
+class PositiveFactors {
+public:
+    static std::unique_ptr<PositiveFactors> of(const Columns &a, std::size_t band, double shift)
+    {
+        const std::size_t n = a.start.size() - 1;
+        auto out = std::make_unique<PositiveFactors>();
+        constexpr double most = 5e7; // multiply-adds of a band's factorisation
+        if (double(n) * double(band) * double(band) / 2 <= most) {
+            out->band_.emplace(n, band);
+            for (std::size_t c = 0; c < n; ++c) {
+                for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
+                    if (a.row[k] >= c)
+                        out->band_->add(a.row[k], c, a.middle[k] - (a.row[k] == c ? shift : 0.0));
+                }
+            }
+            out->terms_ = band + 1;
+            return out->band_->factor() ? std::move(out) : nullptr;
+        }
+        std::vector<Eigen::Triplet<double>> lower;
+        for (std::size_t c = 0; c < n; ++c) {
+            for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
+                if (a.row[k] >= c)
+                    lower.emplace_back(Eigen::Index(a.row[k]), Eigen::Index(c),
+                                       a.middle[k] - (a.row[k] == c ? shift : 0.0));
+            }
+        }
+        const auto size = Eigen::Index(n);
+        Eigen::SparseMatrix<double> m(size, size);
+        m.setFromTriplets(lower.begin(), lower.end());
+        lower = {};
+        out->sparse_ = std::make_unique<Sparse>(m);
+        if (out->sparse_->info() != Eigen::Success)
+            return nullptr;
+        const auto &L = out->sparse_->matrixL().nestedExpression();
+        std::vector<std::size_t> count(n, 0);
+        for (Eigen::Index c = 0; c < L.outerSize(); ++c) {
+            for (Eigen::SparseMatrix<double>::InnerIterator it(L, c); it; ++it)
+                ++count[std::size_t(it.row())];
+        }
+        out->terms_ = *std::max_element(count.begin(), count.end());
+        return out;
+    }
+
+    void solve(double *v) const
+    {
+        if (band_) {
+            band_->solve(v);
+            return;
+        }
+        Eigen::Map<Eigen::VectorXd> x(v, sparse_->rows());
+        x = sparse_->solve(Eigen::VectorXd(x));
+    }
+    std::size_t terms() const { return terms_; }
+
+private:
+    using Sparse =
+        Eigen::SimplicialLLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>>;
+    std::optional<BandCholesky> band_;
+    std::unique_ptr<Sparse> sparse_;
+    std::size_t terms_ = 0;
+};
 
 } // namespace
 
@@ -214,9 +282,6 @@ enclosedPositiveSolution(std::size_t n, const std::vector<IntervalEntry> &entrie
             diagonal[e.row] += e.value.mid();
         band = std::max(band, e.row > e.column ? e.row - e.column : e.column - e.row);
     }
-    constexpr double most = 5e7; // multiply-adds of one factorisation
-    if (double(n) * double(band) * double(band) / 2 > most)
-        return std::nullopt;
     std::vector<int> scale(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (!(diagonal[i] > 0))
@@ -232,19 +297,7 @@ enclosedPositiveSolution(std::size_t n, const std::vector<IntervalEntry> &entrie
     for (std::size_t i = 0; i < n; ++i)
         b[i] = Interval::between(std::ldexp(b[i].lo(), scale[i]), std::ldexp(b[i].hi(), scale[i]));
     const Columns a = columnsOf(n, scaled);
-    const auto factored = [&](double shift) {
-        auto out = std::make_optional<BandCholesky>(n, band);
-        for (std::size_t c = 0; c < n; ++c) {
-            for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
-                if (a.row[k] >= c)
-                    out->add(a.row[k], c, a.middle[k] - (a.row[k] == c ? shift : 0.0));
-            }
-        }
-        if (!out->factor())
-            out.reset();
-        return out;
-    };
-    const std::optional<BandCholesky> cholesky = factored(0);
+    std::unique_ptr<PositiveFactors> cholesky = PositiveFactors::of(a, band, 0);
     if (!cholesky)
         return std::nullopt;
     stopIfAsked(stop);
@@ -326,11 +379,14 @@ enclosedPositiveSolution(std::size_t n, const std::vector<IntervalEntry> &entrie
         }
         trace *= 1 + 2 * gamma(n + 2);
     }
+    // The factors of the unshifted matrix are done with: one set at a time.
+    cholesky.reset();
     double lower = 0;
     for (double sigma = estimate / 2; sigma > estimate * 1e-6; sigma /= 8) {
-        if (!factored(sigma))
+        const std::unique_ptr<PositiveFactors> shifted = PositiveFactors::of(a, band, sigma);
+        if (!shifted)
             continue;
-        const double g = gamma(band + 2);
+        const double g = gamma(shifted->terms() + 1);
         const double error = 2 * g / (1 - g) * (trace + double(n) * sigma) +
                              2 * unit * (largestDiagonal + sigma) + spread;
         lower = (sigma - error) * (1 - 4 * unit);

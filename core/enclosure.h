@@ -32,12 +32,13 @@ std::optional<std::vector<Interval>> enclosedSolution(std::size_t n,
                                                       const std::vector<Interval> &rhs,
                                                       Stop stop = nullptr);
 
-// The same for a symmetric positive definite system whose entries lie within a band of the
-// diagonal (a stiffness matrix), too large for a whole inverse: the matrix scaled to a unit
+// The same for a symmetric positive definite system (a stiffness matrix), too large for a whole
+// inverse: the matrix scaled to a unit
 // diagonal, its smallest eigenvalue proven at least λ > 0 by a Cholesky factorisation of it
 // less a shift, whose rounding errors are bounded, so that |x - x̃| <= |b - a x̃| / λ in the
-// Euclidean norm bounds each error. The entries of both triangles are given. Nothing where the
-// band is too wide to factor quickly or the proof fails. Throws Stopped when stop is set.
+// Euclidean norm bounds each error. The entries of both triangles are given. The factors are
+// banded where the band is narrow, else sparse. Nothing where the proof fails. Throws Stopped
+// when stop is set.
 std::optional<std::vector<Interval>>
 enclosedPositiveSolution(std::size_t n, const std::vector<IntervalEntry> &entries,
                          const std::vector<Interval> &rhs, Stop stop = nullptr);

@@ -42,16 +42,6 @@ std::vector<std::size_t> bandOrder(const Sketch &sketch)
     return byColumns.first < byRows.first ? byColumns.second : byRows.second;
 }
 
-std::string decimal(std::int64_t n)
-{
-    return std::to_string(n);
-}
-
-std::u16string utf16(const std::string &ascii)
-{
-    return {ascii.begin(), ascii.end()};
-}
-
 } // namespace
 
 // Entries are coordinate differences, normal components and ±1, so that a column (at most two
@@ -355,7 +345,7 @@ States statesOf(const Sketch &sketch, Stop stop)
 
 Report reportOf(const Sketch &sketch, Stop stop)
 {
-    Report report{analyse(sketch, stop), {}, {}, {}, {}};
+    Report report{analyse(sketch, stop), {}, {}, {}};
     const Analysis &a = report.analysis;
     const SketchCounts &n = a.counts;
     const bool frame = sketch.kind == StructureKind::Frame;
@@ -363,24 +353,7 @@ Report reportOf(const Sketch &sketch, Stop stop)
                                  : derivation::sketchTrussDegree(n.r, n.m, n.j);
     report.selfStressWorking = derivation::selfStress(frame, n.m, n.r, a.rank);
     report.mechanismsWorking = derivation::mechanisms(frame, n.j, n.c, a.rank);
-    report.verdict = verdictOf(a);
     return report;
-}
-
-std::u16string verdictOf(const Analysis &analysis)
-{
-    if (analysis.counts.j == 0)
-        return {};
-    if (analysis.mechanisms == 0 && analysis.selfStress == 0)
-        return u"سازه پایدار و معین است.";
-    if (analysis.mechanisms == 0)
-        return u"سازه پایدار و نامعین از درجه " + utf16(decimal(analysis.selfStress)) + u" است.";
-    std::u16string text =
-        u"سازه ناپایدار است و " + utf16(decimal(analysis.mechanisms)) + u" سازوکار دارد.";
-    if (analysis.counts.degree >= 0)
-        text +=
-            u" شمارش‌ها برای پایداری کافی است، ولی سازه همان‌گونه که رسم شده حرکت می‌کند.";
-    return text;
 }
 
 } // namespace frames

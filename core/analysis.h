@@ -88,17 +88,12 @@ struct States {
 };
 States statesOf(const Sketch &sketch, Stop stop = nullptr);
 
-// One sketch's analysis as a student reads it: the counts and the rank, s and k, how each was
-// found (in Persian, with the symbols), and the verdict. Throws as analyse.
+// One sketch's analysis as a student reads it: the counts and the rank, s and k, and how each
+// was found (in Persian, with the symbols). Throws as analyse.
 struct Report {
     Analysis analysis;
-    std::u16string degreeWorking, selfStressWorking, mechanismsWorking, verdict;
+    std::u16string degreeWorking, selfStressWorking, mechanismsWorking;
 };
 Report reportOf(const Sketch &sketch, Stop stop = nullptr);
-
-// The verdict in Persian: stable and determinate, stable and indeterminate of degree s, or
-// unstable with k mechanisms (saying so plainly where the count alone says it stands); empty
-// for an empty sketch.
-std::u16string verdictOf(const Analysis &analysis);
 
 } // namespace frames

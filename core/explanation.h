@@ -76,18 +76,4 @@ Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilib
 Sketch withAdditions(const Sketch &sketch, const std::vector<Addition> &additions);
 Sketch withReleases(const Sketch &sketch, const std::vector<Release> &releases);
 
-// The explanation in Persian, a sentence each: the generic verdict with the cause of any
-// difference, the kinds of mechanism (where k > 0), what would make the structure stable and
-// what could be released (where found).
-std::u16string genericText(const Analysis &analysis, const Explanation &explanation);
-// The cause alone, where the verdicts differ: the arrangement, the geometry or both.
-std::u16string causeText(const Explanation &explanation);
-std::u16string mechanismKindsText(const Analysis &analysis, const Explanation &explanation);
-std::u16string additionText(const Addition &addition);
-std::u16string releaseText(const Sketch &sketch, const Release &release);
-std::u16string stabilizeText(const std::vector<Addition> &additions);
-std::u16string removableText(const Sketch &sketch, const std::vector<Release> &releases);
-// That no set of releases makes the structure determinate with its mechanisms kept.
-std::u16string noRemovableText();
-
 } // namespace frames

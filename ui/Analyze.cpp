@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Analyze.h"
 
-#include "SketchForces.h"
 #include "analysis.h"
+#include "causes.h"
 #include "conversions.h"
-#include "explanation.h"
+#include "forces.h"
+#include "island.h"
 #include "sketch_file.h"
 #include "statics.h"
 
@@ -58,15 +59,18 @@ std::string shownName(const std::string &path)
 std::string summary(const Sketch &sketch, const Analysis &a)
 {
     const SketchCounts &n = a.counts;
-    std::string counts = "j = " + std::to_string(n.j) + "، m = " + std::to_string(n.m) +
-                         "، r = " + std::to_string(n.r);
+    const auto count = [](const char *name, const std::string &value) {
+        return island(std::string(name) + " = " + value);
+    };
+    std::string counts = count("j", std::to_string(n.j)) + "، " + count("m", std::to_string(n.m)) +
+                         "، " + count("r", std::to_string(n.r));
     if (sketch.kind == StructureKind::Frame)
-        counts += "، c = " + std::to_string(n.c);
-    counts += "، n = " + utf8Text(CountText(n.degree));
+        counts += "، " + count("c", std::to_string(n.c));
+    counts += "، " + count("n", utf8Text(CountText(n.degree)));
     std::string text = (sketch.kind == StructureKind::Truss ? "خرپا" : "قاب") + std::string("؛ ") +
-                       counts + "؛ rank = " + std::to_string(a.rank) +
-                       "، s = " + std::to_string(a.selfStress) +
-                       "، k = " + std::to_string(a.mechanisms);
+                       counts + "؛ " + count("rank", std::to_string(a.rank)) + "، " +
+                       count("s", std::to_string(a.selfStress)) + "، " +
+                       count("k", std::to_string(a.mechanisms));
     const std::u16string verdict = verdictOf(a);
     if (!verdict.empty())
         text += "؛ " + utf8Text(verdict);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SketchReasons.h"
 
+#include "Texts.h"
+
 #include <cerrno>
 
 namespace frames {
@@ -15,7 +17,7 @@ QString partName(const Part &part)
         u"m", u"عضو", u"w", u"سو", u"EA", u"EI"};
     QString name = QString::fromUtf16(elements[int(part.element)]);
     if (part.element != Element::Grid)
-        name += u' ' + QString::number(part.index);
+        name += u' ' + island(QString::number(part.index));
     if (part.field != Field::None)
         name += QStringLiteral("، ") + QString::fromUtf16(fields[int(part.field)]);
     return name;
@@ -92,7 +94,8 @@ QString keyIn(const QString &part, const QString &key)
 QString inPersian(const Refusal &refusal)
 {
     const auto at = [&](std::size_t i) {
-        return i < refusal.values.size() ? QString::fromStdString(refusal.values[i]) : QString();
+        return i < refusal.values.size() ? island(QString::fromStdString(refusal.values[i]))
+                                         : QString();
     };
     const QString place = QStringLiteral("سطر %1، ستون %2").arg(at(0), at(1));
     const QString part = refusal.part ? partName(*refusal.part) : QString();
@@ -148,7 +151,7 @@ QString inPersian(const Refusal &refusal)
         return QStringLiteral("یک طرح بیش از %1 %2 نمی‌گیرد.")
             .arg(at(0), plural(refusal.values.at(1)));
     case Reason::UnknownKey:
-        if (at(1).isEmpty())
+        if (refusal.values.size() < 2 || refusal.values[1].empty())
             return keyIn(part, value(0)) + QStringLiteral(" شناخته نیست.");
         return keyIn(part, value(0)) +
                QStringLiteral(" شناخته نیست (آیا %1 منظور بود؟).").arg(value(1));
@@ -255,7 +258,8 @@ QString inPersian(const Refusal &refusal)
                    "سختی %1: اعضای خرپا خم نمی‌شوند (EI ندارند).")
             .arg(at(0));
     case Reason::System:
-        return systemReason(refusal.values.at(0), at(1).toStdString());
+        return systemReason(refusal.values.at(0),
+                            refusal.values.size() > 1 ? refusal.values[1] : std::string());
     case Reason::NotRegular:
         return QStringLiteral("پروندهٔ معمولی نیست.");
     case Reason::FileTooLarge:

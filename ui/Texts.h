@@ -19,4 +19,11 @@ inline QString qtext(std::u16string_view text)
     return QStringView(text.data(), qsizetype(text.size())).toString();
 }
 
+// A number, formula, unit or joint pair inside a Persian line, a left-to-right island
+// (U+2066 … U+2069): "-2.5" is not drawn "2.5-".
+inline QString island(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 } // namespace frames

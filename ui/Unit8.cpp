@@ -7,12 +7,12 @@
 #include "Printing.h"
 #include "SketchDocument.h"
 #include "SketchExport.h"
-#include "SketchForces.h"
 #include "SketchReasons.h"
 #include "SketchTools.h"
 #include "Texts.h"
+#include "causes.h"
 #include "derivation.h"
-#include "explanation.h"
+#include "forces.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
 #include "statics.h"
@@ -167,7 +167,8 @@ QString number(std::int64_t n)
 // Why a typed text is not taken as an exact number.
 QString notExact(const QString &typed)
 {
-    return QStringLiteral("«\u2066%1\u2069» عدد دقیقی نیست: عددی مانند 12، -2.5 یا 7/3 بنویسید.")
+    return QStringLiteral("«\u2066%1\u2069» عدد دقیقی نیست: عددی مانند \u206612\u2069، "
+                          "\u2066-2.5\u2069 یا \u20667/3\u2069 بنویسید.")
         .arg(typed);
 }
 
@@ -191,7 +192,7 @@ QString membersList(const std::vector<std::size_t> &members)
 {
     QStringList names;
     for (std::size_t m : members)
-        names << number(std::int64_t(m));
+        names << island(number(std::int64_t(m)));
     if (names.size() < 2)
         return names.join(QString());
     const QString last = names.takeLast();
@@ -757,7 +758,7 @@ void TForm8::showAnalysis(const Analysed &result)
 {
     analysed_ = result.has_value();
     analysis_ = analysed_ ? result->analysis : Analysis{countsOf(sketch())};
-    verdict_ = analysed_ ? qtext(result->verdict) : tooLargeToAnalyse();
+    verdict_ = analysed_ ? qtext(verdictOf(result->analysis)) : tooLargeToAnalyse();
     const bool empty = sketch().joints.empty();
     MaskEdit6->setText(empty || !analysed_ ? QString() : number(analysis_.selfStress));
     MaskEdit7->setText(empty || !analysed_ ? QString() : number(analysis_.mechanisms));
@@ -816,7 +817,9 @@ void TForm8::showExplanation(const std::optional<Explanation> &explanation)
         return;
     }
     const GenericVerdict &g = explanation->generic;
-    MaskEdit10->setText(QStringLiteral("s = %1، k = %2").arg(g.selfStress).arg(g.mechanisms));
+    MaskEdit10->setText(QStringLiteral("\u2066s = %1\u2069، \u2066k = %2\u2069")
+                            .arg(g.selfStress)
+                            .arg(g.mechanisms));
     const SketchCounts &n = analysis_.counts;
     const bool frame = sketch().kind == StructureKind::Frame;
     const std::u16string none = explanation->noRemovable ? u" " + noRemovableText() : u"";
@@ -888,7 +891,7 @@ void TForm8::showForcesList(const QStringList &lines)
         list +=
             u'\n' +
             text(
-                u"… و %1 خط دیگر: همهٔ نیروها روی رسم نوشته شده‌اند.")
+                u"… و \u2066%1\u2069 خط دیگر: همهٔ نیروها روی رسم نوشته شده‌اند.")
                 .arg(lines.size() - listed);
     if (list == Label12->text())
         return;
@@ -920,7 +923,7 @@ void TForm8::showVerdict(bool statesNotDrawn)
             verdict += u' ' + qtext(cause);
     }
     if (shown_.mechanisms.size() > 1)
-        verdict += text(u" سازوکار %1 از %2 رسم شده است.")
+        verdict += text(u" سازوکار \u2066%1\u2069 از \u2066%2\u2069 رسم شده است.")
                        .arg(mechanism_ % shown_.mechanisms.size() + 1)
                        .arg(shown_.mechanisms.size());
     if (!forcesNote_.isEmpty())
@@ -1022,7 +1025,9 @@ void TForm8::showStatus()
             status = text(row.tip);
     }
     if (pointer_)
-        status += QStringLiteral("   x = %1، y = %2").arg(pointer_->x).arg(pointer_->y);
+        status += QStringLiteral("   \u2066x = %1\u2069، \u2066y = %2\u2069")
+                      .arg(pointer_->x)
+                      .arg(pointer_->y);
     StatusText->setText(status);
 }
 
@@ -1096,8 +1101,8 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
             labels << text(u"لنگر m (kN·m، پادساعتگرد مثبت)");
         for (qsizetype k = 0; k < labels.size(); ++k)
             initial << (sums[k] == 0 ? QString() : QString::fromStdString(sums[k].get_str()));
-        const auto typed =
-            askTexts(this, text(u"بار روی گره ") + number(std::int64_t(*joint)), labels, initial);
+        const auto typed = askTexts(
+            this, text(u"بار روی گره ") + island(number(std::int64_t(*joint))), labels, initial);
         if (!typed)
             return;
         const auto parts = numbers(*typed);
@@ -1126,7 +1131,7 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
         }
     }
     const auto typed =
-        askTexts(this, text(u"بار گسترده روی عضو ") + number(std::int64_t(*member)),
+        askTexts(this, text(u"بار گسترده روی عضو ") + island(number(std::int64_t(*member))),
                  {text(u"شدت w (kN/m)")}, initial,
                  {text(u"عمود بر عضو، مثبت به چپ a → b، بر متر طول آن"),
                   text(u"قائم (y)، بر متر تصویر افقی"), text(u"افقی (x)، بر متر تصویر قائم")},
@@ -1201,9 +1206,13 @@ void TForm8::pulledLoad(std::size_t joint, double dx, double dy, std::optional<s
         return;
     }
     const SketchTools::Direction d = SketchTools::exactDirection(dx, dy);
-    const auto typed = askTexts(
-        this, text(u"نیروی روی گره ") + number(std::int64_t(joint)),
-        {text(u"اندازهٔ نیرو (kN) در راستای (%1، %2)/%3").arg(d.x).arg(d.y).arg(d.length)}, {});
+    const auto typed =
+        askTexts(this, text(u"نیروی روی گره ") + island(number(std::int64_t(joint))),
+                 {text(u"اندازهٔ نیرو (\u2066kN\u2069) در راستای \u2066(%1, %2)/%3\u2069")
+                      .arg(d.x)
+                      .arg(d.y)
+                      .arg(d.length)},
+                 {});
     if (!typed)
         return;
     const std::optional<Number> size = typedNumber(withAsciiDigits(typed->front()).toStdString());
@@ -1377,7 +1386,7 @@ void TForm8::StiffnessClick()
     std::vector<QStringList> initial;
     for (std::size_t i = 0; i < sketch().members.size(); ++i) {
         const Member &m = sketch().members[i];
-        rows << text(u"عضو %1 (%2–%3)").arg(i).arg(m.a).arg(m.b);
+        rows << text(u"عضو \u2066%1\u2069 (\u2066%2–%3\u2069)").arg(i).arg(m.a).arg(m.b);
         initial.push_back({written(ea[i])});
         if (frame)
             initial.back() << written(ei[i]);
@@ -1387,7 +1396,8 @@ void TForm8::StiffnessClick()
         text(
             u"خانهٔ خالی یعنی پیش‌فرض: %1. «صلب» یعنی بی‌تغییرشکل. "
             u"چون سازه نامعین است، نیروها به نسبت سختی اعضا بستگی دارند.")
-            .arg(frame ? text(u"در قاب EI = 1 و EA صلب") : text(u"در خرپا EA = 1")),
+            .arg(frame ? text(u"در قاب \u2066EI = 1\u2069 و \u2066EA\u2069 صلب")
+                       : text(u"در خرپا \u2066EA = 1\u2069")),
         rows, columns, initial);
     if (!typed)
         return;
@@ -1494,19 +1504,19 @@ void TForm8::KindChange()
         // Only what there is to change is named.
         QStringList changes;
         if (change.fixedToPin)
-            changes << number(std::int64_t(change.fixedToPin)) +
+            changes << island(number(std::int64_t(change.fixedToPin))) +
                            text(u" تکیه‌گاه گیردار مفصلی می‌شود");
         if (change.hingesRemoved)
-            changes << number(std::int64_t(change.hingesRemoved)) +
+            changes << island(number(std::int64_t(change.hingesRemoved))) +
                            text(u" مفصل برداشته می‌شود");
         if (change.momentsRemoved)
-            changes << number(std::int64_t(change.momentsRemoved)) +
+            changes << island(number(std::int64_t(change.momentsRemoved))) +
                            text(u" لنگر بار برداشته می‌شود");
         if (change.memberLoadsRemoved)
-            changes << number(std::int64_t(change.memberLoadsRemoved)) +
+            changes << island(number(std::int64_t(change.memberLoadsRemoved))) +
                            text(u" بار گسترده برداشته می‌شود");
         if (change.bendingRemoved)
-            changes << number(std::int64_t(change.bendingRemoved)) +
+            changes << island(number(std::int64_t(change.bendingRemoved))) +
                            text(u" سختی خمشی (EI) برداشته می‌شود");
         const QString question = text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
                                  changes.join(text(u" و ")) +

@@ -20,6 +20,25 @@ failures = []
 passed = 0
 
 
+
+def isle(text):
+    """A number or formula inside a Persian line: a left-to-right island."""
+    return "\u2066" + text + "\u2069"
+
+
+def outside_islands(line):
+    """The digits, signs, strokes and Latin letters of a Persian line that stand outside every
+    isolate (the text after the file's name)."""
+    depth, found = 0, ""
+    for c in line:
+        if c == "\u2066":
+            depth += 1
+        elif c == "\u2069":
+            depth -= 1
+        elif depth == 0 and (c.isascii() and (c.isalnum() or c in "-/")):
+            found += c
+    return found
+
 def run(*args):
     return subprocess.run([frames, *args], env=env, capture_output=True, text=True, timeout=60)
 
@@ -81,16 +100,24 @@ for line in lines:
 
 # The same in Persian lines, each beginning with the file's name, exact values with decimals.
 pratt = os.path.join(examples, "pratt-truss.frames")
+# Every number, sign, stroke and Latin symbol in the Persian text is an island; the JSON has
+# none of the isolates.
+result = run("--analyze", *paths)
+check("islands: every number of every example's text",
+      [line for line in result.stdout.splitlines() if outside_islands(line.split(": ", 1)[1])], [])
+check("islands: none in the JSON", "\u2066" in run("--analyze", "--json", *paths).stdout, False)
+
 result = run("--analyze", pratt)
 text = result.stdout.splitlines()
 check("loads in text: every line names the file", all(l.startswith(pratt + ": ") for l in text), True)
 check("loads in text: a line for the summary, the general position, the heading, 2 reactions "
       "and 13 members", len(text), 18)
 check("loads in text: the general position",
-      text[1], pratt + ": در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): s = 0، k = 0. شمارش، وضع "
+      text[1], pratt + ": در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): " + isle("s = 0") + "، " +
+      isle("k = 0") + ". شمارش، وضع "
       "عمومی و وضع رسم‌شده هم‌داستان‌اند.")
 check("loads in text: an end post",
-      text[5 + 6], pratt + ": عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN")
+      text[5 + 6], pratt + ": عضو " + isle("6") + ": نیروی محوری = " + isle("-75/4 (≈ -18.75) kN"))
 
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")
@@ -105,13 +132,17 @@ with tempfile.TemporaryDirectory() as scratch:
         missing + ": No such file or directory",
     ])
     check("refused: the others still analysed", result.stdout.splitlines(), [good + ": " + line for line in [
-        "خرپا؛ j = 3، m = 3، r = 3، n = 0؛ rank = 5، s = 1، k = 1؛ سازه ناپایدار است و 1 سازوکار "
+        "خرپا؛ " + "، ".join(isle(c) for c in ("j = 3", "m = 3", "r = 3", "n = 0")) + "؛ " +
+        "، ".join(isle(c) for c in ("rank = 5", "s = 1", "k = 1")) + "؛ سازه ناپایدار است و " +
+        isle("1") + " سازوکار "
         "دارد. شمارش‌ها برای پایداری کافی است، ولی سازه همان‌گونه که رسم شده حرکت می‌کند.",
-        "در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): s = 0، k = 0. تفاوت وضع رسم‌شده با وضع "
+        "در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): " + isle("s = 0") + "، " + isle("k = 0") +
+        ". تفاوت وضع رسم‌شده با وضع "
         "عمومی از هندسه است: واکنش‌ها یا اعضایی موازی، هم‌خط یا هم‌رس‌اند.",
         "این سازوکار کل سازه را چون یک جسم صلب حرکت می‌دهد: تکیه‌گاه‌ها بسنده نیستند.",
-        "برای پایداری سازه بیفزایید: تکیه‌گاه غلتکی با نرمال (1، 0) در گره 0.",
-        "برای معین شدن سازه، بی‌آنکه سازوکاری پدید آید: برداشتن عضو 0."]])
+        "برای پایداری سازه بیفزایید: تکیه‌گاه غلتکی با نرمال (" + isle("1") + "، " + isle("0") +
+        ") در گره " + isle("0") + ".",
+        "برای معین شدن سازه، بی‌آنکه سازوکاری پدید آید: برداشتن عضو " + isle("0") + "."]])
 
 with tempfile.TemporaryDirectory() as scratch:
     good = os.path.join(examples, "folding-truss.frames")

@@ -279,22 +279,5 @@ TEST(RankTest, BandedAndSparseAgreeOnLargeSketchesAndKeepToTheirBudgets)
     }
 }
 
-TEST(VerdictTest, SaysPlainlyWhenTheCountIsEnoughButItMoves)
-{
-    const Sketch folds =
-        sketchOf(truss, triangle, triangleBars, {rollerAt(0), rollerAt(1), rollerAt(2)});
-    EXPECT_EQ(
-        verdictOf(analyse(folds)),
-        u"سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی سازه "
-        u"همان‌گونه که رسم شده حرکت می‌کند.");
-    const Sketch stands = sketchOf(truss, triangle, triangleBars, {pinAt(0), rollerAt(1)});
-    EXPECT_EQ(verdictOf(analyse(stands)), u"سازه پایدار و معین است.");
-    const Sketch propped = sketchOf(frame, {{0, 0}, {4, 0}}, {{0, 1}}, {fixedAt(0), rollerAt(1)});
-    EXPECT_EQ(verdictOf(analyse(propped)), u"سازه پایدار و نامعین از درجه 1 است.");
-    const Sketch ring = sketchOf(truss, triangle, triangleBars, {});
-    EXPECT_EQ(verdictOf(analyse(ring)), u"سازه ناپایدار است و 3 سازوکار دارد.");
-    EXPECT_EQ(verdictOf(analyse(Sketch{})), u"");
-}
-
 } // namespace
 } // namespace frames

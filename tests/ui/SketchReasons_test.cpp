@@ -36,15 +36,17 @@ private slots:
         QTest::newRow("too many joints")
             << int(Reason::TooMany)
             << QStringList{QStringLiteral("100000"), QStringLiteral("joints")}
-            << QStringLiteral("یک طرح بیش از 100000 گره نمی‌گیرد.");
+            << QStringLiteral(
+                   "یک طرح بیش از \u2066100000\u2069 گره نمی‌گیرد.");
         QTest::newRow("a syntax error's place")
             << int(Reason::Syntax) << QStringList{QStringLiteral("3"), QStringLiteral("10")}
-            << QStringLiteral("پرونده JSON نیست: خطای نگارشی در سطر 3، ستون 10.");
+            << QStringLiteral(
+                   "پرونده JSON نیست: خطای نگارشی در سطر \u20663\u2069، ستون \u206610\u2069.");
         QTest::newRow("two members on the same joints")
             << int(Reason::MembersSameJoints)
             << QStringList{QStringLiteral("0"), QStringLiteral("2")}
             << QStringLiteral(
-                   "عضوهای 0 و 2 دو گره یکسان را به هم وصل می‌کنند.");
+                   "عضوهای \u20660\u2069 و \u20662\u2069 دو گره یکسان را به هم وصل می‌کنند.");
         QTest::newRow("a mistyped key")
             << int(Reason::UnknownKey)
             << QStringList{QStringLiteral("memberloads"), QStringLiteral("memberLoads")}
@@ -82,7 +84,7 @@ private slots:
         QCOMPARE(inPersian(refusal), persian);
     }
 
-    // A part of the file is named by its element, index and field.
+    // A part of the file is named by its element, index and field, the index an island.
     void aPartIsNamed()
     {
         try {
@@ -95,14 +97,15 @@ private slots:
             QCOMPARE(
                 inPersian(error.refusal),
                 QStringLiteral(
-                    "تکیه‌گاه 0: خرپا تکیه‌گاه گیردار ندارد (تکیه‌گاه "
+                    "تکیه‌گاه \u20660\u2069: خرپا تکیه‌گاه گیردار ندارد (تکیه‌گاه "
                     "مفصلی بگذارید)."));
         }
         const Refusal notWhole{Reason::NotWhole, Part{Element::Joint, 4, Field::X}, {}};
-        QCOMPARE(inPersian(notWhole), QStringLiteral("گره 4، x عدد صحیح نیست."));
+        QCOMPARE(inPersian(notWhole), QStringLiteral("گره \u20664\u2069، x عدد صحیح نیست."));
         const Refusal key{Reason::UnknownKey, Part{Element::Load, 0}, {"Y", "y"}};
-        QCOMPARE(inPersian(key), QStringLiteral("بار 0: کلید «\u2066Y\u2069» شناخته نیست "
-                                                "(آیا «\u2066y\u2069» منظور بود؟)."));
+        QCOMPARE(inPersian(key),
+                 QStringLiteral("بار \u20660\u2069: کلید «\u2066Y\u2069» شناخته نیست "
+                                "(آیا «\u2066y\u2069» منظور بود؟)."));
     }
 };
 

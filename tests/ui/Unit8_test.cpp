@@ -43,6 +43,44 @@
 
 using namespace frames;
 
+namespace {
+
+// A text without its bidirectional isolates (U+2066 … U+2069), which keep each number of a
+// Persian line left to right: what a reader sees, the order aside.
+QString bare(QString text)
+{
+    for (const char16_t isolate : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'})
+        text.remove(QChar(isolate));
+    return text;
+}
+
+// The digits, signs, strokes and Latin letters of a line outside every isolate.
+QString outsideIslands(const QString &line)
+{
+    QString found;
+    int depth = 0;
+    for (const QChar c : line) {
+        if (c == QChar(0x2066))
+            ++depth;
+        else if (c == QChar(0x2069))
+            --depth;
+        else if (depth == 0 && c.unicode() < 128 &&
+                 (c.isLetterOrNumber() || c == u'-' || c == u'/'))
+            found += c;
+    }
+    return found;
+}
+
+QStringList bare(const QStringList &texts)
+{
+    QStringList out;
+    for (const QString &text : texts)
+        out << bare(text);
+    return out;
+}
+
+} // namespace
+
 class SketchWindowTest : public test::WindowTest {
     Q_OBJECT
 private slots:
@@ -66,7 +104,7 @@ private slots:
         QCOMPARE(Form8->windowTitle(), QS("بی‌نام — رسم و تحلیل سازه"));
         QCOMPARE(Form8->MaskEdit1->text(), QS("0"));
         QCOMPARE(Form8->MaskEdit5->text(), QString());
-        QCOMPARE(Form8->Label8->text(), QString());
+        QCOMPARE(bare(Form8->Label8->text()), QString());
         clickOn(Form8->Button4);
         QCOMPARE(visibleWindows(), QStringList{QS("frames::TForm1")});
         QVERIFY(!Form8->close()); // its close control returns to the menu too
@@ -101,10 +139,11 @@ private slots:
         QCOMPARE(Form8->MaskEdit7->toolTip(),
                  QS("سازوکارها، از رتبه ماتریس تعادل:\nk = 2j − rank = 2×3 − 5 = 1"));
         QVERIFY2(
-            Form8->Label8->text().startsWith(QS(
-                "سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی "
-                "سازه همان‌گونه که رسم شده حرکت می‌کند.")),
-            qPrintable(Form8->Label8->text()));
+            bare(Form8->Label8->text())
+                .startsWith(QS(
+                    "سازه ناپایدار است و 1 سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی "
+                    "سازه همان‌گونه که رسم شده حرکت می‌کند.")),
+            qPrintable(bare(Form8->Label8->text())));
         QTRY_VERIFY2(Form8->View->showsMechanism(), "the mechanism drawn dashed");
         // It swings to and fro; stopped, it stands still. A picture is drawn at the full swing
         // whenever it is taken.
@@ -138,14 +177,15 @@ private slots:
         tool(TForm8::Tool::Roller);
         for (Joint at : triangle)
             clickAt(at);
-        QTRY_COMPARE(Form8->MaskEdit10->text(), QS("s = 0، k = 0"));
+        QTRY_COMPARE(bare(Form8->MaskEdit10->text()), QS("s = 0، k = 0"));
         QCOMPARE(Form8->MaskEdit10->accessibleName(), QS("در وضع عمومی"));
         QVERIFY2(Form8->MaskEdit10->toolTip().contains(QS("s = (m + r) − rank = (3 + 3) − 6 = 0")),
                  qPrintable(Form8->MaskEdit10->toolTip()));
         const QString cause = QS(
             "تفاوت وضع رسم‌شده با وضع عمومی از هندسه است: واکنش‌ها یا "
             "اعضایی موازی، هم‌خط یا هم‌رس‌اند.");
-        QVERIFY2(Form8->Label8->text().contains(cause), qPrintable(Form8->Label8->text()));
+        QVERIFY2(bare(Form8->Label8->text()).contains(cause),
+                 qPrintable(bare(Form8->Label8->text())));
         QVERIFY(Form8->MaskEdit7->accessibleDescription().endsWith(QS(
             "\nاین سازوکار کل سازه را چون یک جسم صلب حرکت می‌دهد: تکیه‌گاه‌ها بسنده نیستند.")));
         QVERIFY(Form8->Button5->isEnabled());
@@ -153,15 +193,16 @@ private slots:
         clickOn(Form8->Button5);
         QVERIFY(Form8->View->showsSuggestion());
         QVERIFY2(
-            Form8->Label8->text().endsWith(QS(
-                " پیشنهاد: تکیه‌گاه غلتکی با نرمال (1، 0) در گره 0.")),
-            qPrintable(Form8->Label8->text()));
+            bare(Form8->Label8->text())
+                .endsWith(QS(
+                    " پیشنهاد: تکیه‌گاه غلتکی با نرمال (1، 0) در گره 0.")),
+            qPrintable(bare(Form8->Label8->text())));
         QCOMPARE(Form8->Undo.count(), edits); // shown, not made
         clickOn(Form8->Button5);
         QCOMPARE(Form8->Undo.count(), edits + 1);
         QCOMPARE(panel(), (QStringList{"3", "3", "3", "0", "0", "0"}));
         QVERIFY(!Form8->View->showsSuggestion());
-        QTRY_COMPARE(Form8->MaskEdit10->text(), QS("s = 0، k = 0"));
+        QTRY_COMPARE(bare(Form8->MaskEdit10->text()), QS("s = 0، k = 0"));
         QVERIFY(!Form8->Button5->isEnabled()); // nothing left to suggest
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(panel(), (QStringList{"3", "3", "3", "0", "1", "1"}));
@@ -183,9 +224,10 @@ private slots:
         QTRY_VERIFY(Form8->Button5->isEnabled());
         clickOn(Form8->Button5);
         QVERIFY2(
-            Form8->Label8->text().endsWith(QS(
-                " پیشنهاد: برداشتن عضو 0. اعضای برداشتنی به‌تنهایی (×): 0.")),
-            qPrintable(Form8->Label8->text()));
+            bare(Form8->Label8->text())
+                .endsWith(QS(
+                    " پیشنهاد: برداشتن عضو 0. اعضای برداشتنی به‌تنهایی (×): 0.")),
+            qPrintable(bare(Form8->Label8->text())));
         clickOn(Form8->Button5);
         QCOMPARE(panel(), (QStringList{"2", "0", "4", "0", "0", "0"}));
     }
@@ -196,7 +238,7 @@ private slots:
     void membersAreDrawnInAChain()
     {
         tool(TForm8::Tool::Member);
-        QVERIFY(Form8->StatusText->text().startsWith(QS("کشیدن اعضا پشت سر هم")));
+        QVERIFY(bare(Form8->StatusText->text()).startsWith(QS("کشیدن اعضا پشت سر هم")));
         // Read from the right, as the window reads: its ink ends at the bar's right edge.
         const QImage bar = Form8->StatusBar->grab().toImage();
         int rightmost = 0;
@@ -214,7 +256,7 @@ private slots:
         // The band from the chain's last joint to the pointer.
         const QPoint from = Form8->View->placeOf({3, 2}), to = Form8->View->placeOf({-2, 2});
         QTest::mouseMove(Form8->View->viewport(), to);
-        QTRY_VERIFY(Form8->StatusText->text().endsWith(QS("x = -2، y = 2")));
+        QTRY_VERIFY(bare(Form8->StatusText->text()).endsWith(QS("x = -2، y = 2")));
         const QImage drawn = Form8->View->viewport()->grab().toImage();
         const QPoint middle = (from + to) / 2;
         QVERIFY2(drawn.pixelColor(middle).lightness() < 128 ||
@@ -237,7 +279,7 @@ private slots:
     {
         drawTriangle();
         tool(TForm8::Tool::Select);
-        QVERIFY(Form8->StatusText->text().startsWith(QS("انتخاب با کلیک یا کادر")));
+        QVERIFY(bare(Form8->StatusText->text()).startsWith(QS("انتخاب با کلیک یا کادر")));
         // A box round the bottom: its two joints and the member between them.
         QTest::mousePress(Form8->View->viewport(), Qt::LeftButton, {},
                           Form8->View->placeOf({-1, -1}));
@@ -439,7 +481,7 @@ private slots:
         key(Qt::Key_Up); // from frame to truss
         // No fixed support to name: only the hinge.
         QCOMPARE(
-            asked,
+            bare(asked),
             QS("در خرپا همه گره‌ها مفصلی‌اند: 1 مفصل برداشته می‌شود. ادامه می‌دهید؟"));
         QCOMPARE(Form8->sketch().kind, StructureKind::Truss);
         QVERIFY(Form8->sketch().hinges.empty());
@@ -465,7 +507,7 @@ private slots:
         answerNextBox(QMessageBox::Cancel, &asked);
         templateAction(QS("خرپای پرات…"))->trigger();
         QCOMPARE(
-            asked,
+            bare(asked),
             QS("الگو جای طرح کنونی را می‌گیرد که تغییرات "
                "ذخیره‌نشده دارد (واگرد آن را برمی‌گرداند). ادامه "
                "می‌دهید؟"));
@@ -851,7 +893,7 @@ private slots:
     void picturesWrapTheirLinesAndComeAsPdfToo()
     {
         drawTriangle();
-        const QString verdict = Form8->Label8->text().repeated(10);
+        const QString verdict = bare(Form8->Label8->text()).repeated(10);
         QImage shortLine, longLine;
         QVERIFY(shortLine.loadFromData(
             sketchPicture(*Form8->View, {QS("s = 1")}, QS("t"), PictureFormat::Png)));
@@ -935,9 +977,9 @@ private slots:
         tool(TForm8::Tool::Roller);
         for (Joint at : triangle)
             clickAt(at);
-        QTRY_VERIFY(Form8->Label8->text().contains(QS("هندسه")));
+        QTRY_VERIFY(bare(Form8->Label8->text()).contains(QS("هندسه")));
         const QStringList lines{QS("j = 3   m = 3   r = 3   n = 0   s = 1   k = 1"),
-                                Form8->Label8->text()};
+                                bare(Form8->Label8->text())};
         QImage png;
         QVERIFY(png.loadFromData(sketchPicture(*Form8->View, lines, QS("t"), PictureFormat::Png)));
         QTemporaryDir scratch;
@@ -978,12 +1020,12 @@ private slots:
         const Sketch lattice = test::lattice(40, 40);
         QVERIFY(openSketch(lattice));
         QCOMPARE(Form8->MaskEdit6->text(), QS("…"));
-        QCOMPARE(Form8->Label8->text(), QS("رتبهٔ ماتریس تعادل در حال محاسبه است…"));
+        QCOMPARE(bare(Form8->Label8->text()), QS("رتبهٔ ماتریس تعادل در حال محاسبه است…"));
         // m = 2 × 39 × 40 + 39² = 4,641, r = 3, j = 1,600: n = m + r - 2j = 1,444 states.
         QTRY_COMPARE(Form8->MaskEdit6->text(), QS("1444"));
         QCOMPARE(Form8->MaskEdit7->text(), QS("0"));
         QCOMPARE(
-            Form8->Label8->text(),
+            bare(Form8->Label8->text()),
             QS("سازه پایدار و نامعین از درجه 1444 است. حالت‌ها برای طرحی به این بزرگی رسم "
                "نمی‌شوند."));
     }
@@ -1019,7 +1061,8 @@ private slots:
             supports + QS(R"(, "loads": [)") + load + QS("]}");
         writeFileWhole(path, file.toStdString());
         QVERIFY(Form8->openLocal(path));
-        QTRY_VERIFY2(Form8->Label8->text().endsWith(said), qPrintable(Form8->Label8->text()));
+        QTRY_VERIFY2(bare(Form8->Label8->text()).endsWith(said),
+                     qPrintable(bare(Form8->Label8->text())));
         QCOMPARE(Form8->sketch().loads.size(), 1u);
     }
 
@@ -1063,7 +1106,7 @@ private slots:
     {
         QVERIFY(Form8->open(QS(":/examples/simple-beam.frames"))); // 6 m, a pin and a roller
         tool(TForm8::Tool::Load);
-        QVERIFY(Form8->StatusText->text().startsWith(QS("بار: کلیک روی گره")));
+        QVERIFY(bare(Form8->StatusText->text()).startsWith(QS("بار: کلیک روی گره")));
         // Down 2 kN/m across the whole beam: a → b runs right, so its left is up.
         answerNextTexts({QS("-۲")}, 0);
         clickAt({3, 0});
@@ -1071,9 +1114,10 @@ private slots:
         QCOMPARE(Form8->sketch().memberLoads,
                  (std::vector<MemberLoad>{{0, Number{"-2", false}, LoadDirection::Normal}}));
         QTRY_VERIFY(Form8->View->showsForces());
-        QVERIFY2(Form8->View->accessibleDescription().contains(
-                     QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 6 kN")),
-                 qPrintable(Form8->View->accessibleDescription()));
+        QVERIFY2(
+            bare(Form8->View->accessibleDescription())
+                .contains(QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 6 kN")),
+            qPrintable(bare(Form8->View->accessibleDescription())));
         // Pressed again, the member's load is offered with its direction to change; emptied, it
         // goes.
         answerNextTexts({QS("-3")}, 1);
@@ -1088,14 +1132,15 @@ private slots:
         QVERIFY(Form8->sketch().memberLoads.empty());
         answerNextTexts({QS("-2")}, 0);
         clickAt({3, 0});
-        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("y = 6 kN")));
+        QTRY_VERIFY(bare(Form8->View->accessibleDescription()).contains(QS("y = 6 kN")));
         // 5/2 kN to the right at the roller's joint, as a fraction.
         answerNextTexts({QS("5/2"), QString(), QString()}, 0);
         clickAt({6, 0});
         QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
         QCOMPARE(Form8->sketch().loads[0].x, std::optional(Number{"5/2", true}));
         QCOMPARE(Form8->sketch().loads[0].y, std::optional<Number>());
-        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("x = -5/2 (≈ -2.5) kN")));
+        QTRY_VERIFY(
+            bare(Form8->View->accessibleDescription()).contains(QS("x = -5/2 (≈ -2.5) kN")));
         // Pressed again, the joint's load is offered to change, and emptied it goes.
         answerNextTexts({QS("5/2"), QS("-3"), QString()}, 0);
         clickAt({6, 0});
@@ -1114,7 +1159,10 @@ private slots:
         QString told;
         answerNextTexts({QS("abc")}, 0, [&] { answerNextBox(QMessageBox::Ok, &told); });
         clickAt({0, 0});
-        QCOMPARE(told, QS("«\u2066abc\u2069» عدد دقیقی نیست: عددی مانند 12، -2.5 یا 7/3 بنویسید."));
+        QCOMPARE(
+            told,
+            QS("«\u2066abc\u2069» عدد دقیقی نیست: عددی مانند \u206612\u2069، \u2066-2.5\u2069 یا "
+               "\u20667/3\u2069 بنویسید."));
         QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
         Form8->activateWindow(); // the offscreen platform does not, once the box is gone
         waitActive(Form8);
@@ -1190,18 +1238,21 @@ private slots:
         triangle.loads = {{2, wholeNumber(5), std::nullopt, std::nullopt}};
         QVERIFY(openSketch(triangle));
         QTRY_VERIFY2(
-            Form8->Label8->text().contains(QS(
-                "این بار سازوکار 1 را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.")),
-            qPrintable(Form8->Label8->text()));
+            bare(Form8->Label8->text())
+                .contains(QS(
+                    "این بار سازوکار 1 را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.")),
+            qPrintable(bare(Form8->Label8->text())));
         QVERIFY(!Form8->View->showsForces());
-        QVERIFY(Form8->Label12->text().isEmpty());
+        QVERIFY(bare(Form8->Label12->text()).isEmpty());
         QTRY_VERIFY(Form8->View->showsMechanism());
         QVERIFY(Form8->Swing->isEnabled());
         tool(TForm8::Tool::Load);
         answerNextTexts({QString(), QS("-5")}, 0);
         clickAt({2, 3});
-        QTRY_VERIFY(Form8->Label8->text().contains(QS(
-            "سازه این بار را تنها در همین وضع تحمل می‌کند.")));
+        QTRY_VERIFY(
+            bare(Form8->Label8->text())
+                .contains(QS(
+                    "سازه این بار را تنها در همین وضع تحمل می‌کند.")));
         QTRY_VERIFY(Form8->View->showsForces());
     }
 
@@ -1225,10 +1276,11 @@ private slots:
                    {}};
         QVERIFY(openSketch(fan));
         QTRY_VERIFY2(
-            Form8->Label8->text().endsWith(QS(
-                "نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای نامعین "
-                "گویا نیست.")),
-            qPrintable(Form8->Label8->text()));
+            bare(Form8->Label8->text())
+                .endsWith(QS(
+                    "نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای نامعین "
+                    "گویا نیست.")),
+            qPrintable(bare(Form8->Label8->text())));
         QVERIFY(Form8->View->showsForces());
     }
 
@@ -1246,8 +1298,8 @@ private slots:
                             {1, wholeNumber(-2), LoadDirection::Y}};
         QVERIFY(openSketch(beam));
         const QString prop = QS("واکنش تکیه‌گاه 1 (گره 2): x = 0 kN، y = 6 kN");
-        QTRY_VERIFY2(Form8->View->accessibleDescription().contains(prop),
-                     qPrintable(Form8->View->accessibleDescription()));
+        QTRY_VERIFY2(bare(Form8->View->accessibleDescription()).contains(prop),
+                     qPrintable(bare(Form8->View->accessibleDescription())));
         QAction *entry = fileMenuEntry(QS("سختی اعضا (EA، EI)…"));
         QVERIFY(entry->isEnabled());
         QString note;
@@ -1273,18 +1325,18 @@ private slots:
         };
         answer(1, 1, QS("۲"));
         entry->trigger();
-        QVERIFY(note.contains(QS("در قاب EI = 1 و EA صلب")));
+        QVERIFY(bare(note).contains(QS("در قاب EI = 1 و EA صلب")));
         QCOMPARE(shown, (QList<QStringList>{{QString(), QString()}, {QString(), QString()}}));
         QCOMPARE(Form8->sketch().stiffness,
                  (std::vector<Stiffness>{{1, std::nullopt, Rigidity{false, wholeNumber(2)}}}));
         QTRY_VERIFY(Form8->View->showsForces());
-        QVERIFY(!Form8->View->accessibleDescription().contains(prop));
+        QVERIFY(!bare(Form8->View->accessibleDescription()).contains(prop));
         // Shown again as set; emptied, the default is back, and with it 6 kN.
         answer(1, 1, QString());
         entry->trigger();
         QCOMPARE(shown[1], (QStringList{QString(), QS("2")}));
         QVERIFY(Form8->sketch().stiffness.empty());
-        QTRY_VERIFY(Form8->View->accessibleDescription().contains(prop));
+        QTRY_VERIFY(bare(Form8->View->accessibleDescription()).contains(prop));
     }
 
     // The grid step in metres: the beam of six steps at half a metre is 3 m long, its uniform
@@ -1295,12 +1347,12 @@ private slots:
         tool(TForm8::Tool::Load);
         answerNextTexts({QS("-2")}, 0);
         clickAt({3, 0});
-        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("y = 6 kN")));
+        QTRY_VERIFY(bare(Form8->View->accessibleDescription()).contains(QS("y = 6 kN")));
         answerNextTexts({QS("۰٫۵")}, 0);
         fileMenuEntry(QS("طول گام شبکه (متر)…"))->trigger();
         QCOMPARE(formTexts, QStringList{QString()});
         QCOMPARE(Form8->sketch().grid, std::optional(Number{"0.5", true}));
-        QTRY_VERIFY(Form8->View->accessibleDescription().contains(QS("y = 3 kN")));
+        QTRY_VERIFY(bare(Form8->View->accessibleDescription()).contains(QS("y = 3 kN")));
         QString told;
         answerNextTexts({QS("0")}, 0, [&] { answerNextBox(QMessageBox::Ok, &told); });
         fileMenuEntry(QS("طول گام شبکه (متر)…"))->trigger();
@@ -1320,20 +1372,21 @@ private slots:
         const QImage before = Form8->View->viewport()->grab().toImage();
         clickAt({0, 0});
         QCOMPARE(
-            Form8->View->note(),
+            bare(Form8->View->note()),
             (QStringList{
                 QS("تعادل گره 0 (kN):"),
                 QS("ΣFx = 45/4 (عضو 0) + (-45/4) (عضو 6) + 0 (تکیه‌گاه 0) = 0"),
                 QS("ΣFy = 0 (عضو 0) + (-15) (عضو 6) + 15 (تکیه‌گاه 0) = 0")}));
-        QVERIFY(Form8->View->accessibleDescription().startsWith(QS("تعادل گره 0 (kN):\nΣFx")));
-        QVERIFY(Form8->View->accessibleDescription().contains(QS("نیروها (دقیق):")));
+        QVERIFY(
+            bare(Form8->View->accessibleDescription()).startsWith(QS("تعادل گره 0 (kN):\nΣFx")));
+        QVERIFY(bare(Form8->View->accessibleDescription()).contains(QS("نیروها (دقیق):")));
         QVERIFY(Form8->View->viewport()->grab().toImage() != before); // the note is drawn
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
             QVERIFY(Form8->grab().save(folder + QS("/sketch-working.png")));
         clickAt({6, 2}); // on no joint: the vertical 2-6 carries nothing
-        QCOMPARE(Form8->View->note().value(0).left(6), QS("عضو 9:"));
+        QCOMPARE(bare(Form8->View->note()).value(0).left(6), QS("عضو 9:"));
         clickAt({20, 20});
-        QVERIFY(Form8->View->note().isEmpty());
+        QVERIFY(bare(Form8->View->note()).isEmpty());
     }
 
     // Once found, the forces are drawn: members in tension and compression in their colours,
@@ -1370,13 +1423,18 @@ private slots:
         }
         QVERIFY2(ink > 10, qPrintable(QString::number(ink)));
         // A screen reader reads what the drawing shows: every reaction and member force.
-        const QStringList read = Form8->View->accessibleDescription().split(u'\n');
+        const QStringList read = bare(Form8->View->accessibleDescription()).split(u'\n');
         QCOMPARE(read.size(), 16);
         QCOMPARE(read[0], QS("نیروها (دقیق):"));
         QCOMPARE(read[1], QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 15 kN"));
         QCOMPARE(read[3 + 6], QS("عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN"));
         // The panel lists the same lines under its buttons, grown to hold them all.
-        QCOMPARE(Form8->Label12->text().split(u'\n'), read);
+        QCOMPARE(bare(Form8->Label12->text()).split(u'\n'), read);
+        // Each number, sign and unit in those Persian lines, and in the verdict above them, is
+        // a left-to-right island: "-75/4" is not drawn "4/75-".
+        for (const QString &line :
+             Form8->Label12->text().split(u'\n') + QStringList{Form8->Label8->text()})
+            QVERIFY2(outsideIslands(line).isEmpty(), qPrintable(line));
         QVERIFY(Form8->Label12->height() >= read.size() * Form8->Label12->fontMetrics().ascent());
         QVERIFY(Form8->Panel1->height() >= Form8->Label12->geometry().bottom());
         QVERIFY(Form8->Label12->y() > Form8->Button4->geometry().bottom());
@@ -1399,7 +1457,7 @@ private slots:
         const int designed = Form8->Panel1->height() - Form8->Label12->height();
         QVERIFY(Form8->openLocal(
             QFile::encodeName(QS(FRAMES_EXAMPLES "/folding-truss.frames")).toStdString()));
-        QVERIFY(Form8->Label12->text().isEmpty());
+        QVERIFY(bare(Form8->Label12->text()).isEmpty());
         QCOMPARE(Form8->Label12->height(), 0);
         QVERIFY(Form8->Panel1->height() < designed);
         QCOMPARE(Form8->Panel1->height(), 516);
@@ -1412,7 +1470,7 @@ private slots:
     {
         QVERIFY(openSketch(test::loadedPortal()));
         QTRY_VERIFY(Form8->View->showsForces());
-        const QStringList listed = Form8->Label12->text().split(u'\n');
+        const QStringList listed = bare(Form8->Label12->text()).split(u'\n');
         QVERIFY2(
             listed.contains(
                 QS("واکنش تکیه‌گاه 0 (گره 0): x = 9/4 (≈ 2.25) kN، y = 6 kN")),
@@ -1458,7 +1516,7 @@ private slots:
         Form8->MaskEdit8->setText(QS("5000"));
         Form8->MaskEdit9->setText(QS("5000"));
         clickOn(Form8->Button1);
-        QCOMPARE(told, QS("یک طرح بیش از 100000 گره نمی‌گیرد."));
+        QCOMPARE(told, QS("یک طرح بیش از \u2066100000\u2069 گره نمی‌گیرد."));
         QCOMPARE(Form8->MaskEdit1->text(), QS("100000"));
     }
 

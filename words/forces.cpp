@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SketchForces.h"
+#include "forces.h"
+
+#include "island.h"
 
 namespace frames {
 namespace {
@@ -16,12 +18,23 @@ std::string shown(const Amount &amount)
     return text + " (≈ " + decimalText(amount) + ")";
 }
 
+std::string number(std::size_t n)
+{
+    return island(std::to_string(n));
+}
+
+// "name = value unit", one island.
+std::string formula(const std::string &name, const Amount &value, const char *unit)
+{
+    return island(name + " = " + shown(value) + " " + unit);
+}
+
 } // namespace
 
 std::string notCarried(const Statics &statics)
 {
     return statics.movedBy
-               ? "این بار سازوکار " + std::to_string(*statics.movedBy + 1) +
+               ? "این بار سازوکار " + number(*statics.movedBy + 1) +
                      " را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند."
                : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.";
 }
@@ -51,25 +64,25 @@ std::vector<std::string> forcesLines(const Statics &statics)
         return out;
     }
     for (const Reaction &r : statics.reactions) {
-        std::string text = "واکنش تکیه‌گاه " + std::to_string(r.support) + " (گره " +
-                           std::to_string(r.joint) + "): x = " + shown(r.x) +
-                           " kN، y = " + shown(r.y) + " kN";
+        std::string text = "واکنش تکیه‌گاه " + number(r.support) + " (گره " +
+                           number(r.joint) + "): " + formula("x", r.x, "kN") + "، " +
+                           formula("y", r.y, "kN");
         if (r.m)
-            text += "، m = " + shown(*r.m) + " kN·m";
+            text += "، " + formula("m", *r.m, "kN·m");
         line(text);
     }
     for (const MemberForces &f : statics.forces) {
         std::string text =
-            "عضو " + std::to_string(f.member) + ": نیروی محوری = " + shown(f.axial) + " kN";
+            "عضو " + number(f.member) + ": نیروی محوری = " + island(shown(f.axial) + " kN");
         if (f.shear) {
-            text +=
-                "؛ برش a = " + shown((*f.shear)[0]) + " kN، b = " + shown((*f.shear)[1]) + " kN";
-            text += "؛ لنگر خمشی a = " + shown((*f.moment)[0]) +
-                    " kN·m، b = " + shown((*f.moment)[1]) + " kN·m";
+            text += "؛ برش " + formula("a", (*f.shear)[0], "kN") + "، " +
+                    formula("b", (*f.shear)[1], "kN");
+            text += "؛ لنگر خمشی " + formula("a", (*f.moment)[0], "kN·m") + "، " +
+                    formula("b", (*f.moment)[1], "kN·m");
         }
         if (f.maxMoment)
-            text += "؛ بیشترین لنگر = " + shown(f.maxMoment->value) + " kN·m در " +
-                    shown(f.maxMoment->at) + " m از a";
+            text += "؛ بیشترین لنگر = " + island(shown(f.maxMoment->value) + " kN·m") + " در " +
+                    island(shown(f.maxMoment->at) + " m") + " از " + island("a");
         line(text);
     }
     return out;

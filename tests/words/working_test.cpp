@@ -22,15 +22,17 @@ TEST(ForcesWorkingTest, AJointsEquilibriumWithEveryTermPutIn)
     const Statics statics = staticsOf(sketch, analyse(sketch));
     // At the pin: the chord pulls right, the post (at 3-4-5) pushes down and left, the pin
     // holds 15 kN up.
-    EXPECT_EQ(jointWorking(sketch, statics, 0),
-              (std::vector<std::string>{
-                  "تعادل گره 0 (kN):",
-                  "ΣFx = 45/4 (عضو 0) + (-45/4) (عضو 6) + 0 (تکیه‌گاه 0) = 0",
-                  "ΣFy = 0 (عضو 0) + (-15) (عضو 6) + 15 (تکیه‌گاه 0) = 0"}));
+    // Each number an island (U+2066 … U+2069), and each sum one, read left to right.
+    EXPECT_EQ(
+        jointWorking(sketch, statics, 0),
+        (std::vector<std::string>{
+            "تعادل گره ⁦0⁩ (⁦kN⁩):",
+            "⁦ΣFx = ⁦45/4⁩ (عضو ⁦0⁩) + ⁦(-45/4)⁩ (عضو ⁦6⁩) + ⁦0⁩ (تکیه‌گاه ⁦0⁩) = 0⁩",
+            "⁦ΣFy = ⁦0⁩ (عضو ⁦0⁩) + ⁦(-15)⁩ (عضو ⁦6⁩) + ⁦15⁩ (تکیه‌گاه ⁦0⁩) = 0⁩"}));
     // A loaded bottom joint: its two chords, its vertical and the load.
     const std::vector<std::string> loaded = jointWorking(sketch, statics, 1);
     ASSERT_EQ(loaded.size(), 3u);
-    EXPECT_TRUE(loaded[2].ends_with("(-10) (بار) = 0")) << loaded[2];
+    EXPECT_TRUE(loaded[2].ends_with("⁦(-10)⁩ (بار) = 0⁩")) << loaded[2];
 }
 
 TEST(ForcesWorkingTest, AMembersForceByTheMethodOfJointsOrTheWholeSystem)
@@ -39,10 +41,12 @@ TEST(ForcesWorkingTest, AMembersForceByTheMethodOfJointsOrTheWholeSystem)
     const Analysis a = analyse(sketch);
     const Statics statics = staticsOf(sketch, a);
     // The reactions first, then joint 0 gives the chord and the end post.
-    EXPECT_EQ(memberWorking(sketch, a, statics, 6),
-              "عضو 6: N = -75/4 kN، از تعادل گره 0، گام 1 روش گره‌ها.");
-    EXPECT_EQ(memberWorking(sketch, a, statics, 0),
-              "عضو 0: N = 45/4 kN، از تعادل گره 0، گام 1 روش گره‌ها.");
+    EXPECT_EQ(
+        memberWorking(sketch, a, statics, 6),
+        "عضو ⁦6⁩: ⁦N = -75/4 kN⁩، از تعادل گره ⁦0⁩، گام ⁦1⁩ روش گره‌ها.");
+    EXPECT_EQ(
+        memberWorking(sketch, a, statics, 0),
+        "عضو ⁦0⁩: ⁦N = 45/4 kN⁩، از تعادل گره ⁦0⁩، گام ⁦1⁩ روش گره‌ها.");
     // Every member is reached, each at a later step than the joint before it needed.
     for (std::size_t i = 0; i < sketch.members.size(); ++i)
         EXPECT_NE(memberWorking(sketch, a, statics, i).find("روش گره‌ها"),

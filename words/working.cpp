@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "working.h"
 
+#include "island.h"
+
 #include <optional>
 
 namespace frames {
@@ -12,12 +14,17 @@ std::string term(const Amount &value, const std::string &source)
     std::string text = value.exact() ? exactText(value) : "≈ " + decimalText(value);
     if (text.starts_with('-') || text.starts_with("≈ -"))
         text = "(" + text + ")";
-    return text + " (" + source + ")";
+    return island(text) + " (" + source + ")";
+}
+
+std::string number(std::size_t n)
+{
+    return island(std::to_string(n));
 }
 
 std::string member(std::size_t i)
 {
-    return "عضو " + std::to_string(i);
+    return "عضو " + number(i);
 }
 
 // Each step of the method of joints: the step at which each member's force is found (0 where
@@ -102,20 +109,21 @@ std::vector<std::string> jointWorking(const Sketch &sketch, const Statics &stati
     for (const Reaction &r : statics.reactions) {
         if (r.joint != joint)
             continue;
-        const std::string source = "تکیه‌گاه " + std::to_string(r.support);
+        const std::string source = "تکیه‌گاه " + number(r.support);
         terms[0].push_back(term(r.x, source));
         terms[1].push_back(term(r.y, source));
         if (frame && r.m)
             terms[2].push_back(term(*r.m, source));
     }
-    std::vector<std::string> lines{"تعادل گره " + std::to_string(joint) + " (kN" +
-                                   (frame ? "، kN·m" : "") + "):"};
+    std::vector<std::string> lines{"تعادل گره " + number(joint) + " (" + island("kN") +
+                                   (frame ? "، " + island("kN·m") : "") + "):"};
+    // Each sum reads left to right, as it is written by hand.
     const char *names[] = {"ΣFx = ", "ΣFy = ", "ΣM = "};
     for (std::size_t k = 0; k < terms.size(); ++k) {
         std::string line = names[k];
         for (std::size_t t = 0; t < terms[k].size(); ++t)
             line += (t ? " + " : "") + terms[k][t];
-        lines.push_back(line + (terms[k].empty() ? "0" : " = 0"));
+        lines.push_back(island(line + (terms[k].empty() ? "0" : " = 0")));
     }
     return lines;
 }
@@ -125,13 +133,13 @@ std::string memberWorking(const Sketch &sketch, const Analysis &analysis, const 
 {
     const MemberForces &f = statics.forces.at(i);
     const std::string axial = f.axial.exact() ? exactText(f.axial) : "≈ " + decimalText(f.axial);
-    std::string text = member(i) + ": N = " + axial + " kN، ";
+    std::string text = member(i) + ": " + island("N = " + axial + " kN") + "، ";
     if (sketch.kind == StructureKind::Truss && analysis.selfStress == 0 &&
         analysis.mechanisms == 0) {
         const Order order = methodOfJoints(sketch);
         if (order.step[i] > 0)
-            return text + "از تعادل گره " + std::to_string(order.at[i]) + "، گام " +
-                   std::to_string(order.step[i]) + " روش گره‌ها.";
+            return text + "از تعادل گره " + number(order.at[i]) + "، گام " + number(order.step[i]) +
+                   " روش گره‌ها.";
     }
     return text + "از حل هم‌زمان معادلات تعادل همهٔ گره‌ها" +
            (analysis.selfStress > 0 ? " و سازگاری تغییر شکل‌ها." : ".");

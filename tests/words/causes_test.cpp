@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "causes.h"
+
+#include "sketch_file.h"
+
+#include <gtest/gtest.h>
+
+namespace frames {
+namespace {
+
+Sketch triangle(const std::string &kind, const std::string &supports)
+{
+    return readSketch(R"({"format": "frames-sketch", "version": 1, "kind": ")" + kind +
+                      R"(", "joints": [{"x": 0, "y": 0}, {"x": 4, "y": 0}, {"x": 0, "y": 3}],
+                         "members": [{"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 0, "b": 2}],
+                         "supports": [)" +
+                      supports + "]}");
+}
+
+// Each count an island in the sentence (U+2066 … U+2069).
+TEST(VerdictTest, SaysPlainlyWhenTheCountIsEnoughButItMoves)
+{
+    const std::string rollers = R"({"joint": 0, "type": "roller"}, {"joint": 1, "type": "roller"},
+                                   {"joint": 2, "type": "roller"})";
+    EXPECT_EQ(
+        verdictOf(analyse(triangle("truss", rollers))),
+        u"سازه ناپایدار است و ⁦1⁩ سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی سازه "
+        u"همان‌گونه که رسم شده حرکت می‌کند.");
+    const std::string pinAndRoller =
+        R"({"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"})";
+    EXPECT_EQ(verdictOf(analyse(triangle("truss", pinAndRoller))), u"سازه پایدار و معین است.");
+    EXPECT_EQ(
+        verdictOf(analyse(triangle("truss", pinAndRoller + R"(, {"joint": 2, "type": "pin"})"))),
+        u"سازه پایدار و نامعین از درجه ⁦2⁩ است.");
+    EXPECT_EQ(verdictOf(analyse(triangle("truss", ""))),
+              u"سازه ناپایدار است و ⁦3⁩ سازوکار دارد.");
+    EXPECT_EQ(verdictOf(analyse(Sketch{})), u"");
+}
+
+} // namespace
+} // namespace frames

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "causes.h"
+#include "forces.h"
+#include "working.h"
+
+#include "conversions.h"
+#include "sketch_file.h"
+
+#include <gtest/gtest.h>
+
+namespace frames {
+namespace {
+
+// Where a digit, a minus sign, a stroke or a Latin letter stands outside every isolate of a
+// Persian line: the first such byte's place, or none. A line with no Persian letter is left to
+// its own direction.
+std::optional<std::size_t> outsideAnIsland(const std::string &line)
+{
+    const std::string open = "\u2066", close = "\u2069";
+    bool persian = false;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        persian = persian || (static_cast<unsigned char>(line[i]) == 0xD8 ||
+                              static_cast<unsigned char>(line[i]) == 0xD9 ||
+                              static_cast<unsigned char>(line[i]) == 0xDA ||
+                              static_cast<unsigned char>(line[i]) == 0xDB);
+    if (!persian)
+        return std::nullopt;
+    int depth = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, open.size(), open) == 0) {
+            ++depth;
+            i += open.size() - 1;
+        } else if (line.compare(i, close.size(), close) == 0) {
+            --depth;
+            i += close.size() - 1;
+        } else if (depth == 0 &&
+                   (std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '-' ||
+                    line[i] == '/' || std::isalpha(static_cast<unsigned char>(line[i])))) {
+            return i;
+        }
+    }
+    EXPECT_EQ(depth, 0) << line;
+    return std::nullopt;
+}
+
+Sketch example(const char *name)
+{
+    return readSketchFile(std::string(FRAMES_EXAMPLES "/") + name + ".frames");
+}
+
+// The Pratt truss's end post pushes 75/4 kN: "-75/4 (≈ -18.75) kN" is one island, drawn as
+// written inside the Persian line.
+TEST(IslandsTest, ASignedValueAndItsUnitAreOneIsland)
+{
+    const Sketch sketch = example("pratt-truss");
+    const std::vector<std::string> lines = forcesLines(staticsOf(sketch, analyse(sketch)));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "عضو \u20666\u2069: نیروی محوری = \u2066-75/4 (≈ -18.75) kN\u2069"),
+              lines.end());
+    EXPECT_NE(
+        std::find(
+            lines.begin(), lines.end(),
+            "واکنش تکیه‌گاه \u20660\u2069 (گره \u20660\u2069): \u2066x = 0 kN\u2069، "
+            "\u2066y = 15 kN\u2069"),
+        lines.end());
+}
+
+// Every line a student reads about a result, of each example: no number, sign, stroke or
+// Latin name outside an island.
+TEST(IslandsTest, EveryNumberInAPersianLineIsAnIsland)
+{
+    // The check finds what it looks for.
+    ASSERT_EQ(outsideAnIsland("عضو 6"), 7u);
+    ASSERT_EQ(outsideAnIsland("عضو \u20666\u2069: x = 1"), 16u);
+    ASSERT_EQ(outsideAnIsland("x = -1"), std::nullopt);
+    for (const char *name :
+         {"pratt-truss", "simple-beam", "three-hinged-portal", "worked-truss", "folding-truss"}) {
+        SCOPED_TRACE(name);
+        const Sketch sketch = example(name);
+        const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+        const Analysis analysis = analyse(sketch, eq);
+        std::vector<std::string> lines;
+        const Explanation explanation = explanationOf(sketch, eq, analysis, genericOf(sketch));
+        for (const std::u16string &text :
+             {verdictOf(analysis), genericText(analysis, explanation),
+              mechanismKindsText(analysis, explanation),
+              explanation.stabilize ? stabilizeText(*explanation.stabilize) : u"",
+              explanation.removable ? removableText(sketch, *explanation.removable) : u""})
+            lines.push_back(utf8Text(text));
+        if (hasLoads(sketch)) {
+            const Statics statics = staticsOf(sketch, eq, analysis);
+            for (const std::string &line : forcesLines(statics))
+                lines.push_back(line);
+            if (statics.forces.size() == sketch.members.size()) {
+                for (std::size_t j = 0; j < sketch.joints.size(); ++j) {
+                    for (const std::string &line : jointWorking(sketch, statics, j))
+                        lines.push_back(line);
+                }
+                for (std::size_t m = 0; m < sketch.members.size(); ++m)
+                    lines.push_back(memberWorking(sketch, analysis, statics, m));
+            }
+        }
+        for (const std::string &line : lines)
+            EXPECT_EQ(outsideAnIsland(line), std::nullopt) << line;
+    }
+}
+
+} // namespace
+} // namespace frames

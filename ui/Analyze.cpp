@@ -161,7 +161,7 @@ private:
     std::string &out_;
 };
 
-template <class Out> void forcesText(Out &out, const MemberForces &f)
+template <class Out> void forcesText(Out &out, const Member &m, const MemberForces &f)
 {
     const auto keyed = [&](std::string_view key, const Amount &amount) {
         out.put(key);
@@ -177,6 +177,10 @@ template <class Out> void forcesText(Out &out, const MemberForces &f)
     };
     out.put(R"({"member":)"sv);
     out.index(f.member);
+    out.put(R"(,"a":)"sv);
+    out.index(m.a);
+    out.put(R"(,"b":)"sv);
+    out.index(m.b);
     keyed(R"(,"xa":")"sv, f.xa);
     keyed(R"(,"ya":")"sv, f.ya);
     keyed(R"(,"xb":")"sv, f.xb);
@@ -200,15 +204,15 @@ template <class Out> void forcesText(Out &out, const MemberForces &f)
     out.put("}"sv);
 }
 
-void forcesJson(std::string &out, const MemberForces &f)
+void forcesJson(std::string &out, const Member &m, const MemberForces &f)
 {
     OnStack text;
-    forcesText(text, f);
+    forcesText(text, m, f);
     if (text.ok()) {
         out += text.text();
     } else {
         Appended appended(out);
-        forcesText(appended, f);
+        forcesText(appended, m, f);
     }
 }
 
@@ -216,7 +220,7 @@ void forcesJson(std::string &out, const MemberForces &f)
 // are ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has
 // many: their members are written in parts side by side, each part a piece of the line of its
 // own, written out as it is.
-void staticsJson(std::vector<std::string> &pieces, const Statics &statics)
+void staticsJson(std::vector<std::string> &pieces, const Sketch &sketch, const Statics &statics)
 {
     std::string &out = pieces.back();
     out += R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
@@ -258,7 +262,7 @@ void staticsJson(std::vector<std::string> &pieces, const Statics &statics)
         for (std::size_t i = from; i < to; ++i) {
             if (i > 0)
                 text += ',';
-            forcesJson(text, forces[i]);
+            forcesJson(text, sketch.members[forces[i].member], forces[i]);
         }
     };
     std::vector<std::future<void>> aside;
@@ -273,10 +277,10 @@ void staticsJson(std::vector<std::string> &pieces, const Statics &statics)
 }
 
 // The reactions and member forces, a line each, every line beginning with the file's name.
-std::string staticsLines(const std::string &name, const Statics &statics)
+std::string staticsLines(const std::string &name, const Sketch &sketch, const Statics &statics)
 {
     std::string out;
-    for (const std::string &line : forcesLines(statics))
+    for (const std::string &line : forcesLines(sketch, statics))
         out += name + ": " + line + "\n";
     return out;
 }
@@ -381,7 +385,7 @@ std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch,
     std::vector<std::string> pieces{
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     pieces.back().pop_back(); // the closing brace
-    staticsJson(pieces, *statics);
+    staticsJson(pieces, sketch, *statics);
     pieces.back() += '}';
     return pieces;
 }
@@ -536,7 +540,7 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             if (!json)
                 out.back() += explanationLines(shownName(path), sketch, analysis, explanation);
             if (!json && statics)
-                out.back() += staticsLines(shownName(path), *statics);
+                out.back() += staticsLines(shownName(path), sketch, *statics);
             for (const std::string &piece : out) {
                 if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
                     return outputFailed();

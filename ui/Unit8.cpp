@@ -860,7 +860,7 @@ void TForm8::solveLoads()
         // What the drawing shows of them, for a screen reader.
         QStringList lines;
         if (solved) {
-            for (const std::string &line : forcesLines(*statics))
+            for (const std::string &line : forcesLines(sketch(), *statics))
                 lines << QString::fromStdString(line);
         }
         View->setAccessibleDescription(lines.join(u'\n'));
@@ -1245,7 +1245,7 @@ void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::si
         return;
     // A screen reader reads the working before the forces the drawing shows.
     QStringList read = lines;
-    for (const std::string &line : forcesLines(*forces_))
+    for (const std::string &line : forcesLines(sketch(), *forces_))
         read << QString::fromStdString(line);
     View->setAccessibleDescription(read.join(u'\n'));
 }
@@ -1566,16 +1566,20 @@ void TForm8::SaveAsClick()
     Document.saveAs();
 }
 
-// The panel's counts and verdict, as the exports and the printed page carry them.
+// The panel's counts and verdict, and the forces listed under it (the reactions and member
+// forces, as many lines as the panel shows), as the exports and the printed page carry them.
 QStringList TForm8::panelLines() const
 {
-    return {QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
-                .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
-                     sketch().kind == StructureKind::Frame
-                         ? QStringLiteral("   c = ") + MaskEdit4->text()
-                         : QString(),
-                     MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
-            Label8->text()};
+    QStringList lines{QStringLiteral("j = %1   m = %2   r = %3%4   n = %5   s = %6   k = %7")
+                          .arg(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(),
+                               sketch().kind == StructureKind::Frame
+                                   ? QStringLiteral("   c = ") + MaskEdit4->text()
+                                   : QString(),
+                               MaskEdit5->text(), MaskEdit6->text(), MaskEdit7->text()),
+                      Label8->text()};
+    if (!Label12->text().isEmpty())
+        lines += Label12->text().split(u'\n');
+    return lines;
 }
 
 void TForm8::PrintClick()

@@ -39,7 +39,7 @@ std::string notCarried(const Statics &statics)
                : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.";
 }
 
-std::vector<std::string> forcesLines(const Statics &statics)
+std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &statics)
 {
     std::vector<std::string> out;
     const auto line = [&](const std::string &text) { out.push_back(text); };
@@ -72,8 +72,10 @@ std::vector<std::string> forcesLines(const Statics &statics)
         line(text);
     }
     for (const MemberForces &f : statics.forces) {
-        std::string text =
-            "عضو " + number(f.member) + ": نیروی محوری = " + island(shown(f.axial) + " kN");
+        // Which end is a and which b, as the signs of the shear and moments depend on it.
+        const Member &m = sketch.members.at(f.member);
+        std::string text = "عضو " + number(f.member) + " (گره " + number(m.a) + " ← گره " +
+                           number(m.b) + "): نیروی محوری = " + island(shown(f.axial) + " kN");
         if (f.shear) {
             text += "؛ برش " + formula("a", (*f.shear)[0], "kN") + "، " +
                     formula("b", (*f.shear)[1], "kN");

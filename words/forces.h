@@ -9,9 +9,9 @@
 namespace frames {
 
 // The loads' solution as a student reads it, in Persian (UTF-8), a line each: what kind of
-// solution it is, then each support's reaction and each member's forces, an exact value with
-// its decimal beside it; a load that moves a mechanism in one line.
-std::vector<std::string> forcesLines(const Statics &statics);
+// solution it is, then each support's reaction and each member's forces (naming its joints a
+// and b), an exact value with its decimal beside it; a load that moves a mechanism in one line.
+std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &statics);
 // That line for a load that does work on a mechanism (the first one it moves, counted from 1,
 // where it is known).
 std::string notCarried(const Statics &statics);

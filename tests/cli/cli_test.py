@@ -94,7 +94,7 @@ for line in lines:
         forces = line.pop("forces")
         check("examples: " + name + ": axial forces", [f["axial"] for f in forces], pratt_axial)
         check("examples: " + name + ": a bar's ends", forces[6],
-              dict(member=6, xa="45/4", ya="15", xb="-45/4", yb="-15", axial="-75/4"))
+              dict(member=6, a=0, b=5, xa="45/4", ya="15", xb="-45/4", yb="-15", axial="-75/4"))
         line["forces"] = None
     check("examples: " + name, line, expected[name])
 
@@ -117,7 +117,8 @@ check("loads in text: the general position",
       isle("k = 0") + ". شمارش، وضع "
       "عمومی و وضع رسم‌شده هم‌داستان‌اند.")
 check("loads in text: an end post",
-      text[5 + 6], pratt + ": عضو " + isle("6") + ": نیروی محوری = " + isle("-75/4 (≈ -18.75) kN"))
+      text[5 + 6], pratt + ": عضو " + isle("6") + " (گره " + isle("0") + " ← گره " + isle("5") +
+      "): نیروی محوری = " + isle("-75/4 (≈ -18.75) kN"))
 
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")

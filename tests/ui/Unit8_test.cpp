@@ -968,6 +968,34 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
+    // The exported page carries the forces under the drawing, every one readable on paper: read
+    // back from the PDF, the Pratt truss's reactions and its end post's push are there, each
+    // number whole.
+    void theExportedPageCarriesTheForces()
+    {
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
+        QTRY_VERIFY(Form8->View->showsForces());
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("pratt.pdf"));
+        answerNextFileDialog(path);
+        key(Qt::Key_E, Qt::ControlModifier);
+        QProcess words;
+        words.start(QS("pdftotext"), {QS("-bbox"), path, QS("-")});
+        QVERIFY(words.waitForFinished());
+        const QRegularExpression word(
+            QS(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re"));
+        QStringList readBack;
+        for (const QRegularExpressionMatch &m :
+             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput()))) {
+            const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
+            QVERIFY2(height >= 7, qPrintable(m.captured(3) + u' ' + QString::number(height)));
+            readBack << bare(m.captured(3));
+        }
+        for (const QString &expected : {QS("-75/4"), QS("-18.75)"), QS("15"), QS("kN")})
+            QVERIFY2(readBack.contains(expected), qPrintable(readBack.join(u' ')));
+    }
+
     // An SVG export drawn by librsvg (rsvg-convert, as Debian's image viewers draw it) looks
     // as the PNG export does: the members thin lines at their places, the lines of text
     // where the PNG has them.
@@ -1427,7 +1455,7 @@ private slots:
         QCOMPARE(read.size(), 16);
         QCOMPARE(read[0], QS("نیروها (دقیق):"));
         QCOMPARE(read[1], QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 15 kN"));
-        QCOMPARE(read[3 + 6], QS("عضو 6: نیروی محوری = -75/4 (≈ -18.75) kN"));
+        QCOMPARE(read[3 + 6], QS("عضو 6 (گره 0 ← گره 5): نیروی محوری = -75/4 (≈ -18.75) kN"));
         // The panel lists the same lines under its buttons, grown to hold them all.
         QCOMPARE(bare(Form8->Label12->text()).split(u'\n'), read);
         // Each number, sign and unit in those Persian lines, and in the verdict above them, is

@@ -48,14 +48,15 @@ Sketch example(const char *name)
     return readSketchFile(std::string(FRAMES_EXAMPLES "/") + name + ".frames");
 }
 
-// The Pratt truss's end post pushes 75/4 kN: "-75/4 (≈ -18.75) kN" is one island, drawn as
-// written inside the Persian line.
+// The Pratt truss's end post 0 → 5 pushes 75/4 kN: "-75/4 (≈ -18.75) kN" is one island, drawn
+// as written inside the Persian line, and the member's ends are named a and b in order.
 TEST(IslandsTest, ASignedValueAndItsUnitAreOneIsland)
 {
     const Sketch sketch = example("pratt-truss");
-    const std::vector<std::string> lines = forcesLines(staticsOf(sketch, analyse(sketch)));
+    const std::vector<std::string> lines = forcesLines(sketch, staticsOf(sketch, analyse(sketch)));
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "عضو \u20666\u2069: نیروی محوری = \u2066-75/4 (≈ -18.75) kN\u2069"),
+                        "عضو \u20666\u2069 (گره \u20660\u2069 ← گره \u20665\u2069): نیروی محوری = "
+                        "\u2066-75/4 (≈ -18.75) kN\u2069"),
               lines.end());
     EXPECT_NE(
         std::find(
@@ -89,7 +90,7 @@ TEST(IslandsTest, EveryNumberInAPersianLineIsAnIsland)
             lines.push_back(utf8Text(text));
         if (hasLoads(sketch)) {
             const Statics statics = staticsOf(sketch, eq, analysis);
-            for (const std::string &line : forcesLines(statics))
+            for (const std::string &line : forcesLines(sketch, statics))
                 lines.push_back(line);
             if (statics.forces.size() == sketch.members.size()) {
                 for (std::size_t j = 0; j < sketch.joints.size(); ++j) {

@@ -2,7 +2,6 @@
 #include "elimination.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <future>
 #include <numeric>
@@ -20,42 +19,6 @@ using u128 = unsigned __int128;
 u64 mulmod(u64 a, u64 b, u64 p)
 {
     return u64(u128(a) * b % p);
-}
-
-u64 powmod(u64 base, u64 exponent, u64 p)
-{
-    u64 result = 1;
-    for (base %= p; exponent; exponent >>= 1, base = mulmod(base, base, p)) {
-        if (exponent & 1)
-            result = mulmod(result, base, p);
-    }
-    return result;
-}
-
-// Deterministic Miller-Rabin for 64-bit numbers (these seven bases suffice below 2^64).
-bool isPrime(u64 n)
-{
-    if (n < 4)
-        return n >= 2;
-    if (n % 2 == 0)
-        return false;
-    u64 d = n - 1;
-    int twos = 0;
-    for (; d % 2 == 0; d /= 2)
-        ++twos;
-    for (u64 a : {2ull, 325ull, 9375ull, 28178ull, 450775ull, 9780504ull, 1795265022ull}) {
-        u64 x = powmod(a, d, n);
-        if (x == 0 || x == 1 || x == n - 1)
-            continue;
-        bool composite = true;
-        for (int r = 1; r < twos && composite; ++r) {
-            x = mulmod(x, x, n);
-            composite = x != n - 1;
-        }
-        if (composite)
-            return false;
-    }
-    return true;
 }
 
 // The inverse of a modulo p by the extended Euclidean algorithm: 64-bit divisions only, where a
@@ -442,14 +405,13 @@ u64 randomPrime()
 {
     static std::mt19937_64 generator{std::random_device{}()};
     std::uniform_int_distribution<u64> pick(u64(1) << 61, (u64(1) << 62) - 1);
-    static constexpr std::array<u64, 24> small{3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
-                                               43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
+    mpz_class prime;
     for (;;) {
-        const u64 candidate = pick(generator) | 1;
-        // Most candidates have a small factor: a division each is cheaper than a Miller-Rabin.
-        if (std::none_of(small.begin(), small.end(), [&](u64 q) { return candidate % q == 0; }) &&
-            isPrime(candidate))
-            return candidate;
+        // GMP's next prime after a random start (a Baillie-PSW test, exact below 2^64).
+        const mpz_class start(static_cast<unsigned long>(pick(generator)));
+        mpz_nextprime(prime.get_mpz_t(), start.get_mpz_t());
+        if (prime < mpz_class(static_cast<unsigned long>(u64(1) << 62)))
+            return u64(prime.get_ui());
     }
 }
 

@@ -39,6 +39,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sketches  # noqa: E402
+
 NUMPY_RANK = r"""
 import sys, time, numpy
 with open(sys.argv[1]) as f:
@@ -53,17 +56,7 @@ print(rank, time.perf_counter() - start)
 
 
 def lattice(n, kind):
-    index = lambda x, y: y * n + x
-    joints = [{"x": x, "y": y} for y in range(n) for x in range(n)]
-    members = []
-    for y in range(n):
-        for x in range(n):
-            if x + 1 < n:
-                members.append({"a": index(x, y), "b": index(x + 1, y)})
-            if y + 1 < n:
-                members.append({"a": index(x, y), "b": index(x, y + 1)})
-            if x + 1 < n and y + 1 < n:
-                members.append({"a": index(x, y), "b": index(x + 1, y + 1)})
+    joints, members = sketches.lattice_parts(n)
     if kind == "truss":
         supports = [{"joint": 0, "type": "pin"},
                     {"joint": n - 1, "type": "roller", "normal": [0, 1]}]

@@ -33,6 +33,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sketches  # noqa: E402
+
 import numpy
 import scipy.sparse
 import scipy.sparse.linalg
@@ -55,20 +58,9 @@ def warren(n):
 
 
 def lattice(n):
-    index = lambda x, y: y * n + x
-    joints = [{"x": x, "y": y} for y in range(n) for x in range(n)]
-    members = []
-    for y in range(n):
-        for x in range(n):
-            if x + 1 < n:
-                members.append({"a": index(x, y), "b": index(x + 1, y)})
-            if y + 1 < n:
-                members.append({"a": index(x, y), "b": index(x, y + 1)})
-            if x + 1 < n and y + 1 < n:
-                members.append({"a": index(x, y), "b": index(x + 1, y + 1)})
-                members.append({"a": index(x + 1, y), "b": index(x, y + 1)})
+    joints, members = sketches.lattice_parts(n, crossed=True)
     supports = [{"joint": 0, "type": "pin"}, {"joint": n - 1, "type": "pin"}]
-    loads = [{"joint": index(x, n - 1), "y": -10, "x": 1} for x in range(n)]
+    loads = [{"joint": (n - 1) * n + x, "y": -10, "x": 1} for x in range(n)]
     return joints, members, supports, loads
 
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
-#include "Analyze.h"
+#include "analyze.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "CommandLine.h"
 #include "Guard.h"
 #include "Project1.h"
-#include "StartModule.h"
+#include "window_module.h"
 
 #include <malloc.h>
 

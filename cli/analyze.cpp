@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Analyze.h"
+#include "analyze.h"
 
 #include "analysis.h"
 #include "causes.h"

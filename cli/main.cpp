@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Analyze.h"
-#include "StartModule.h"
+#include "analyze.h"
+#include "window_module.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -226,6 +226,9 @@ void staticsJson(std::vector<std::string> &pieces, const Sketch &sketch, const S
     out += R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
     // Whether every value written is exact; an unstable sketch's (none) are.
     out += statics.solution == Solution::Approximate ? R"(,"exact":false)" : R"(,"exact":true)";
+    // Whether the approximate values' digits are all proven, where there are such values.
+    if (!statics.exact)
+        out += statics.proven ? R"(,"proven":true)" : R"(,"proven":false)";
     if (statics.movedBy)
         out += R"(,"movedBy":)" + std::to_string(*statics.movedBy);
     if (statics.solution == Solution::None)

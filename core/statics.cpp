@@ -242,6 +242,8 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
             approximately(size, triplets, kept, false, analysis.presumed, stop);
         t.emplace(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
     }
+    // Past the proofs' reach: twelve digits as computed, said to be unproven.
+    out.proven = false;
     Results<double>(sketch, geometry, grid.get_d(), total, roots).into(*t, out);
     if (sketch.kind == StructureKind::Truss)
         zeroByJoints(sketch, geometry, out);

@@ -67,8 +67,9 @@ enum class Solution {
 
 struct Statics {
     Solution solution = Solution::Exact;
-    bool exact = true;                  // every number exact (an unstable solution may be either)
-    bool fractionsTooLong = false;      // approximate though rational: the exact fractions are long
+    bool exact = true;             // every number exact (an unstable solution may be either)
+    bool fractionsTooLong = false; // approximate though rational: the exact fractions are long
+    bool proven = true; // every approximate value within a proven bound, its digits certain
     std::optional<std::size_t> movedBy; // None: the first mechanism (as the states draw them)
                                         // that the load moves, where the bases were in reach
     std::vector<Reaction> reactions;

@@ -29,6 +29,13 @@ std::string formula(const std::string &name, const Amount &value, const char *un
     return island(name + " = " + shown(value) + " " + unit);
 }
 
+// Whether the approximate values' digits are certain, as their bounds prove, or not proven.
+std::string digits(const Statics &statics)
+{
+    return statics.proven ? "؛ تنها رقم‌های قطعی نوشته شده‌اند"
+                          : "؛ درستی همهٔ رقم‌ها اثبات نشده است";
+}
+
 } // namespace
 
 std::string notCarried(const Statics &statics)
@@ -49,14 +56,16 @@ std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &static
         break;
     case Solution::Approximate:
         line(
-            statics.fractionsTooLong
-                ? "نیروها (تقریبی: کسرهای دقیق آن‌ها بیش از اندازه بلندند):"
-                : "نیروها (تقریبی: طول برخی اعضای نامعین گویا نیست):");
+            std::string(
+                statics.fractionsTooLong
+                    ? "نیروها (تقریبی: کسرهای دقیق آن‌ها بیش از اندازه بلندند"
+                    : "نیروها (تقریبی: طول برخی اعضای نامعین گویا نیست") +
+            digits(statics) + "):");
         break;
     case Solution::Unstable:
         line(
             "سازه این بار را تنها در همین وضع تحمل می‌کند (ناپایدار)؛ نیروها" +
-            std::string(statics.exact ? " (دقیق):" : " (تقریبی):"));
+            (statics.exact ? std::string(" (دقیق):") : " (تقریبی" + digits(statics) + "):"));
         break;
     case Solution::None:
     case Solution::NeedsStiffness:

@@ -263,6 +263,32 @@ with tempfile.TemporaryDirectory() as scratch:
     line = json.loads(run("--analyze", "--json", fan).stdout)
     check("approximate forces are not exact", (line["reactions"], line["solution"], line["exact"]),
           (10, "approximate", False))
+    # Their error is bounded: each value has only its certain digits (twelve here, trailing zeros
+    # kept), the vertical spoke's pin no horizontal reaction, and the text says so.
+    check("approximate forces are proven", line["proven"], True)
+    check("a proven value keeps its certain digits", line["forces"][0]["axial"], "-0.244431703880")
+    check("a value within its bound of zero is 0", line["reactionForces"][4]["x"], "0")
+    check("the text says the digits are certain",
+          run("--analyze", fan).stdout.splitlines()[3].endswith(
+              "(تقریبی: طول برخی اعضای نامعین گویا نیست؛ تنها رقم‌های قطعی نوشته شده‌اند):"), True)
+    # A frame too large for the proofs: its digits are said to be unproven.
+    frame = os.path.join(scratch, "frame.frames")
+    n = 16
+    index = lambda x, y: y * n + x
+    members = [(index(x, y), index(x + 1, y)) for y in range(n) for x in range(n - 1)]
+    members += [(index(x, y), index(x, y + 1)) for y in range(n - 1) for x in range(n)]
+    members += [(index(x, y), index(x + 1, y + 1)) for y in range(n - 1) for x in range(n - 1)]
+    with open(frame, "w") as f:
+        json.dump({"format": "frames-sketch", "version": 2, "kind": "frame",
+                   "joints": [{"x": x, "y": y} for y in range(n) for x in range(n)],
+                   "members": [{"a": a, "b": b} for a, b in members],
+                   "supports": [{"joint": 0, "type": "fixed"}, {"joint": n - 1, "type": "pin"}],
+                   "loads": [{"joint": n * n - 1, "x": 1, "y": -2}],
+                   "stiffness": [{"member": i, "EA": 1000, "EI": 1} for i in range(len(members))]}, f)
+    line = json.loads(run("--analyze", "--json", frame).stdout)
+    check("a frame past the proofs: not proven", (line["exact"], line["proven"]), (False, False))
+    check("the text says its digits are not proven",
+          "درستی همهٔ رقم‌ها اثبات نشده است" in run("--analyze", frame).stdout, True)
 
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),

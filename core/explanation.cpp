@@ -555,6 +555,64 @@ std::optional<GenericVerdict> genericFromExact(const Analysis &analysis)
     return GenericVerdict{analysis.rank, analysis.selfStress, analysis.mechanisms};
 }
 
+namespace {
+
+// Whether the supports' reactions all act along parallel lines or through one point, so that
+// they leave the structure a motion (a slide, a turn about the point): each roller's along its
+// normal through its joint, a pin's every line through its joint. Nothing where a support is
+// fixed, or the lines neither are parallel nor meet in one point.
+std::optional<ReactionLines> reactionLinesOf(const Sketch &sketch)
+{
+    if (sketch.supports.size() < 2)
+        return std::nullopt;
+    ReactionLines out;
+    std::vector<const Support *> rollers, pins;
+    for (const Support &s : sketch.supports) {
+        out.joints.push_back(s.joint);
+        if (s.type == SupportType::Fixed)
+            return std::nullopt;
+        (s.type == SupportType::Roller ? rollers : pins).push_back(&s);
+    }
+    const auto at = [&](const Support *s) { return sketch.joints[s->joint]; };
+    // Parallel: rollers alone, every normal in the first one's direction.
+    if (pins.empty() && std::all_of(rollers.begin(), rollers.end(), [&](const Support *s) {
+            return s->normalX * rollers[0]->normalY - s->normalY * rollers[0]->normalX == 0;
+        }))
+        return out;
+    out.parallel = false;
+    // Concurrent: the pin's joint (pins on one joint at most), or where two rollers' lines meet.
+    if (!pins.empty()) {
+        for (const Support *p : pins) {
+            if (p->joint != pins[0]->joint)
+                return std::nullopt;
+        }
+        out.point = {mpq_class(at(pins[0]).x), mpq_class(at(pins[0]).y)};
+    } else {
+        // Two lines p + t n and q + u m meet where (p - q) × m = -t n × m.
+        const Support *a = rollers[0], *b = nullptr;
+        for (const Support *r : rollers) {
+            if (a->normalX * r->normalY - a->normalY * r->normalX != 0) {
+                b = r;
+                break;
+            }
+        }
+        if (!b)
+            return std::nullopt;
+        const mpq_class cross(a->normalX * b->normalY - a->normalY * b->normalX),
+            t = -mpq_class((at(a).x - at(b).x) * b->normalY - (at(a).y - at(b).y) * b->normalX) /
+                cross;
+        out.point = {at(a).x + t * a->normalX, at(a).y + t * a->normalY};
+    }
+    // Every roller's line passes through the point.
+    for (const Support *r : rollers) {
+        if ((out.point[0] - at(r).x) * r->normalY - (out.point[1] - at(r).y) * r->normalX != 0)
+            return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
 Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
                           const Analysis &analysis, const GenericVerdict &generic, Stop stop)
 {
@@ -566,6 +624,10 @@ Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilib
     out.geometry =
         generic.selfStress != analysis.selfStress || generic.mechanisms != analysis.mechanisms;
     out.rigidBody = analysis.mechanisms > 0 ? rigidBodyMotions(sketch, equilibrium) : 0;
+    // The supports' lines are the cause where they leave the drawing as one body a motion that
+    // general position would not.
+    if (out.geometry && out.rigidBody > 0)
+        out.reactionLines = reactionLinesOf(sketch);
     if (!basesWithinReach(analysis))
         return out;
     try {

@@ -3,6 +3,9 @@
 
 #include "analysis.h"
 
+#include <gmpxx.h>
+
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,9 +59,19 @@ struct Release {
 // on a small sketch by trying every set where that finds none; each set is checked by the exact
 // rank of the sketch it makes, and is nothing where it was not found (`noRemovable` where
 // every set was tried).
+// Where the supports leave the whole structure free to move because their reactions' lines
+// are all parallel, or all pass through one point (a pin's joint, or where the rollers' lines
+// meet): the supports' joints, and the point.
+struct ReactionLines {
+    bool parallel = true; // else concurrent
+    std::vector<std::size_t> joints;
+    std::array<mpq_class, 2> point{}; // of concurrent lines, in grid steps
+};
+
 struct Explanation {
     GenericVerdict generic;
     bool arrangement = false, geometry = false;
+    std::optional<ReactionLines> reactionLines; // where the geometry's cause is the reactions
     std::int64_t rigidBody = 0;
     std::optional<std::vector<Addition>> stabilize;
     std::optional<std::vector<Release>> removable;

@@ -3,6 +3,8 @@
 
 #include "island.h"
 
+#include <algorithm>
+
 namespace frames {
 
 namespace {
@@ -69,6 +71,24 @@ std::u16string causeText(const Explanation &explanation)
             std::u16string(text.empty() ? u"" : u" ") +
             u"تفاوت وضع رسم‌شده با وضع عمومی از هندسه است: واکنش‌ها یا اعضایی "
             u"موازی، هم‌خط یا هم‌رس‌اند.";
+    if (const auto &lines = explanation.reactionLines) {
+        std::vector<std::int64_t> joints(lines->joints.begin(), lines->joints.end());
+        std::sort(joints.begin(), joints.end());
+        joints.erase(std::unique(joints.begin(), joints.end()), joints.end());
+        std::u16string named;
+        for (std::size_t i = 0; i < joints.size(); ++i)
+            named += (i == 0 ? u"" : i + 1 == joints.size() ? u" و " : u"، ") + number(joints[i]);
+        const auto rational = [](const mpq_class &q) {
+            const std::string t = q.get_str();
+            return std::u16string(t.begin(), t.end());
+        };
+        text += u" واکنش‌های تکیه‌گاه‌های گره‌های " + named +
+                (lines->parallel ? u" موازی‌اند."
+                                 : u" از یک نقطه، " +
+                                       island(u"(" + rational(lines->point[0]) + u", " +
+                                              rational(lines->point[1]) + u")") +
+                                       u"، می‌گذرند.");
+    }
     return text;
 }
 

@@ -116,6 +116,51 @@ INSTANTIATE_TEST_SUITE_P(
                          Release{Release::What::Support, 1, Support{1, SupportType::Pin, 0, 1}}}}),
     [](const auto &info) { return test::rowName(info.param.name); });
 
+// Where the supports' reaction lines are the cause, which they are: parallel, or meeting in one
+// point about which the drawing turns; nothing where the supports hold it, or a fixed one is
+// among them.
+TEST(ExplanationTest, ParallelOrConcurrentReactionsAreNamed)
+{
+    const std::vector<Joint> triangle{{0, 0}, {4, 0}, {2, 3}};
+    const std::vector<Member> bars{{0, 1}, {1, 2}, {2, 0}};
+    const struct {
+        const char *name;
+        std::vector<Support> supports;
+        std::optional<ReactionLines> lines;
+    } cases[] = {
+        {"three vertical rollers",
+         {{0, SupportType::Roller, 0, 1},
+          {1, SupportType::Roller, 0, 1},
+          {2, SupportType::Roller, 0, 2}},
+         ReactionLines{true, {0, 1, 2}, {}}},
+        // (0, 0) along (1, 1), (4, 0) along (-1, 1) and (2, 3) along (0, 1) all pass (2, 2).
+        {"three rollers meeting at (2, 2)",
+         {{0, SupportType::Roller, 1, 1},
+          {1, SupportType::Roller, -1, 1},
+          {2, SupportType::Roller, 0, 1}},
+         ReactionLines{false, {0, 1, 2}, {2, 2}}},
+        // The roller's line, the x axis, passes the pin.
+        {"a roller whose line passes the pin",
+         {{0, SupportType::Pin}, {1, SupportType::Roller, 1, 0}},
+         ReactionLines{false, {0, 1}, {0, 0}}},
+        {"a pin and a roller that hold it",
+         {{0, SupportType::Pin}, {1, SupportType::Roller, 0, 1}},
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Explanation e = explained(sketchOf(truss, triangle, bars, c.supports));
+        ASSERT_EQ(e.reactionLines.has_value(), c.lines.has_value());
+        if (!c.lines)
+            continue;
+        EXPECT_EQ(e.reactionLines->parallel, c.lines->parallel);
+        EXPECT_EQ(e.reactionLines->joints, c.lines->joints);
+        if (!c.lines->parallel) {
+            EXPECT_EQ(e.reactionLines->point, c.lines->point);
+        }
+    }
+}
+
 // A turn of a lone frame joint draws as no motion, so it comes after the mechanisms that move.
 TEST(ExplanationTest, MechanismsThatMoveAJointComeFirst)
 {

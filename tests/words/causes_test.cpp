@@ -37,5 +37,26 @@ TEST(VerdictTest, SaysPlainlyWhenTheCountIsEnoughButItMoves)
     EXPECT_EQ(verdictOf(analyse(Sketch{})), u"");
 }
 
+// The reactions that let the drawing move are named, and where they meet.
+TEST(CauseTest, NamesTheParallelOrConcurrentReactions)
+{
+    const auto cause = [](const std::string &supports) {
+        const Sketch sketch = triangle("truss", supports);
+        const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+        return causeText(explanationOf(sketch, eq, analyse(sketch, eq), genericOf(sketch)));
+    };
+    EXPECT_TRUE(
+        cause(R"({"joint": 0, "type": "roller"}, {"joint": 1, "type": "roller"},
+                         {"joint": 2, "type": "roller"})")
+            .ends_with(
+                u" واکنش‌های تکیه‌گاه‌های گره‌های ⁦0⁩، ⁦1⁩ و ⁦2⁩ موازی‌اند."));
+    EXPECT_TRUE(
+        cause(R"({"joint": 0, "type": "pin"},
+                         {"joint": 1, "type": "roller", "normal": [1, 0]})")
+            .ends_with(
+                u" واکنش‌های تکیه‌گاه‌های گره‌های ⁦0⁩ و ⁦1⁩ از یک نقطه، "
+                u"⁦(0, 0)⁩، می‌گذرند."));
+}
+
 } // namespace
 } // namespace frames

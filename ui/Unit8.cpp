@@ -215,14 +215,19 @@ QString forcesNote(const Statics &statics)
             u"حالت‌های خودتنشی که کاری نمی‌کنند بیش از آن‌اند که "
             u"همه یافته شوند.");
     case Solution::Approximate:
-        // Said in the panel, as the numbers on the drawing carry only their "≈".
-        return statics.fractionsTooLong
-                   ? text(
-                         u"نیروها تقریبی‌اند (≈، دوازده رقم معنادار): کسرهای دقیق آن‌ها "
-                         u"بیش از اندازه بلندند.")
-                   : text(
-                         u"نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای "
-                         u"نامعین گویا نیست.");
+        // Said in the panel, as the numbers on the drawing carry only their "≈": whether their
+        // digits are those their bounds prove, or as computed.
+        return (statics.proven
+                    ? text(
+                          u"نیروها تقریبی‌اند (≈، تنها رقم‌های قطعی، "
+                          u"دست‌بالا دوازده رقم معنادار): ")
+                    : text(
+                          u"نیروها تقریبی‌اند (≈، دوازده رقم معنادار که "
+                          u"درستی همهٔ آن‌ها اثبات نشده است): ")) +
+               (statics.fractionsTooLong
+                    ? text(
+                          u"کسرهای دقیق آن‌ها بیش از اندازه بلندند.")
+                    : text(u"طول برخی اعضای نامعین گویا نیست."));
     case Solution::Exact:
         break;
     }

@@ -1306,8 +1306,8 @@ private slots:
         QTRY_VERIFY2(
             bare(Form8->Label8->text())
                 .endsWith(QS(
-                    "نیروها تقریبی‌اند (≈، دوازده رقم معنادار): طول برخی اعضای نامعین "
-                    "گویا نیست.")),
+                    "نیروها تقریبی‌اند (≈، تنها رقم‌های قطعی، دست‌بالا دوازده رقم معنادار): "
+                    "طول برخی اعضای نامعین گویا نیست.")),
             qPrintable(bare(Form8->Label8->text())));
         QVERIFY(Form8->View->showsForces());
     }

@@ -306,6 +306,14 @@ void explanationJson(const Explanation &e, nlohmann::ordered_json &line)
 {
     line["generic"] = {{"selfStress", e.generic.selfStress}, {"mechanisms", e.generic.mechanisms}};
     line["rigidBodyMechanisms"] = e.rigidBody;
+    if (const auto &lines = e.reactionLines) {
+        nlohmann::ordered_json entry = {{"joints", lines->joints}};
+        if (lines->parallel)
+            entry["parallel"] = true;
+        else
+            entry["through"] = {lines->point[0].get_str(), lines->point[1].get_str()};
+        line["reactionLines"] = std::move(entry);
+    }
     if (e.stabilize) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Addition &a : *e.stabilize) {

@@ -69,6 +69,7 @@ expected = {
     "folding-truss.frames": dict(kind="truss", joints=3, members=3, reactions=3, conditions=0,
                                  degree=0, rank=5, selfStress=1, mechanisms=1,
                                  generic=dict(selfStress=0, mechanisms=0), rigidBodyMechanisms=1,
+                                 reactionLines=dict(joints=[0, 1, 2], parallel=True),
                                  stabilize=[dict(support=dict(joint=0, type="roller", normal=[1, 0]))],
                                  removable=[dict(member=0)]),
     # Loaded: by the method of joints, 10 kN at each inner bottom joint of four 3 m panels, 4 m

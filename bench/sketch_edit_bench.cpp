@@ -177,6 +177,26 @@ private slots:
             QCoreApplication::processEvents();
         }
     }
+    // One pointer move with the select tool over the 100,000-joint lattice, with its repaint (of
+    // what the pointer's ring covered and covers).
+    void pointerMove100k()
+    {
+        openLattice(316, 316);
+        Form8->action(TForm8::Tool::Select)->trigger();
+        QWidget *view = Form8->View->viewport();
+        // The analysis aside done, and the drawing painted once, as the window shows it before
+        // the pointer moves.
+        QTRY_COMPARE_WITH_TIMEOUT(Form8->MaskEdit7->text(), QStringLiteral("0"), 120000);
+        QTest::qWait(500);
+        QTest::mouseMove(view, Form8->View->placeOf({149, 150}));
+        view->repaint();
+        int step = 0;
+        QBENCHMARK
+        {
+            QTest::mouseMove(view, Form8->View->placeOf({150 + step++ % 7, 150}));
+            QCoreApplication::processEvents();
+        }
+    }
     // The whole 500-joint sketch chosen by a box and dragged one grid step: the drawing following
     // the drag, the move as one edit with its counts and rank, and its undo.
     void selectionDragged()

@@ -137,8 +137,8 @@ namespace {
 // strokes whole to find its outline) would not be.
 class Drawing : public QGraphicsItem {
 public:
-    Drawing(const Sketch &sketch, const SketchView::Overlay &overlay)
-        : sketch_(sketch), overlay_(overlay), jointLoads_(loadsByJoint(sketch))
+    Drawing(const Sketch &sketch, const SketchView::Overlay &overlay, const QWidget &view)
+        : sketch_(sketch), overlay_(overlay), view_(view), jointLoads_(loadsByJoint(sketch))
     {
         // Every point drawn, by its extremes (a united QRectF would drop the empty rectangles of
         // single points).
@@ -170,8 +170,11 @@ public:
         return overlay_.mechanism && overlay_.mechanism->size() == sketch_.joints.size();
     }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
+        // The view's colours and lettering, into its cache too (painted without a widget); a
+        // picture's own, black on white.
+        const QWidget *widget = picture_ ? nullptr : &view_;
         const DrawingColours colours = drawingColours(widget ? &widget->palette() : nullptr);
         const auto &joints = sketch_.joints;
         // Where a grid step is a few pixels, the drawing is a texture: thin lines and bare
@@ -657,12 +660,20 @@ public:
         swing_ = swing;
         update();
     }
+    // Painted for a picture or a page: afresh, as vectors, in its own colours.
+    void setPicture(bool picture)
+    {
+        picture_ = picture;
+        setCacheMode(picture ? NoCache : DeviceCoordinateCache);
+    }
 
 private:
     double swing_ = 1;
+    bool picture_ = false;
 
     const Sketch &sketch_;
     const SketchView::Overlay &overlay_;
+    const QWidget &view_;
     QRectF bounds_;
     std::vector<JointLoad> jointLoads_; // added once a drawing, not on every paint
 };
@@ -673,7 +684,11 @@ void SketchView::redraw()
 {
     const bool legend = showsLegend();
     scene_.clear();
-    drawing_ = new Drawing(previewing_ ? moved_ : sketch_, overlay_);
+    auto *drawing = new Drawing(previewing_ ? moved_ : sketch_, overlay_, *viewport());
+    // Painted once into a pixmap of the view's pixels, and drawn from it while only the pointer,
+    // the band or the ring moves over it: a large sketch's drawing takes far longer to paint.
+    drawing->setPicture(false);
+    drawing_ = drawing;
     scene_.addItem(drawing_);
     // The legend lies over the drawing, where the new item's repaint may not reach.
     if (showsLegend() != legend)
@@ -736,11 +751,27 @@ QRectF SketchView::drawnArea() const
 void SketchView::paintPicture(QPainter *painter, const QRectF &target)
 {
     auto *drawing = static_cast<Drawing *>(drawing_);
-    if (drawing)
+    // A picture or a page is painted afresh, in its own resolution and as vectors, not from the
+    // screen's pixels.
+    if (drawing) {
+        drawing->setPicture(true);
         drawing->setSwing(1);
+    }
     scene_.render(painter, target, drawnArea());
-    if (drawing)
+    if (drawing) {
         drawing->setSwing(std::cos(phase_));
+        drawing->setPicture(false);
+    }
+}
+
+void SketchView::changeEvent(QEvent *event)
+{
+    QGraphicsView::changeEvent(event);
+    // The drawing's colours and lettering come from the palette and the font: its cached
+    // pixels are painted again.
+    if (drawing_ && (event->type() == QEvent::PaletteChange ||
+                     event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        drawing_->update();
 }
 
 void SketchView::setSwinging(bool swinging)

@@ -189,10 +189,10 @@ char *writeDecimal(char *at, double v)
     return at;
 }
 
-// The digits of v that every value within bound of it shares, at most twelve significant,
+// The digits of v that every value within bound of it shares, at most `most` significant,
 // their trailing zeros kept ("-3.00000000000"): where v - bound and v + bound round alike to
 // d digits, so does every value between, the true one too. "0" where the bound reaches zero.
-char *writeCertain(char *at, double v, double bound)
+char *writeCertain(char *at, double v, double bound, int most = 12)
 {
     if (v == 0 || std::fabs(v) <= bound) {
         *at++ = '0';
@@ -202,9 +202,8 @@ char *writeCertain(char *at, double v, double bound)
     const double lo = std::nextafter(std::fabs(v) - bound, -inf),
                  hi = std::nextafter(std::fabs(v) + bound, inf);
     char low[32], high[32];
-    int d = 12;
     std::string_view shared;
-    for (; d > 1; --d) {
+    for (int d = most; d >= 1; --d) {
         const std::string_view a(
             low,
             std::to_chars(low, low + sizeof low, lo, std::chars_format::scientific, d - 1).ptr -
@@ -313,6 +312,13 @@ void appendDecimalText(std::string &out, const Amount &amount)
     char text[amountTextChars];
     out.append(text, amount.exact() ? writeDecimal(text, amount.value())
                                     : writeApproximate(text, amount));
+}
+
+std::string decimalText(const Amount &amount, int most)
+{
+    char text[amountTextChars];
+    const double bound = amount.exact() || std::isnan(amount.bound()) ? 0.0 : amount.bound();
+    return std::string(text, writeCertain(text, amount.value(), bound, most));
 }
 
 std::string decimalText(const Amount &amount)

@@ -60,6 +60,9 @@ std::string exactText(const Amount &amount);
 // approximate amount of known bound, only the digits the bound proves (at most twelve, trailing
 // zeros kept; "0" where the bound reaches zero).
 std::string decimalText(const Amount &amount);
+// At most `most` significant digits, as the drawing writes a value: of an approximate amount
+// only those its bound proves, trailing zeros kept.
+std::string decimalText(const Amount &amount, int most);
 // The same, added to the end of out: a truss of many bars writes many.
 void appendExactText(std::string &out, const Amount &amount);
 void appendDecimalText(std::string &out, const Amount &amount);

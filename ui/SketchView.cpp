@@ -461,12 +461,14 @@ private:
                 continue;
             // Exact where the results are; the axial force at b, where a load along the member
             // changes it, to four digits.
+            // A moment's size alone: its diagram lies on the tension side, as a textbook's.
+            const bool sizes = overlay_.diagram == Diagram::Moment;
             const auto write = [&](double t, const Amount &value) {
                 if (value.zero())
                     return;
                 const double off = valueAt(diagrams[i], t) * scale;
                 labels.emplace_back(a + along * t + left * (off + (off < 0 ? -0.35 : 0.35)),
-                                    shortText(value));
+                                    shortText(value, sizes));
             };
             const MemberDiagram &d = diagrams[i];
             switch (overlay_.diagram) {
@@ -501,18 +503,16 @@ private:
 
     double gridMetres() const { return sketch_.grid ? valueOf(*sketch_.grid).get_d() : 1.0; }
 
-    // An amount as the drawing writes it: exact as the results give it, or to four digits after
-    // "≈"; unsigned for an arrow, whose direction says the sign.
+    // An amount as the drawing writes it: exact as the results give it, or to at most four
+    // certain digits after "≈"; unsigned for an arrow, whose direction says the sign, and for a
+    // moment drawn on its tension side.
     static QString shortText(const Amount &amount, bool size = false)
     {
-        if (!amount.exact()) {
-            const double v = size ? std::abs(amount.value()) : amount.value();
-            return QStringLiteral("≈ ") + QString::number(v, 'g', 4);
-        }
-        QString text = QString::fromStdString(exactText(amount));
+        QString text =
+            QString::fromStdString(amount.exact() ? exactText(amount) : decimalText(amount, 4));
         if (size && text.startsWith(u'-'))
             text.remove(0, 1);
-        return text;
+        return amount.exact() ? text : QStringLiteral("≈ ") + text;
     }
 
     // Texts centred on their points, at the size of the window's text whatever the zoom, on

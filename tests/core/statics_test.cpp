@@ -706,6 +706,17 @@ TEST(StaticsTest, AmountsAreWrittenExactlyOrToTwelveDigits)
     }
 }
 
+// The drawing's short decimals: at most four significant digits, of an approximate amount only
+// those its bound proves.
+TEST(StaticsTest, ShortDecimalsAreCertainToo)
+{
+    EXPECT_EQ(decimalText(Amount::approximately(-18.7512345, 1e-9), 4), "-18.75");
+    EXPECT_EQ(decimalText(Amount::approximately(-18.7512345, 0.02), 4), "-19");
+    EXPECT_EQ(decimalText(Amount::approximately(0.000123456, 1e-15), 4), "0.0001235");
+    EXPECT_EQ(decimalText(Amount::approximately(3e-7, 1e-6), 4), "0");
+    EXPECT_EQ(decimalText(Amount::exactly(mpq_class(1, 3)), 4), "0.3333");
+}
+
 // Twelve digits rounded to nearest against the C library's own rounding ("%.11e"), read back
 // as numbers: random doubles of every size, the doubles nearest to halfway between two
 // twelve-digit numbers and their neighbours, and subnormals.

@@ -314,6 +314,12 @@ void explanationJson(const Explanation &e, nlohmann::ordered_json &line)
             entry["through"] = {lines->point[0].get_str(), lines->point[1].get_str()};
         line["reactionLines"] = std::move(entry);
     }
+    if (!e.collinear.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const CollinearPair &pair : e.collinear)
+            list.push_back({{"joint", pair.joint}, {"members", {pair.first, pair.second}}});
+        line["collinearMembers"] = std::move(list);
+    }
     if (e.stabilize) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Addition &a : *e.stabilize) {

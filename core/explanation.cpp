@@ -611,6 +611,38 @@ std::optional<ReactionLines> reactionLinesOf(const Sketch &sketch)
     return out;
 }
 
+// Each joint that two members in one line alone hold: no support there, and in a frame a
+// hinge (a rigid joint holds the line straight).
+std::vector<CollinearPair> collinearPairsOf(const Sketch &sketch)
+{
+    std::vector<std::vector<std::size_t>> meeting(sketch.joints.size());
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        meeting[sketch.members[i].a].push_back(i);
+        meeting[sketch.members[i].b].push_back(i);
+    }
+    std::vector<bool> supported(sketch.joints.size(), false), hinged(sketch.joints.size(), false);
+    for (const Support &s : sketch.supports)
+        supported[s.joint] = true;
+    for (std::size_t h : sketch.hinges)
+        hinged[h] = true;
+    std::vector<CollinearPair> out;
+    for (std::size_t j = 0; j < sketch.joints.size(); ++j) {
+        if (meeting[j].size() != 2 || supported[j] ||
+            (sketch.kind == StructureKind::Frame && !hinged[j]))
+            continue;
+        const auto direction = [&](std::size_t i) {
+            const Member &m = sketch.members[i];
+            const Joint &a = sketch.joints[m.a], &b = sketch.joints[m.b];
+            return std::pair(b.x - a.x, b.y - a.y);
+        };
+        const auto [x1, y1] = direction(meeting[j][0]);
+        const auto [x2, y2] = direction(meeting[j][1]);
+        if (x1 * y2 - y1 * x2 == 0)
+            out.push_back({j, meeting[j][0], meeting[j][1]});
+    }
+    return out;
+}
+
 } // namespace
 
 Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
@@ -628,6 +660,10 @@ Explanation explanationOf(const Sketch &sketch, const EquilibriumMatrix &equilib
     // general position would not.
     if (out.geometry && out.rigidBody > 0)
         out.reactionLines = reactionLinesOf(sketch);
+    // Members in one line are the cause where the drawing has internal mechanisms it would not
+    // have in general position.
+    if (out.geometry && analysis.mechanisms > out.rigidBody)
+        out.collinear = collinearPairsOf(sketch);
     if (!basesWithinReach(analysis))
         return out;
     try {

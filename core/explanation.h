@@ -68,10 +68,18 @@ struct ReactionLines {
     std::array<mpq_class, 2> point{}; // of concurrent lines, in grid steps
 };
 
+// Two members in one line at a joint that nothing else holds (a truss's joint, or a frame's
+// hinge, of no other member and no support): the joint moves across the line.
+struct CollinearPair {
+    std::size_t joint = 0, first = 0, second = 0; // first < second
+    friend bool operator==(const CollinearPair &, const CollinearPair &) = default;
+};
+
 struct Explanation {
     GenericVerdict generic;
     bool arrangement = false, geometry = false;
     std::optional<ReactionLines> reactionLines; // where the geometry's cause is the reactions
+    std::vector<CollinearPair> collinear;       // where it is members in one line
     std::int64_t rigidBody = 0;
     std::optional<std::vector<Addition>> stabilize;
     std::optional<std::vector<Release>> removable;

@@ -89,6 +89,10 @@ std::u16string causeText(const Explanation &explanation)
                                               rational(lines->point[1]) + u")") +
                                        u"، می‌گذرند.");
     }
+    for (const CollinearPair &pair : explanation.collinear)
+        text += u" اعضای " + number(std::int64_t(pair.first)) + u" و " +
+                number(std::int64_t(pair.second)) + u" در گره " + number(std::int64_t(pair.joint)) +
+                u" هم‌خط‌اند.";
     return text;
 }
 

@@ -292,6 +292,17 @@ with tempfile.TemporaryDirectory() as scratch:
     check("the text says its digits are not proven",
           "درستی همهٔ رقم‌ها اثبات نشده است" in run("--analyze", frame).stdout, True)
 
+# Two bars in one line at a joint nothing else holds: the JSON names them with the joint.
+with tempfile.TemporaryDirectory() as scratch:
+    split = os.path.join(scratch, "split.frames")
+    with open(split, "w") as f:
+        json.dump({"format": "frames-sketch", "version": 1, "kind": "truss",
+                   "joints": [{"x": 0, "y": 0}, {"x": 4, "y": 0}, {"x": 2, "y": 3}, {"x": 2, "y": 0}],
+                   "members": [{"a": 0, "b": 3}, {"a": 3, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 0}],
+                   "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}]}, f)
+    line = json.loads(run("--analyze", "--json", split).stdout)
+    check("members in one line", line.get("collinearMembers"), [dict(joint=3, members=[0, 1])])
+
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),
       (1, "frames: --analyze needs at least one FILE\n"))

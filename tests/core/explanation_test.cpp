@@ -161,6 +161,21 @@ TEST(ExplanationTest, ParallelOrConcurrentReactionsAreNamed)
     }
 }
 
+// Where members in one line are the cause, which: two bars alone at a truss's joint, or two
+// members at a frame's hinge; a rigid frame joint holds its line.
+TEST(ExplanationTest, MembersInOneLineAreNamed)
+{
+    const std::vector<Joint> split{{0, 0}, {4, 0}, {2, 3}, {2, 0}};
+    const Explanation truss4 = explained(sketchOf(truss, split, {{0, 3}, {3, 1}, {1, 2}, {2, 0}},
+                                                  {{0, SupportType::Pin}, {1, SupportType::Pin}}));
+    EXPECT_EQ(truss4.collinear, (std::vector<CollinearPair>{{3, 0, 1}}));
+    const std::vector<Joint> beam{{0, 0}, {2, 0}, {4, 0}};
+    const std::vector<Support> pins{{0, SupportType::Pin}, {2, SupportType::Pin}};
+    EXPECT_EQ(explained(sketchOf(frame, beam, {{0, 1}, {1, 2}}, pins, {1})).collinear,
+              (std::vector<CollinearPair>{{1, 0, 1}}));
+    EXPECT_TRUE(explained(sketchOf(frame, beam, {{0, 1}, {1, 2}}, pins)).collinear.empty());
+}
+
 // A turn of a lone frame joint draws as no motion, so it comes after the mechanisms that move.
 TEST(ExplanationTest, MechanismsThatMoveAJointComeFirst)
 {

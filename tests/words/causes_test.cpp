@@ -37,6 +37,21 @@ TEST(VerdictTest, SaysPlainlyWhenTheCountIsEnoughButItMoves)
     EXPECT_EQ(verdictOf(analyse(Sketch{})), u"");
 }
 
+// Two bars in one line at a joint nothing else holds are named with it.
+TEST(CauseTest, NamesTheMembersInOneLine)
+{
+    const Sketch sketch = readSketch(
+        R"({"format": "frames-sketch", "version": 1, "kind": "truss",
+            "joints": [{"x": 0, "y": 0}, {"x": 4, "y": 0}, {"x": 2, "y": 3}, {"x": 2, "y": 0}],
+            "members": [{"a": 0, "b": 3}, {"a": 3, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 0}],
+            "supports": [{"joint": 0, "type": "pin"}, {"joint": 1, "type": "pin"}]})");
+    const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+    EXPECT_TRUE(
+        causeText(explanationOf(sketch, eq, analyse(sketch, eq), genericOf(sketch)))
+            .ends_with(
+                u" اعضای ⁦0⁩ و ⁦1⁩ در گره ⁦3⁩ هم‌خط‌اند."));
+}
+
 // The reactions that let the drawing move are named, and where they meet.
 TEST(CauseTest, NamesTheParallelOrConcurrentReactions)
 {

@@ -144,6 +144,37 @@ char *writeFraction(char *at, std::int64_t p, std::int64_t q, std::int64_t root)
     return at;
 }
 
+// A number given in scientific form ("d.ddde±x", no sign) written at `at` without an exponent,
+// its digits as given: a fraction's leading zeros, or a whole number's trailing ones, added.
+char *placed(char *at, bool negative, std::string_view scientific)
+{
+    const std::size_t e = scientific.find('e');
+    char digits[16];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (scientific[i] != '.')
+            digits[count++] = scientific[i];
+    }
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
+                    scientific.data() + scientific.size(), exponent);
+    if (negative)
+        *at++ = '-';
+    if (exponent < 0) {
+        *at++ = '0';
+        *at++ = '.';
+        at = std::fill_n(at, -exponent - 1, '0');
+        return std::copy_n(digits, count, at);
+    }
+    if (std::size_t(exponent) + 1 >= count) {
+        at = std::copy_n(digits, count, at);
+        return std::fill_n(at, std::size_t(exponent) + 1 - count, '0');
+    }
+    at = std::copy_n(digits, std::size_t(exponent) + 1, at);
+    *at++ = '.';
+    return std::copy_n(digits + exponent + 1, count - std::size_t(exponent) - 1, at);
+}
+
 // Twelve significant digits placed by the exponent, without one in the text, written at `at`:
 // at most amountTextChars bytes, the zeros of the smallest and largest doubles included.
 char *writeDecimal(char *at, double v)
@@ -156,31 +187,10 @@ char *writeDecimal(char *at, double v)
     const char *end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(v),
                                     std::chars_format::scientific, 11)
                           .ptr;
-    const char *e = std::find(static_cast<const char *>(buffer), end, 'e');
-    char digits[16];
-    std::size_t count = 0;
-    for (const char *c = buffer; c != e; ++c) {
-        if (*c != '.')
-            digits[count++] = *c;
-    }
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
     char *const start = at;
-    if (v < 0)
-        *at++ = '-';
-    if (exponent < 0) {
-        *at++ = '0';
-        *at++ = '.';
-        at = std::fill_n(at, -exponent - 1, '0');
-        at = std::copy_n(digits, count, at);
-    } else if (std::size_t(exponent) + 1 >= count) {
-        at = std::copy_n(digits, count, at);
-        return std::fill_n(at, std::size_t(exponent) + 1 - count, '0');
-    } else {
-        at = std::copy_n(digits, std::size_t(exponent) + 1, at);
-        *at++ = '.';
-        at = std::copy_n(digits + exponent + 1, count - std::size_t(exponent) - 1, at);
-    }
+    at = placed(at, v < 0, std::string_view(buffer, std::size_t(end - buffer)));
+    if (std::find(start, at, '.') == at)
+        return at;
     // A fraction's trailing zeros, and its point where nothing is left after it.
     while (at > start + 1 && at[-1] == '0')
         --at;
@@ -223,31 +233,7 @@ char *writeCertain(char *at, double v, double bound, int most = 12)
                                                      std::chars_format::scientific, 0)
                                                .ptr -
                                            low);
-    const std::size_t e = shared.find('e');
-    char digits[16];
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (shared[i] != '.')
-            digits[count++] = shared[i];
-    }
-    int exponent = 0;
-    std::from_chars(shared.data() + e + (shared[e + 1] == '+' ? 2 : 1),
-                    shared.data() + shared.size(), exponent);
-    if (v < 0)
-        *at++ = '-';
-    if (exponent < 0) {
-        *at++ = '0';
-        *at++ = '.';
-        at = std::fill_n(at, -exponent - 1, '0');
-        return std::copy_n(digits, count, at);
-    }
-    if (std::size_t(exponent) + 1 >= count) {
-        at = std::copy_n(digits, count, at);
-        return std::fill_n(at, std::size_t(exponent) + 1 - count, '0');
-    }
-    at = std::copy_n(digits, std::size_t(exponent) + 1, at);
-    *at++ = '.';
-    return std::copy_n(digits + exponent + 1, count - std::size_t(exponent) - 1, at);
+    return placed(at, v < 0, shared);
 }
 
 // An approximate amount's text: its proven digits, or twelve where no bound is known.

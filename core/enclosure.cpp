@@ -90,6 +90,35 @@ std::vector<Interval> residual(const Columns &a, const std::vector<Interval> &b,
     return r;
 }
 
+// The solution of a x = b from a solver of its middle in double, kept in long double and
+// improved against the residuals in interval arithmetic while the corrections still tell:
+// nothing where it does not stay finite.
+template <class Solve>
+std::optional<std::vector<long double>> refined(const Columns &a, const std::vector<Interval> &b,
+                                                Solve solve)
+{
+    const std::size_t n = b.size();
+    std::vector<long double> x(n, 0);
+    std::vector<double> v(n);
+    for (int round = 0; round < 4; ++round) {
+        const std::vector<Interval> r = residual(a, b, x);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = double(r[i].mid());
+        solve(v.data());
+        long double largest = 0, change = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] += v[i];
+            largest = std::max(largest, std::fabs(x[i]));
+            change = std::max(change, (long double)std::fabs(v[i]));
+        }
+        if (!std::isfinite(double(largest)))
+            return std::nullopt;
+        if (change <= 1e-19L * largest)
+            break;
+    }
+    return x;
+}
+
 // Cholesky's factors of a's middle less a shift on its diagonal (its lower triangle read):
 // within the band where one is narrow enough to factor quickly, else sparse in the order of
 // least fill; nothing where a pivot is not positive. With the most terms any of the factors'
@@ -99,27 +128,26 @@ public:
     static std::unique_ptr<PositiveFactors> of(const Columns &a, std::size_t band, double shift)
     {
         const std::size_t n = a.start.size() - 1;
+        const auto eachLower = [&](auto take) {
+            for (std::size_t c = 0; c < n; ++c) {
+                for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
+                    if (a.row[k] >= c)
+                        take(a.row[k], c, a.middle[k] - (a.row[k] == c ? shift : 0.0));
+                }
+            }
+        };
         auto out = std::make_unique<PositiveFactors>();
         constexpr double most = 5e7; // multiply-adds of a band's factorisation
         if (double(n) * double(band) * double(band) / 2 <= most) {
             out->band_.emplace(n, band);
-            for (std::size_t c = 0; c < n; ++c) {
-                for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
-                    if (a.row[k] >= c)
-                        out->band_->add(a.row[k], c, a.middle[k] - (a.row[k] == c ? shift : 0.0));
-                }
-            }
+            eachLower([&](std::size_t r, std::size_t c, double v) { out->band_->add(r, c, v); });
             out->terms_ = band + 1;
             return out->band_->factor() ? std::move(out) : nullptr;
         }
         std::vector<Eigen::Triplet<double>> lower;
-        for (std::size_t c = 0; c < n; ++c) {
-            for (std::size_t k = a.start[c]; k < a.start[c + 1]; ++k) {
-                if (a.row[k] >= c)
-                    lower.emplace_back(Eigen::Index(a.row[k]), Eigen::Index(c),
-                                       a.middle[k] - (a.row[k] == c ? shift : 0.0));
-            }
-        }
+        eachLower([&](std::size_t r, std::size_t c, double v) {
+            lower.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
+        });
         const auto size = Eigen::Index(n);
         Eigen::SparseMatrix<double> m(size, size);
         m.setFromTriplets(lower.begin(), lower.end());
@@ -183,25 +211,13 @@ std::optional<std::vector<Interval>> enclosedSolution(std::size_t n,
         return std::nullopt;
     stopIfAsked(stop);
 
-    // The solution, kept in long double and improved while the corrections still tell.
-    std::vector<long double> x(n, 0);
-    Eigen::VectorXd v(size);
-    for (int round = 0; round < 4; ++round) {
-        const std::vector<Interval> r = residual(a, rhs, x);
-        for (std::size_t i = 0; i < n; ++i)
-            v[Eigen::Index(i)] = double(r[i].mid());
-        const Eigen::VectorXd correction = lu.solve(v);
-        long double largest = 0, change = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            x[i] += correction[Eigen::Index(i)];
-            largest = std::max(largest, std::fabs(x[i]));
-            change = std::max(change, (long double)std::fabs(correction[Eigen::Index(i)]));
-        }
-        if (!std::isfinite(double(largest)))
-            return std::nullopt;
-        if (change <= 1e-19L * largest)
-            break;
-    }
+    const std::optional<std::vector<long double>> solved = refined(a, rhs, [&](double *v) {
+        Eigen::Map<Eigen::VectorXd> x(v, size);
+        x = lu.solve(Eigen::VectorXd(x));
+    });
+    if (!solved)
+        return std::nullopt;
+    const std::vector<long double> &x = *solved;
     stopIfAsked(stop);
 
     // R, and for each row of C = I - R a a bound of the sum of its magnitudes: R a computed in
@@ -302,24 +318,11 @@ enclosedPositiveSolution(std::size_t n, const std::vector<IntervalEntry> &entrie
         return std::nullopt;
     stopIfAsked(stop);
 
-    std::vector<long double> x(n, 0);
-    std::vector<double> v(n);
-    for (int round = 0; round < 4; ++round) {
-        const std::vector<Interval> r = residual(a, b, x);
-        for (std::size_t i = 0; i < n; ++i)
-            v[i] = double(r[i].mid());
-        cholesky->solve(v.data());
-        long double largest = 0, change = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            x[i] += v[i];
-            largest = std::max(largest, std::fabs(x[i]));
-            change = std::max(change, (long double)std::fabs(v[i]));
-        }
-        if (!std::isfinite(double(largest)))
-            return std::nullopt;
-        if (change <= 1e-19L * largest)
-            break;
-    }
+    const std::optional<std::vector<long double>> solved =
+        refined(a, b, [&](double *v) { cholesky->solve(v); });
+    if (!solved)
+        return std::nullopt;
+    const std::vector<long double> &x = *solved;
     stopIfAsked(stop);
 
     // The smallest eigenvalue from above, by inverse iteration's Rayleigh quotient.
@@ -409,8 +412,7 @@ enclosedPositiveSolution(std::size_t n, const std::vector<IntervalEntry> &entrie
     std::vector<Interval> out(n);
     for (std::size_t i = 0; i < n; ++i) {
         const long double e = std::ldexp((long double)E, scale[i]);
-        out[i] = Interval::between(std::ldexp(x[i], scale[i]), std::ldexp(x[i], scale[i])) +
-                 Interval::between(-e, e);
+        out[i] = Interval(std::ldexp(x[i], scale[i])) + Interval::between(-e, e);
     }
     return out;
 }

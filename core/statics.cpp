@@ -216,30 +216,14 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f,
                             still, analysis.presumed, stop);
     if (!t) {
-        // A freedom held keeps its equation out, its balance following from the others'.
-        std::vector<std::size_t> place(unknowns + eq.matrix.rows + idle.size());
-        std::size_t size = 0;
-        for (std::size_t i = 0; i < place.size(); ++i) {
-            const bool kept =
-                i < unknowns || i >= unknowns + eq.matrix.rows || !still[i - unknowns];
-            place[i] = kept ? size++ : place.size();
-        }
         std::vector<Eigen::Triplet<double>> triplets;
-        std::vector<double> rhs, kept(size);
-        const auto add = [&](std::size_t r, std::size_t c, const double &v) {
-            if (place[r] < size && place[c] < size)
-                triplets.emplace_back(Eigen::Index(place[r]), Eigen::Index(place[c]), v);
-        };
-        saddle<double>(sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total,
-                       loads, add, rhs);
-        border<double>(sketch, geometry, lengthsD, counted, stiffness, grid.get_d(), total, idle,
-                       unknowns + eq.matrix.rows, add, rhs);
-        for (std::size_t i = 0; i < place.size(); ++i) {
-            if (place[i] < size)
-                kept[place[i]] = rhs[i];
-        }
+        const std::vector<double> kept =
+            heldOut<double>(sketch, eq, geometry, lengthsD, counted, stiffness, grid.get_d(), total,
+                            loads, idle, still, [&](std::size_t r, std::size_t c, const double &v) {
+                                triplets.emplace_back(Eigen::Index(r), Eigen::Index(c), v);
+                            });
         const std::vector<double> x =
-            approximately(size, triplets, kept, false, analysis.presumed, stop);
+            approximately(kept.size(), triplets, kept, false, analysis.presumed, stop);
         t.emplace(x.begin(), x.begin() + std::ptrdiff_t(unknowns));
     }
     // Past the proofs' reach: twelve digits as computed, said to be unproven.

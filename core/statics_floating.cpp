@@ -276,13 +276,9 @@ std::optional<std::vector<Interval>> enclosedForces(
     const std::vector<std::array<Interval, 2>> &total, const Loads<Q> &f,
     const std::vector<std::vector<mpz_class>> &idle, const std::vector<bool> &still, Stop stop)
 {
-    const std::size_t unknowns = eq.matrix.columns.size();
-    std::vector<std::size_t> place(unknowns + eq.matrix.rows + idle.size());
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < place.size(); ++i) {
-        const bool kept = i < unknowns || i >= unknowns + eq.matrix.rows || !still[i - unknowns];
-        place[i] = kept ? size++ : place.size();
-    }
+    const std::size_t unknowns = eq.matrix.columns.size(),
+                      size = unknowns + eq.matrix.rows + idle.size() -
+                             std::size_t(std::count(still.begin(), still.end(), true));
     if (size > enclosedMost)
         return std::nullopt;
     std::vector<Interval> lengths(sketch.members.size());
@@ -292,19 +288,11 @@ std::optional<std::vector<Interval>> enclosedForces(
     for (const auto &[r, value] : f)
         loads.emplace_back(r, Interval(value));
     std::vector<IntervalEntry> entries;
-    std::vector<Interval> rhs, kept(size);
-    const auto add = [&](std::size_t r, std::size_t c, const Interval &v) {
-        if (place[r] < size && place[c] < size)
-            entries.push_back({place[r], place[c], v});
-    };
-    saddle<Interval>(sketch, eq, geometry, lengths, counted, stiffness, grid, total, loads, add,
-                     rhs);
-    border<Interval>(sketch, geometry, lengths, counted, stiffness, grid, total, idle,
-                     unknowns + eq.matrix.rows, add, rhs);
-    for (std::size_t i = 0; i < place.size(); ++i) {
-        if (place[i] < size)
-            kept[place[i]] = rhs[i];
-    }
+    const std::vector<Interval> kept =
+        heldOut<Interval>(sketch, eq, geometry, lengths, counted, stiffness, grid, total, loads,
+                          idle, still, [&](std::size_t r, std::size_t c, const Interval &v) {
+                              entries.push_back({r, c, v});
+                          });
     std::optional<std::vector<Interval>> x = enclosedSolution(size, entries, kept, stop);
     if (x)
         x->resize(unknowns);

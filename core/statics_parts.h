@@ -326,6 +326,40 @@ void border(const Sketch &sketch, const std::vector<Geometry> &geometry,
     }
 }
 
+// The bordered saddle system with the equations of the held freedoms left out, their balance
+// following from the others': each entry given to `entry` at its place in what is kept (the
+// unknowns first, in their order), and the kept right-hand side, as long as what is kept.
+template <class T>
+std::vector<T> heldOut(const Sketch &sketch, const EquilibriumMatrix &eq,
+                       const std::vector<Geometry> &geometry, const std::vector<T> &lengths,
+                       const std::vector<bool> &counted, const std::vector<Flexible> &stiffness,
+                       const T &grid, const std::vector<std::array<T, 2>> &total, const Loads<T> &f,
+                       const std::vector<std::vector<mpz_class>> &idle,
+                       const std::vector<bool> &still,
+                       const std::function<void(std::size_t, std::size_t, const T &)> &entry)
+{
+    const std::size_t unknowns = eq.matrix.columns.size();
+    std::vector<std::size_t> place(unknowns + eq.matrix.rows + idle.size());
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        const bool kept = i < unknowns || i >= unknowns + eq.matrix.rows || !still[i - unknowns];
+        place[i] = kept ? size++ : place.size();
+    }
+    const auto add = [&](std::size_t r, std::size_t c, const T &v) {
+        if (place[r] < size && place[c] < size)
+            entry(place[r], place[c], v);
+    };
+    std::vector<T> rhs, kept(size);
+    saddle<T>(sketch, eq, geometry, lengths, counted, stiffness, grid, total, f, add, rhs);
+    border<T>(sketch, geometry, lengths, counted, stiffness, grid, total, idle,
+              unknowns + eq.matrix.rows, add, rhs);
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        if (place[i] < size)
+            kept[place[i]] = rhs[i];
+    }
+    return kept;
+}
+
 // An exact unknown in two words, n / d in lowest terms, d positive: a large truss's unknowns
 // mostly are.
 struct Small {

@@ -18,11 +18,6 @@ std::string shown(const Amount &amount)
     return text + " (≈ " + decimalText(amount) + ")";
 }
 
-std::string number(std::size_t n)
-{
-    return island(std::to_string(n));
-}
-
 // "name = value unit", one island.
 std::string formula(const std::string &name, const Amount &value, const char *unit)
 {
@@ -41,7 +36,7 @@ std::string digits(const Statics &statics)
 std::string notCarried(const Statics &statics)
 {
     return statics.movedBy
-               ? "این بار سازوکار " + number(*statics.movedBy + 1) +
+               ? "این بار سازوکار " + islandNumber(*statics.movedBy + 1) +
                      " را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند."
                : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.";
 }
@@ -73,8 +68,8 @@ std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &static
         return out;
     }
     for (const Reaction &r : statics.reactions) {
-        std::string text = "واکنش تکیه‌گاه " + number(r.support) + " (گره " +
-                           number(r.joint) + "): " + formula("x", r.x, "kN") + "، " +
+        std::string text = "واکنش تکیه‌گاه " + islandNumber(r.support) + " (گره " +
+                           islandNumber(r.joint) + "): " + formula("x", r.x, "kN") + "، " +
                            formula("y", r.y, "kN");
         if (r.m)
             text += "، " + formula("m", *r.m, "kN·m");
@@ -83,8 +78,9 @@ std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &static
     for (const MemberForces &f : statics.forces) {
         // Which end is a and which b, as the signs of the shear and moments depend on it.
         const Member &m = sketch.members.at(f.member);
-        std::string text = "عضو " + number(f.member) + " (گره " + number(m.a) + " ← گره " +
-                           number(m.b) + "): نیروی محوری = " + island(shown(f.axial) + " kN");
+        std::string text = "عضو " + islandNumber(f.member) + " (گره " + islandNumber(m.a) +
+                           " ← گره " + islandNumber(m.b) +
+                           "): نیروی محوری = " + island(shown(f.axial) + " kN");
         if (f.shear) {
             text += "؛ برش " + formula("a", (*f.shear)[0], "kN") + "، " +
                     formula("b", (*f.shear)[1], "kN");

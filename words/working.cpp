@@ -17,14 +17,9 @@ std::string term(const Amount &value, const std::string &source)
     return island(text) + " (" + source + ")";
 }
 
-std::string number(std::size_t n)
-{
-    return island(std::to_string(n));
-}
-
 std::string member(std::size_t i)
 {
-    return "عضو " + number(i);
+    return "عضو " + islandNumber(i);
 }
 
 // Each step of the method of joints: the step at which each member's force is found (0 where
@@ -109,13 +104,13 @@ std::vector<std::string> jointWorking(const Sketch &sketch, const Statics &stati
     for (const Reaction &r : statics.reactions) {
         if (r.joint != joint)
             continue;
-        const std::string source = "تکیه‌گاه " + number(r.support);
+        const std::string source = "تکیه‌گاه " + islandNumber(r.support);
         terms[0].push_back(term(r.x, source));
         terms[1].push_back(term(r.y, source));
         if (frame && r.m)
             terms[2].push_back(term(*r.m, source));
     }
-    std::vector<std::string> lines{"تعادل گره " + number(joint) + " (" + island("kN") +
+    std::vector<std::string> lines{"تعادل گره " + islandNumber(joint) + " (" + island("kN") +
                                    (frame ? "، " + island("kN·m") : "") + "):"};
     // Each sum reads left to right, as it is written by hand.
     const char *names[] = {"ΣFx = ", "ΣFy = ", "ΣM = "};
@@ -138,8 +133,8 @@ std::string memberWorking(const Sketch &sketch, const Analysis &analysis, const 
         analysis.mechanisms == 0) {
         const Order order = methodOfJoints(sketch);
         if (order.step[i] > 0)
-            return text + "از تعادل گره " + number(order.at[i]) + "، گام " + number(order.step[i]) +
-                   " روش گره‌ها.";
+            return text + "از تعادل گره " + islandNumber(order.at[i]) + "، گام " +
+                   islandNumber(order.step[i]) + " روش گره‌ها.";
     }
     return text + "از حل هم‌زمان معادلات تعادل همهٔ گره‌ها" +
            (analysis.selfStress > 0 ? " و سازگاری تغییر شکل‌ها." : ".");

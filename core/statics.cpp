@@ -15,12 +15,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
                  Stop stop, std::size_t *exactRank)
 {
     const Q grid = gridOf(sketch);
-    std::vector<Geometry> geometry;
-    for (const Member &m : sketch.members) {
-        const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
-                           dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
-        geometry.push_back({dx, dy, dx * dx + dy * dy});
-    }
+    const std::vector<Geometry> geometry = geometryOf(sketch);
     const Loading loading = loadingOf(sketch, eq, geometry, grid);
     // Flexibility matters only where self-stress makes the structure indeterminate.
     const Stiffnesses stiffnesses = analysis.selfStress > 0 ? stiffnessOf(sketch) : Stiffnesses();

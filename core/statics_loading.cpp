@@ -129,6 +129,18 @@ std::pair<std::int64_t, std::int64_t> squareFree(std::int64_t d)
     return {k, n * d};
 }
 
+std::vector<Geometry> geometryOf(const Sketch &sketch)
+{
+    std::vector<Geometry> out;
+    out.reserve(sketch.members.size());
+    for (const Member &m : sketch.members) {
+        const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
+                           dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
+        out.push_back({dx, dy, dx * dx + dy * dy});
+    }
+    return out;
+}
+
 Stiffnesses stiffnessOf(const Sketch &sketch)
 {
     static const Q one(1);

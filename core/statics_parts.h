@@ -133,6 +133,8 @@ inline bool operator>(const Surd &x, const Surd &y)
     return y < x;
 }
 
+// Each member's, in its order.
+std::vector<Geometry> geometryOf(const Sketch &sketch);
 // The kind's stiffnesses and the sketch's own; the loads on the rows.
 Stiffnesses stiffnessOf(const Sketch &sketch);
 Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,

@@ -4,8 +4,10 @@
 #include "analysis.h"
 #include "causes.h"
 #include "conversions.h"
+#include "displacements.h"
 #include "forces.h"
 #include "island.h"
+#include "moves.h"
 #include "sketch_file.h"
 #include "statics.h"
 
@@ -124,7 +126,7 @@ void amountJson(std::string &out, std::string_view keyed, const Amount &amount)
 
 // A member's text written on the stack, where every amount's fraction has 64-bit words, as
 // nearly all have: no amount takes more than amountTextChars bytes, and a member at most
-// thirteen of them; ok() says whether all were written.
+// fifteen of them; ok() says whether all were written.
 class OnStack {
 public:
     void put(std::string_view text)
@@ -144,7 +146,7 @@ public:
     std::string_view text() const { return {text_, std::size_t(at_ - text_)}; }
 
 private:
-    char text_[13 * amountTextChars + 512];
+    char text_[15 * amountTextChars + 512];
     char *at_ = text_;
     bool ok_ = true;
 };
@@ -161,7 +163,8 @@ private:
     std::string &out_;
 };
 
-template <class Out> void forcesText(Out &out, const Member &m, const MemberForces &f)
+template <class Out>
+void forcesText(Out &out, const Member &m, const MemberForces &f, const Deflection *deflection)
 {
     const auto keyed = [&](std::string_view key, const Amount &amount) {
         out.put(key);
@@ -201,26 +204,56 @@ template <class Out> void forcesText(Out &out, const Member &m, const MemberForc
         out.amount(f.maxMoment->at);
         out.put(R"("})"sv);
     }
+    if (deflection) {
+        out.put(R"(,"deflection":{"value":")"sv);
+        out.amount(deflection->value);
+        out.put(R"(","at":")"sv);
+        out.amount(deflection->at);
+        out.put(R"("})"sv);
+    }
     out.put("}"sv);
 }
 
-void forcesJson(std::string &out, const Member &m, const MemberForces &f)
+void forcesJson(std::string &out, const Member &m, const MemberForces &f,
+                const Deflection *deflection)
 {
     OnStack text;
-    forcesText(text, m, f);
+    forcesText(text, m, f, deflection);
     if (text.ok()) {
         out += text.text();
     } else {
         Appended appended(out);
-        forcesText(appended, m, f);
+        forcesText(appended, m, f, deflection);
     }
+}
+
+// The joints' displacements after the forces, in the forces' number forms.
+void displacementsJson(std::string &out, const Displacements &moves)
+{
+    out += R"(,"displacementsPer":")" + std::string(unitName(moves.unit)) + '"';
+    if (!moves.exact)
+        out += moves.proven ? R"(,"displacementsProven":true)" : R"(,"displacementsProven":false)";
+    out += R"(,"displacements":[)";
+    for (const JointDisplacement &j : moves.joints) {
+        if (&j != &moves.joints.front())
+            out += ',';
+        out += R"({"joint":)";
+        appendIndex(out, j.joint);
+        amountJson(out, R"(,"x":")", j.x);
+        amountJson(out, R"(,"y":")", j.y);
+        if (j.rotation)
+            amountJson(out, R"(,"rotation":")", *j.rotation);
+        out += '}';
+    }
+    out += ']';
 }
 
 // Adds the statics' members to a JSON line, each after a comma. Written directly: their values
 // are ASCII digits, signs, strokes and '√', which need no escaping, and a large truss has
 // many: their members are written in parts side by side, each part a piece of the line of its
 // own, written out as it is.
-void staticsJson(std::vector<std::string> &pieces, const Sketch &sketch, const Statics &statics)
+void staticsJson(std::vector<std::string> &pieces, const Sketch &sketch, const Statics &statics,
+                 const std::optional<Displacements> &moves)
 {
     std::string &out = pieces.back();
     out += R"(,"solution":")" + std::string(solutionName(statics.solution)) + '"';
@@ -265,7 +298,10 @@ void staticsJson(std::vector<std::string> &pieces, const Sketch &sketch, const S
         for (std::size_t i = from; i < to; ++i) {
             if (i > 0)
                 text += ',';
-            forcesJson(text, sketch.members[forces[i].member], forces[i]);
+            const std::size_t member = forces[i].member;
+            forcesJson(text, sketch.members[member], forces[i],
+                       moves && member < moves->deflections.size() ? &moves->deflections[member]
+                                                                   : nullptr);
         }
     };
     std::vector<std::future<void>> aside;
@@ -277,14 +313,22 @@ void staticsJson(std::vector<std::string> &pieces, const Sketch &sketch, const S
     for (std::string &text : written)
         pieces.push_back(std::move(text));
     pieces.back() += ']';
+    if (moves)
+        displacementsJson(pieces.back(), *moves);
 }
 
-// The reactions and member forces, a line each, every line beginning with the file's name.
-std::string staticsLines(const std::string &name, const Sketch &sketch, const Statics &statics)
+// The reactions and member forces, then the displacements, a line each, every line beginning
+// with the file's name.
+std::string staticsLines(const std::string &name, const Sketch &sketch, const Statics &statics,
+                         const std::optional<Displacements> &moves)
 {
     std::string out;
     for (const std::string &line : forcesLines(sketch, statics))
         out += name + ": " + line + "\n";
+    if (moves) {
+        for (const std::string &line : displacementLines(sketch, *moves))
+            out += name + ": " + line + "\n";
+    }
     return out;
 }
 
@@ -382,7 +426,8 @@ std::string explanationLines(const std::string &name, const Sketch &sketch, cons
 // The JSON line, in pieces to be written one after another.
 std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a,
                                   const Explanation &explanation,
-                                  const std::optional<Statics> &statics)
+                                  const std::optional<Statics> &statics,
+                                  const std::optional<Displacements> &moves)
 {
     nlohmann::ordered_json line = {
         {"file", path},
@@ -402,7 +447,7 @@ std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch,
     std::vector<std::string> pieces{
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     pieces.back().pop_back(); // the closing brace
-    staticsJson(pieces, sketch, *statics);
+    staticsJson(pieces, sketch, *statics, moves);
     pieces.back() += '}';
     return pieces;
 }
@@ -550,14 +595,16 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
                     return outputFailed();
                 continue;
             }
+            const std::optional<Displacements> moves =
+                statics ? displacementsOf(sketch, equilibrium, analysis, *statics) : std::nullopt;
             std::vector<std::string> out =
-                json ? jsonLine(path, sketch, analysis, explanation, statics)
+                json ? jsonLine(path, sketch, analysis, explanation, statics, moves)
                      : std::vector{shownName(path) + ": " + summary(sketch, analysis)};
             out.back() += "\n";
             if (!json)
                 out.back() += explanationLines(shownName(path), sketch, analysis, explanation);
             if (!json && statics)
-                out.back() += staticsLines(shownName(path), sketch, *statics);
+                out.back() += staticsLines(shownName(path), sketch, *statics, moves);
             for (const std::string &piece : out) {
                 if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
                     return outputFailed();

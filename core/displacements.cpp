@@ -227,18 +227,27 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
             const auto [k, n] = roots.of(s.geometry[i].squared);
             return Surd::root(Q(k), n);
         };
-        const std::optional<std::vector<Surd>> u =
-            exactly(eq, deformations<Surd>(s, eq, statics, value, length, overLength), stop);
-        if (!u)
-            return std::nullopt;
-        joints(*u, [](const Surd &v) { return Amount::exactly(v); });
-        for (std::size_t i = 0; s.frame && i < sketch.members.size(); ++i) {
-            const Surd over = overLength(i);
-            const std::array<Surd, 3> t = unknownsOf<Surd>(s, statics.forces[i], value, over);
-            out.deflections.push_back(
-                largestOf(curveOf<Surd>(s, i, sketch, eq, *u, t, over), length(i) * Surd(s.grid)));
+        std::optional<std::vector<Surd>> u;
+        bool refused = false; // past the exact solve's budgets: in floating point below
+        try {
+            u = exactly(eq, deformations<Surd>(s, eq, statics, value, length, overLength), stop);
+        } catch (const TooLarge &) {
+            refused = true;
+        } catch (const FractionsTooLong &) {
+            refused = true;
         }
-        return out;
+        if (!refused && !u)
+            return std::nullopt;
+        if (u) {
+            joints(*u, [](const Surd &v) { return Amount::exactly(v); });
+            for (std::size_t i = 0; s.frame && i < sketch.members.size(); ++i) {
+                const Surd over = overLength(i);
+                const std::array<Surd, 3> t = unknownsOf<Surd>(s, statics.forces[i], value, over);
+                out.deflections.push_back(largestOf(curveOf<Surd>(s, i, sketch, eq, *u, t, over),
+                                                    length(i) * Surd(s.grid)));
+            }
+            return out;
+        }
     }
     out.exact = false;
     out.proven = false;

@@ -41,8 +41,8 @@ struct Displacements {
 };
 
 // Nothing where the forces are not solved or the structure has a mechanism (no displacement
-// is then unique). Throws TooLarge past the exact elimination's budgets, Stopped when stop is
-// set.
+// is then unique). Exact where the forces are, unless the exact solve passes its budgets:
+// then in floating point, as past them the forces are. Throws Stopped when stop is set.
 std::optional<Displacements> displacementsOf(const Sketch &sketch, const EquilibriumMatrix &eq,
                                              const Analysis &analysis, const Statics &statics,
                                              Stop stop = nullptr);

@@ -6,7 +6,9 @@
 Usage: cli_test.py FRAMES EXAMPLES_DIR
 """
 
+from fractions import Fraction
 import json
+import math
 import os
 import subprocess
 import sys
@@ -79,7 +81,7 @@ expected = {
         selfStress=0, mechanisms=0, **stands, solution="exact", exact=True,
         reactionForces=[dict(support=0, joint=0, x="0", y="15"),
                         dict(support=1, joint=4, x="0", y="15")],
-        forces=None),
+        forces=None, displacementsPer="EA", displacements=None),
 }
 pratt_axial = ["45/4", "45/4", "45/4", "45/4", "-15", "-15", "-75/4", "-75/4", "10", "0", "10",
                "25/4", "25/4"]
@@ -97,6 +99,25 @@ for line in lines:
         check("examples: " + name + ": a bar's ends", forces[6],
               dict(member=6, a=0, b=5, xa="45/4", ya="15", xb="-45/4", yb="-15", axial="-75/4"))
         line["forces"] = None
+        # Mid-span's sag by virtual work, independently: Σ N n L / EA with n the forces of a
+        # unit load there, L of the 3-4-5 panels.
+        with open(os.path.join(examples, name)) as f:
+            sketch = json.load(f)
+        sketch["loads"] = [dict(joint=2, y=-1)]
+        with tempfile.NamedTemporaryFile("w", suffix=".frames") as unit:
+            json.dump(sketch, unit)
+            unit.flush()
+            virtual = json.loads(run("--analyze", "--json", unit.name).stdout)["forces"]
+        joints = sketch["joints"]
+        length = [Fraction(math.isqrt((joints[m["b"]]["x"] - joints[m["a"]]["x"]) ** 2 +
+                                      (joints[m["b"]]["y"] - joints[m["a"]]["y"]) ** 2))
+                  for m in sketch["members"]]
+        sag = sum(Fraction(f["axial"]) * Fraction(n["axial"]) * l
+                  for f, n, l in zip(forces, virtual, length))
+        moves = line.pop("displacements")
+        check("examples: " + name + ": mid-span's sag by virtual work", moves[2],
+              dict(joint=2, x="135/2", y=str(-sag)))
+        line["displacements"] = None
     check("examples: " + name, line, expected[name])
 
 # The same in Persian lines, each beginning with the file's name, exact values with decimals.
@@ -111,8 +132,8 @@ check("islands: none in the JSON", "\u2066" in run("--analyze", "--json", *paths
 result = run("--analyze", pratt)
 text = result.stdout.splitlines()
 check("loads in text: every line names the file", all(l.startswith(pratt + ": ") for l in text), True)
-check("loads in text: a line for the summary, the general position, the heading, 2 reactions "
-      "and 13 members", len(text), 18)
+check("loads in text: a line for the summary, the general position, the heading, 2 reactions, "
+      "13 members, the displacements' heading and 8 joints", len(text), 27)
 check("loads in text: the general position",
       text[1], pratt + ": در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): " + isle("s = 0") + "، " +
       isle("k = 0") + ". شمارش، وضع "
@@ -120,6 +141,9 @@ check("loads in text: the general position",
 check("loads in text: an end post",
       text[5 + 6], pratt + ": عضو " + isle("6") + " (گره " + isle("0") + " ← گره " + isle("5") +
       "): نیروی محوری = " + isle("-75/4 (≈ -18.75) kN"))
+check("loads in text: a joint's displacements over EA",
+      text[19 + 2], pratt + ": گره " + isle("2") + ": " + isle("u = 135/(2EA) (≈ 67.5/EA)") + "، " +
+      isle("v = -2195/(8EA) (≈ -274.375/EA)"))
 
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "causes.h"
 #include "forces.h"
+#include "moves.h"
 #include "working.h"
 
 #include "conversions.h"
@@ -92,6 +93,10 @@ TEST(IslandsTest, EveryNumberInAPersianLineIsAnIsland)
             const Statics statics = staticsOf(sketch, eq, analysis);
             for (const std::string &line : forcesLines(sketch, statics))
                 lines.push_back(line);
+            if (const auto moves = displacementsOf(sketch, eq, analysis, statics)) {
+                for (const std::string &line : displacementLines(sketch, *moves))
+                    lines.push_back(line);
+            }
             if (statics.forces.size() == sketch.members.size()) {
                 for (std::size_t j = 0; j < sketch.joints.size(); ++j) {
                     for (const std::string &line : jointWorking(sketch, statics, j))
@@ -104,6 +109,35 @@ TEST(IslandsTest, EveryNumberInAPersianLineIsAnIsland)
         for (const std::string &line : lines)
             EXPECT_EQ(outsideAnIsland(line), std::nullopt) << line;
     }
+}
+
+// A displacement over the stiffness reads as the textbook writes it, the stroke's whole
+// denominator under EA or EI; in metres and radians with the units.
+TEST(DisplacementTextTest, TheTextbookForm)
+{
+    const Surd sum = Surd(mpq_class(3, 4)) + Surd::root(mpq_class(5, 8), 2);
+    const struct {
+        Amount amount;
+        DisplacementUnit unit;
+        bool rotation;
+        const char *text;
+    } cases[] = {
+        {Amount::exactly(-90, 1, 1), DisplacementUnit::PerEI, false, "-90/EI"},
+        {Amount::exactly(0, 1, 1), DisplacementUnit::PerEI, true, "0"},
+        {Amount::exactly(-40, 3, 1), DisplacementUnit::PerEI, false,
+         "-40/(3EI) (≈ -13.3333333333/EI)"},
+        {Amount::exactly(-2, 1, 2), DisplacementUnit::PerEA, false,
+         "-2√2/EA (≈ -2.82842712475/EA)"},
+        {Amount::exactly(5, 8, 3), DisplacementUnit::PerEA, false,
+         "5√3/(8EA) (≈ 1.08253175473/EA)"},
+        {Amount::exactly(sum), DisplacementUnit::PerEI, false,
+         "(3/4+5√2/8)/EI (≈ 1.63388347648/EI)"},
+        {Amount::exactly(1, 250, 1), DisplacementUnit::Metre, true, "1/250 rad (≈ 0.004 rad)"},
+        {Amount::exactly(-3, 1, 1), DisplacementUnit::Metre, false, "-3 m"},
+        {Amount::approximately(0.25, 0.0), DisplacementUnit::PerEA, false, "≈ 0.250000000000/EA"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(displacementText(c.amount, c.unit, c.rotation), c.text);
 }
 
 } // namespace

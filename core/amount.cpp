@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 namespace frames {
@@ -13,11 +14,14 @@ namespace frames {
 double nearestDouble(const Surd &value)
 {
     constexpr mp_bitcnt_t bits = 320;
-    mpf_class sum(0, bits), root(0, bits);
+    // A structure's many values share a few roots, each found once a thread.
+    thread_local std::map<std::int64_t, mpf_class> roots;
+    mpf_class sum(0, bits);
     for (const auto &[d, q] : value.terms()) {
-        root = mpf_class(d, bits);
-        mpf_sqrt(root.get_mpf_t(), root.get_mpf_t());
-        sum += mpf_class(q, bits) * root;
+        auto [at, fresh] = roots.try_emplace(d, mpf_class(d, bits));
+        if (fresh)
+            mpf_sqrt(at->second.get_mpf_t(), at->second.get_mpf_t());
+        sum += mpf_class(q, bits) * at->second;
     }
     return sum.get_d();
 }

@@ -6,6 +6,7 @@
 
 #include <Eigen/SparseCore>
 
+#include <algorithm>
 #include <map>
 
 // Compatibility: each member's deformation, its flexibility times its forces (the derivative
@@ -56,15 +57,12 @@ struct Setting {
     Stiffnesses stiffness;
 };
 
-// Each member's unknowns as the equilibrium rows take them, from its forces: a truss bar's
-// force over its length in grid steps; a frame member's action on joint a, its moment over
-// the grid's step.
+// A frame member's unknowns as the equilibrium rows take them, from its forces: its action on
+// joint a, the moment over the grid's step.
 template <class T>
-std::array<T, 3> unknownsOf(const Setting &s, const MemberForces &f,
-                            const std::function<T(const Amount &)> &value, const T &overLength)
+std::array<T, 3> actionOf(const Setting &s, const MemberForces &f,
+                          const std::function<T(const Amount &)> &value)
 {
-    if (!s.frame)
-        return {T(value(f.axial) * overLength), T(0), T(0)};
     return {T(-value(f.xa)), T(-value(f.ya)), T(-value(*f.ma) / of<T>(s.grid))};
 }
 
@@ -79,63 +77,132 @@ Surd inverseLength(Roots &roots, const Geometry &d)
 template <class T>
 std::vector<T> deformations(const Setting &s, const EquilibriumMatrix &eq, const Statics &statics,
                             const std::function<T(const Amount &)> &value,
-                            const std::function<T(std::size_t)> &length,
-                            const std::function<T(std::size_t)> &overLength)
+                            const std::function<T(std::size_t)> &length)
 {
-    const std::size_t width = s.frame ? 3 : 1;
     std::vector<T> out(eq.matrix.columns.size(), T(0));
     for (const MemberForces &f : statics.forces) {
         const std::size_t i = f.member;
-        const std::array<T, 3> t = unknownsOf<T>(s, f, value, overLength(i));
-        std::array<T, 2> W{T(0), T(0)};
-        if (s.frame)
-            W = {of<T>(s.loading.total[i][0]), of<T>(s.loading.total[i][1])};
+        if (!s.frame) {
+            // A bar's F q is grid × squared length × N / EA: its force's own root.
+            if (const Q *EA = s.stiffness.members[i].EA)
+                out[i] = value(f.axial) * of<T>(-s.grid * s.geometry[i].squared / *EA);
+            continue;
+        }
+        const std::array<T, 3> t = actionOf<T>(s, f, value);
+        const std::array<T, 2> W{of<T>(s.loading.total[i][0]), of<T>(s.loading.total[i][1])};
         const Block<T> block =
-            blockOf<T>(s.frame, s.geometry[i], length(i), s.stiffness.members[i], of<T>(s.grid), W);
-        for (std::size_t a = 0; a < width; ++a) {
+            blockOf<T>(true, s.geometry[i], length(i), s.stiffness.members[i], of<T>(s.grid), W);
+        for (std::size_t a = 0; a < 3; ++a) {
             T sum = block.g[a];
-            for (std::size_t b = 0; b < width; ++b) {
+            for (std::size_t b = 0; b < 3; ++b) {
                 if (block.F[a][b] != T(0))
                     sum += block.F[a][b] * t[b];
             }
-            out[width * i + a] = -sum;
+            out[3 * i + a] = -sum;
         }
     }
     return out;
 }
 
-// Aᵀ u = e exactly, e's parts of each root apart: A is of integers.
-std::optional<std::vector<Surd>> exactly(const EquilibriumMatrix &eq, const std::vector<Surd> &e,
-                                         Stop stop)
+// Each root's multiples in the deformations, by unknown: A is of integers, so each part is
+// solved apart.
+using Parts = std::map<std::int64_t, std::vector<Q>>;
+
+void addTo(Parts &parts, std::size_t unknowns, std::size_t c, std::int64_t root, const Q &q)
 {
-    std::map<std::int64_t, std::vector<Q>> parts;
+    if (q == 0)
+        return;
+    std::vector<Q> &part = parts[root];
+    part.resize(unknowns);
+    part[c] += q;
+}
+
+Parts partsOf(const std::vector<Surd> &e)
+{
+    Parts parts;
     for (std::size_t c = 0; c < e.size(); ++c) {
-        for (const auto &[root, q] : e[c].terms()) {
-            std::vector<Q> &part = parts[root];
-            part.resize(e.size());
-            part[c] = q;
+        for (const auto &[root, q] : e[c].terms())
+            addTo(parts, e.size(), c, root, q);
+    }
+    return parts;
+}
+
+// A truss's deformations from its forces' own terms: a bar's F q is grid × squared length ×
+// N / EA.
+Parts trussParts(const Setting &s, const EquilibriumMatrix &eq, const Statics &statics)
+{
+    Parts parts;
+    const std::size_t unknowns = eq.matrix.columns.size();
+    Q factor;
+    for (const MemberForces &f : statics.forces) {
+        const Q *EA = s.stiffness.members[f.member].EA;
+        if (!EA || f.axial.zero())
+            continue;
+        factor = -s.grid * s.geometry[f.member].squared / *EA;
+        if (const Surd *sum = f.axial.sum()) {
+            for (const auto &[root, q] : sum->terms())
+                addTo(parts, unknowns, f.member, root, q * factor);
+        } else {
+            addTo(parts, unknowns, f.member, f.axial.root(), f.axial.rational() * factor);
         }
     }
-    std::vector<Surd> u(eq.matrix.rows);
+    return parts;
+}
+
+// Aᵀ u = e exactly, one elimination for every root's part.
+std::optional<std::vector<Surd>> exactly(const EquilibriumMatrix &eq, const Parts &parts, Stop stop)
+{
+    // The equations in the order of the joints they reach, as the rows are along the
+    // structure: the elimination then keeps to a band, as it does for the forces.
+    const EntryLists &columns = eq.matrix.columns;
+    std::vector<std::size_t> order(columns.size());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> reach(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        order[c] = c;
+        reach[c] = {std::uint32_t(-1), 0};
+        for (const auto &[row, value] : columns[c])
+            reach[c] = {std::min(reach[c].first, row), std::max(reach[c].second, row)};
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return reach[x] < reach[y]; });
     IntegerSystem system;
     system.unknowns = eq.matrix.rows;
-    system.rows = eq.matrix.columns;
+    system.rows.reserve(columns.size(), columns.entries());
+    for (std::size_t c : order)
+        system.rows.push_back(columns[c]);
+    std::vector<std::vector<mpz_class>> rhs;
+    std::vector<mpz_class> scales;
     for (const auto &[root, part] : parts) {
-        mpz_class scale = 1;
+        mpz_class &scale = scales.emplace_back(1);
         for (const Q &q : part)
             mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), q.get_den_mpz_t());
-        system.rhs.resize(part.size());
-        for (std::size_t c = 0; c < part.size(); ++c)
-            system.rhs[c] = part[c].get_num() * (scale / part[c].get_den());
-        const RationalSolution solution = solveRational(system, stop);
-        if (!solution.consistent || solution.rank != system.unknowns)
-            return std::nullopt;
-        const std::vector<Q> x = solution.fractions();
-        for (std::size_t r = 0; r < x.size(); ++r) {
-            if (x[r] != 0)
-                u[r] += Surd::root(x[r] / scale, root);
+        std::vector<mpz_class> &b = rhs.emplace_back(part.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Q &q = part[order[k]];
+            if (q != 0)
+                b[k] = q.get_num() * (scale / q.get_den());
         }
     }
+    std::vector<std::vector<Surd::Term>> terms(eq.matrix.rows);
+    if (!parts.empty()) {
+        const std::vector<RationalSolution> solutions = solveRational(std::move(system), rhs, stop);
+        std::size_t k = 0;
+        for (const auto &[root, part] : parts) {
+            const RationalSolution &solution = solutions[k];
+            if (!solution.consistent || solution.rank != eq.matrix.rows)
+                return std::nullopt;
+            std::vector<Q> x = solution.fractions();
+            for (std::size_t r = 0; r < x.size(); ++r) {
+                if (x[r] != 0)
+                    terms[r].emplace_back(root, std::move(x[r] /= scales[k]));
+            }
+            ++k;
+        }
+    }
+    // The roots came in increasing order.
+    std::vector<Surd> u(eq.matrix.rows);
+    for (std::size_t r = 0; r < u.size(); ++r)
+        u[r] = Surd::ofTerms(std::move(terms[r]));
     return u;
 }
 
@@ -230,7 +297,10 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
         std::optional<std::vector<Surd>> u;
         bool refused = false; // past the exact solve's budgets: in floating point below
         try {
-            u = exactly(eq, deformations<Surd>(s, eq, statics, value, length, overLength), stop);
+            u = exactly(eq,
+                        s.frame ? partsOf(deformations<Surd>(s, eq, statics, value, length))
+                                : trussParts(s, eq, statics),
+                        stop);
         } catch (const TooLarge &) {
             refused = true;
         } catch (const FractionsTooLong &) {
@@ -242,7 +312,7 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
             joints(*u, [](const Surd &v) { return Amount::exactly(v); });
             for (std::size_t i = 0; s.frame && i < sketch.members.size(); ++i) {
                 const Surd over = overLength(i);
-                const std::array<Surd, 3> t = unknownsOf<Surd>(s, statics.forces[i], value, over);
+                const std::array<Surd, 3> t = actionOf<Surd>(s, statics.forces[i], value);
                 out.deflections.push_back(largestOf(curveOf<Surd>(s, i, sketch, eq, *u, t, over),
                                                     length(i) * Surd(s.grid)));
             }
@@ -259,11 +329,10 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
         return 1 / length(i);
     };
     const std::vector<double> u =
-        approximately(eq, deformations<double>(s, eq, statics, value, length, overLength), stop);
+        approximately(eq, deformations<double>(s, eq, statics, value, length), stop);
     joints(u, [](double v) { return Amount::approximately(v); });
     for (std::size_t i = 0; s.frame && i < sketch.members.size(); ++i) {
-        const std::array<double, 3> t =
-            unknownsOf<double>(s, statics.forces[i], value, overLength(i));
+        const std::array<double, 3> t = actionOf<double>(s, statics.forces[i], value);
         out.deflections.push_back(largestOf(curveOf<double>(s, i, sketch, eq, u, t, overLength(i)),
                                             length(i) * s.grid.get_d()));
     }

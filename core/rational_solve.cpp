@@ -344,10 +344,9 @@ private:
 // Lifts with one prime: nothing where the equations are inconsistent modulo it, an empty
 // solution where the lifting passed its bound without a fraction that checks out. The rank of
 // the equations modulo the prime goes to rank.
-std::optional<Fractions> lifted(const IntegerSystem &system, u64 p, Stop stop, std::size_t &rank)
+std::optional<Fractions> lifted(const IntegerSystem &system, const Factored &f, Stop stop)
 {
-    const Factored f = factored(system, p, stop);
-    rank = f.rank;
+    const u64 p = f.factors.p;
     const bool fits = small(system);
     Residual residual(system, fits);
     std::vector<std::vector<u64>> digits;
@@ -428,12 +427,36 @@ RationalSolution solveRational(const IntegerSystem &system, Stop stop)
 {
     // A second prime confirms a contradiction, or takes over from an unlucky first one.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::size_t rank = 0;
-        std::optional<Fractions> x = lifted(system, randomPrime(), stop, rank);
+        const Factored f = factored(system, randomPrime(), stop);
+        std::optional<Fractions> x = lifted(system, f, stop);
         if (x && x->found(system.unknowns))
-            return {true, std::move(x->x), std::move(x->numerators), x->denominator, rank};
+            return {true, std::move(x->x), std::move(x->numerators), x->denominator, f.rank};
         if (!x && attempt == 1)
             return {false, {}, {}, 0, 0};
+    }
+    throw TooLarge("too large to solve exactly: its fractions outgrow their bound");
+}
+
+std::vector<RationalSolution>
+solveRational(IntegerSystem system, const std::vector<std::vector<mpz_class>> &rhs, Stop stop)
+{
+    // As above, each right-hand side lifted over the one elimination.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Factored f = factored(system, randomPrime(), stop);
+        std::vector<RationalSolution> out;
+        for (const std::vector<mpz_class> &b : rhs) {
+            system.rhs = b;
+            std::optional<Fractions> x = lifted(system, f, stop);
+            if (x && x->found(system.unknowns))
+                out.push_back(
+                    {true, std::move(x->x), std::move(x->numerators), x->denominator, f.rank});
+            else if (!x && attempt == 1)
+                out.push_back({false, {}, {}, 0, 0});
+            else
+                break;
+        }
+        if (out.size() == rhs.size())
+            return out;
     }
     throw TooLarge("too large to solve exactly: its fractions outgrow their bound");
 }

@@ -49,6 +49,11 @@ struct RationalSolution {
     std::vector<mpq_class> fractions() &&;
 };
 RationalSolution solveRational(const IntegerSystem &system, Stop stop = nullptr);
+// The same equations with each of several right-hand sides (the system's own is not used),
+// from one elimination: a solution each, in their order.
+std::vector<RationalSolution> solveRational(IntegerSystem system,
+                                            const std::vector<std::vector<mpz_class>> &rhs,
+                                            Stop stop = nullptr);
 
 // Whether the equations have a solution, decided modulo two primes as above, without one.
 bool consistent(const IntegerSystem &system, Stop stop = nullptr);

@@ -34,6 +34,14 @@ public:
         return out;
     }
 
+    // Of terms in increasing d, none zero.
+    static Surd ofTerms(std::vector<Term> terms)
+    {
+        Surd out;
+        out.terms_ = std::move(terms);
+        return out;
+    }
+
     const std::vector<Term> &terms() const { return terms_; }
     bool rational() const { return terms_.empty() || (terms_.size() == 1 && terms_[0].first == 1); }
     mpq_class rationalPart() const

@@ -313,8 +313,11 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
             for (std::size_t i = 0; s.frame && i < sketch.members.size(); ++i) {
                 const Surd over = overLength(i);
                 const std::array<Surd, 3> t = actionOf<Surd>(s, statics.forces[i], value);
-                out.deflections.push_back(largestOf(curveOf<Surd>(s, i, sketch, eq, *u, t, over),
-                                                    length(i) * Surd(s.grid)));
+                const std::array<Surd, 5> curve = curveOf<Surd>(s, i, sketch, eq, *u, t, over);
+                out.deflections.push_back(largestOf(curve, length(i) * Surd(s.grid)));
+                out.curves.push_back({});
+                for (std::size_t k = 0; k < 5; ++k)
+                    out.curves.back()[k] = nearestDouble(curve[k]);
             }
             return out;
         }
@@ -333,8 +336,8 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
     joints(u, [](double v) { return Amount::approximately(v); });
     for (std::size_t i = 0; s.frame && i < sketch.members.size(); ++i) {
         const std::array<double, 3> t = actionOf<double>(s, statics.forces[i], value);
-        out.deflections.push_back(largestOf(curveOf<double>(s, i, sketch, eq, u, t, overLength(i)),
-                                            length(i) * s.grid.get_d()));
+        out.curves.push_back(curveOf<double>(s, i, sketch, eq, u, t, overLength(i)));
+        out.deflections.push_back(largestOf(out.curves.back(), length(i) * s.grid.get_d()));
     }
     return out;
 }

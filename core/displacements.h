@@ -3,6 +3,7 @@
 
 #include "statics.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct Displacements {
     bool proven = true; // every approximate value within a proven bound
     std::vector<JointDisplacement> joints;
     std::vector<Deflection> deflections; // a frame's, one a member in its order
+    // A frame member's displacement across it, w(τ) = Σ c[k] τᵏ with τ from 0 at a to 1 at
+    // b, positive to the left of a → b: to draw its deflected shape.
+    std::vector<std::array<double, 5>> curves;
 };
 
 // Nothing where the forces are not solved or the structure has a mechanism (no displacement

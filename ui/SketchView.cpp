@@ -149,9 +149,12 @@ public:
                 points << displaced(j) << 2 * scenePoint(sketch_.joints[j]) - displaced(j);
             }
         }
-        // Room for symbols, and for the loads' arrows and values beyond the joints.
-        const double room = hasLoads() ? loadLength + 2 : 0.6;
-        bounds_ = points.boundingRect().adjusted(-room, -room, room, room);
+        // Room for symbols, and for the loads' arrows and values beyond the joints, and for a
+        // deflected shape, its largest displacement a tenth of the drawing's size.
+        const QRectF joints = points.boundingRect();
+        const double room = (hasLoads() ? loadLength + 2 : 0.6) +
+                            (overlay_.moves ? 0.1 * std::max(joints.width(), joints.height()) : 0);
+        bounds_ = joints.adjusted(-room, -room, room, room);
     }
 
     QRectF boundingRect() const override { return bounds_; }
@@ -162,8 +165,11 @@ public:
     bool showsForces() const { return forces() != nullptr; }
     bool showsDiagram() const
     {
-        return forces() && overlay_.diagram != SketchView::Overlay::Diagram::None &&
-               sketch_.kind == StructureKind::Frame;
+        using Diagram = SketchView::Overlay::Diagram;
+        if (!forces() || overlay_.diagram == Diagram::None)
+            return false;
+        return overlay_.diagram == Diagram::Shape ? overlay_.moves.has_value()
+                                                  : sketch_.kind == StructureKind::Frame;
     }
     bool swingsJoints() const
     {
@@ -185,7 +191,9 @@ public:
         // Smooth edges cost most of a repaint; a sketch of many members is drawn without them,
         // within a frame.
         painter->setRenderHint(QPainter::Antialiasing, sketch_.members.size() <= smoothMembers);
-        if (showsDiagram()) {
+        if (showsDiagram() && overlay_.diagram == SketchView::Overlay::Diagram::Shape) {
+            drawShape(painter, colours, fine, widget ? widget->font() : QFont());
+        } else if (showsDiagram()) {
             drawDiagram(painter, colours, fine, widget ? widget->font() : QFont());
         } else if (forces()) {
             drawForces(painter, colours, fine, widget ? widget->font() : QFont());
@@ -498,6 +506,80 @@ private:
         // The reactions stay while a diagram is shown, as a textbook's figure keeps them.
         if (labelled)
             drawReactions(painter, colours, statics, labels);
+        text(painter, labels, font, colours.ink, colours.paper);
+    }
+
+    // The structure displaced, faint as it stands beneath: its largest displacement drawn a
+    // tenth of the drawing's size, the scale written; a frame's members as their curves.
+    void drawShape(QPainter *painter, const DrawingColours &colours, bool fine,
+                   const QFont &font) const
+    {
+        const Displacements &moves = *overlay_.moves;
+        const auto &joints = sketch_.joints;
+        // Scene units are grid steps, y down; displacements are in metres (or over EA or EI).
+        const double metres = gridMetres();
+        double largest = 0;
+        for (const JointDisplacement &d : moves.joints)
+            largest = std::max(largest, std::hypot(d.x.value(), d.y.value()));
+        for (const Deflection &d : moves.deflections)
+            largest = std::max(largest, std::abs(d.value.value()));
+        QRectF extent;
+        for (const Joint &j : joints)
+            extent |= QRectF(scenePoint(j), QSizeF(1e-9, 1e-9));
+        const double size = std::max({extent.width(), extent.height(), 1.0});
+        const double scale = largest > 0 ? 0.1 * size / largest : 0; // scene units a unit
+        const auto moved = [&](std::size_t j) {
+            const JointDisplacement &d = moves.joints[j];
+            return scenePoint(joints[j]) + QPointF(d.x.value(), -d.y.value()) * scale;
+        };
+        QList<QLineF> standing;
+        QList<QPolygonF> shape;
+        constexpr int steps = 16;
+        for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
+            const Member &m = sketch_.members[i];
+            const QPointF a = scenePoint(joints[m.a]), b = scenePoint(joints[m.b]);
+            standing << QLineF(a, b);
+            QPolygonF curve;
+            if (i >= moves.curves.size()) {
+                curve << moved(m.a) << moved(m.b);
+                shape << curve;
+                continue;
+            }
+            // The ends' displacements joined along the chord, and the bending off it.
+            const std::array<double, 5> &w = moves.curves[i];
+            const auto across = [&](double t) {
+                return w[0] + t * (w[1] + t * (w[2] + t * (w[3] + t * w[4])));
+            };
+            const QPointF along = b - a;
+            const double length = std::hypot(along.x(), along.y());
+            const QPointF left(along.y() / length, -along.x() / length);
+            const double wa = across(0), wb = across(1);
+            for (int k = 0; k <= steps; ++k) {
+                const double t = double(k) / steps;
+                const double bent = across(t) - ((1 - t) * wa + t * wb);
+                curve << a + along * t + (moved(m.a) - a) * (1 - t) + (moved(m.b) - b) * t +
+                             left * (bent * scale);
+            }
+            shape << curve;
+        }
+        QColor faint = colours.member;
+        faint.setAlphaF(0.35);
+        painter->setPen(cosmetic(painter, faint, fine ? 3 : 1));
+        painter->drawLines(standing);
+        painter->setPen(cosmetic(painter, colours.load, fine ? 2.5 : 1));
+        for (const QPolygonF &curve : shape)
+            painter->drawPolyline(curve);
+        std::vector<std::pair<QPointF, QString>> labels;
+        if (scale > 0) {
+            // How many times the displacements are drawn larger than the structure's metres
+            // (over EA or EI: a coefficient's metres).
+            const double times = scale * metres;
+            labels.emplace_back(
+                QPointF(extent.center().x(), extent.bottom() + 0.1 * size + 1.2),
+                QStringLiteral(
+                    "جابه‌جایی‌ها با مقیاس ⁦×%1⁩ رسم شده‌اند")
+                    .arg(QString::fromStdString(decimalText(Amount::approximately(times), 3))));
+        }
         text(painter, labels, font, colours.ink, colours.paper);
     }
 

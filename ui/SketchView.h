@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis.h"
+#include "displacements.h"
 #include "explanation.h"
 #include "statics.h"
 
@@ -41,8 +42,10 @@ public:
         std::optional<Release> release;
         std::vector<bool> removable; // members that could go alone, marked with a release
         std::vector<std::size_t> selectedJoints, selectedMembers;
-        // With a frame's forces: one of its diagrams along the members instead of the colours.
-        enum class Diagram { None, Axial, Shear, Moment } diagram = Diagram::None;
+        std::optional<Displacements> moves;
+        // With a frame's forces: one of its diagrams along the members instead of the colours;
+        // with the displacements, any structure's deflected shape over it, faint.
+        enum class Diagram { None, Axial, Shear, Moment, Shape } diagram = Diagram::None;
     };
     void draw(const Sketch &sketch, Overlay overlay);
 

@@ -13,6 +13,7 @@
 #include "causes.h"
 #include "derivation.h"
 #include "forces.h"
+#include "moves.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
 #include "statics.h"
@@ -35,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -484,9 +486,10 @@ void TForm8::build()
     Diagram->addItem(text(u"نمودار N"), int(Shown::Axial));
     Diagram->addItem(text(u"نمودار V"), int(Shown::Shear));
     Diagram->addItem(text(u"نمودار M"), int(Shown::Moment));
-    Diagram->setToolTip(
-        text(u"نمودار نیروی محوری N، برش V یا لنگر خمشی M در اعضای قاب (لنگر در سمت "
-             u"کشش)، با مقدارهای دو سر و بیشینهٔ لنگر"));
+    Diagram->addItem(text(u"شکل تغییرشکل‌یافته"), int(Shown::Shape));
+    Diagram->setToolTip(text(
+        u"نمودار نیروی محوری N، برش V یا لنگر خمشی M در اعضای قاب (لنگر در سمت "
+        u"کشش)، با مقدارهای دو سر و بیشینهٔ لنگر؛ یا شکل تغییرشکل‌یافتهٔ سازه"));
     Diagram->setAccessibleName(text(u"نمودار"));
     Diagram->setEnabled(false);
     StatusBar->addPermanentWidget(Diagram);
@@ -842,32 +845,40 @@ void TForm8::solveLoads()
     forcesWork_.stop();
     forcesNote_.clear();
     forces_.reset();
+    moves_.reset();
     View->setAccessibleDescription(QString());
     showForcesList({});
     if (!analysed_ || !hasLoads(sketch()))
         return;
+    // The forces, and where the structure stands, how far it moves.
+    struct Solved {
+        Statics statics;
+        std::optional<Displacements> moves;
+    };
     const auto solve = [sketch = sketch(), analysis = analysis_](Stop stop) {
         try {
-            return std::optional(staticsOf(sketch, analysis, stop));
+            const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+            Solved out{staticsOf(sketch, eq, analysis, stop), std::nullopt};
+            out.moves = displacementsOf(sketch, eq, analysis, out.statics, stop);
+            return std::optional(std::move(out));
         } catch (const TooLarge &) {
-            return std::optional<Statics>();
+            return std::optional<Solved>();
         }
     };
-    const auto show = [this](const std::optional<Statics> &statics) {
+    const auto show = [this](const std::optional<Solved> &solution) {
+        const Statics *statics = solution ? &solution->statics : nullptr;
         forcesNote_ = statics ? forcesNote(*statics) : QString();
         const bool solved = statics && statics->solution != Solution::None &&
                             statics->solution != Solution::NeedsStiffness;
-        if (solved)
-            forces_ = statics;
+        if (solved) {
+            forces_ = *statics;
+            moves_ = solution->moves;
+        }
         // The mechanism drawn is the one the load moves, as the note says.
         if (statics && statics->solution == Solution::None && statics->movedBy)
             mechanism_ = *statics->movedBy;
         // What the drawing shows of them, for a screen reader.
-        QStringList lines;
-        if (solved) {
-            for (const std::string &line : forcesLines(sketch(), *statics))
-                lines << QString::fromStdString(line);
-        }
+        QStringList lines = solvedLines();
         View->setAccessibleDescription(lines.join(u'\n'));
         showForcesList(lines);
         showVerdict(statesNotDrawn_);
@@ -882,7 +893,7 @@ void TForm8::solveLoads()
         quickLoading(sketch()))
         show(solve(nullptr));
     else
-        forcesWork_.start<std::optional<Statics>>(solve, show);
+        forcesWork_.start<std::optional<Solved>>(solve, show);
 }
 
 // The list under the panel's buttons grows the panel, which scrolls where the window is short.
@@ -997,10 +1008,17 @@ void TForm8::drawView()
     overlay.selectedJoints = Tools.selection().joints;
     overlay.selectedMembers = Tools.selection().members;
     overlay.forces = forces_;
-    const bool diagrams = forces_ && sketch().kind == StructureKind::Frame;
-    Diagram->setEnabled(diagrams);
-    if (diagrams)
-        overlay.diagram = SketchView::Overlay::Diagram(Diagram->currentData().toInt());
+    overlay.moves = moves_;
+    // N, V and M are a frame's; the deflected shape any structure's that stands.
+    using Shown = SketchView::Overlay::Diagram;
+    const bool frame = sketch().kind == StructureKind::Frame;
+    const auto *items = qobject_cast<QStandardItemModel *>(Diagram->model());
+    for (Shown d : {Shown::Axial, Shown::Shear, Shown::Moment})
+        items->item(Diagram->findData(int(d)))->setEnabled(frame);
+    items->item(Diagram->findData(int(Shown::Shape)))->setEnabled(moves_.has_value());
+    Diagram->setEnabled(forces_ && (frame || moves_));
+    if (Diagram->isEnabled())
+        overlay.diagram = Shown(Diagram->currentData().toInt());
     overlay.addition = shownAddition_;
     overlay.release = shownRelease_;
     if (shownRelease_ && explanation_)
@@ -1249,10 +1267,21 @@ void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::si
     if (!forces_)
         return;
     // A screen reader reads the working before the forces the drawing shows.
-    QStringList read = lines;
+    View->setAccessibleDescription((lines + solvedLines()).join(u'\n'));
+}
+
+QStringList TForm8::solvedLines() const
+{
+    QStringList lines;
+    if (!forces_)
+        return lines;
     for (const std::string &line : forcesLines(sketch(), *forces_))
-        read << QString::fromStdString(line);
-    View->setAccessibleDescription(read.join(u'\n'));
+        lines << QString::fromStdString(line);
+    if (moves_) {
+        for (const std::string &line : displacementLines(sketch(), *moves_))
+            lines << QString::fromStdString(line);
+    }
+    return lines;
 }
 
 void TForm8::draggedTo(std::size_t joint, Joint to)

@@ -131,6 +131,7 @@ private:
     void ExportClick();
     void PrintClick();
     QStringList panelLines() const;
+    QStringList solvedLines() const; // the forces and displacements, a line each
     void TemplateClick(TemplateKind kind);
     void GridClick();
     void StiffnessClick();
@@ -143,6 +144,7 @@ private:
     QString verdict_;
     QString forcesNote_;            // what the loads' solution says beyond its numbers
     std::optional<Statics> forces_; // the loads' solution for the sketch drawn, once found
+    std::optional<Displacements> moves_; // how far it moves under them, where it stands
     bool statesNotDrawn_ = false;   // the verdict says that the states are too large to draw
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
     QString mechanismsWorking_;              // how k was found, for its field's tip

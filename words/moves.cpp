@@ -3,6 +3,8 @@
 
 #include "island.h"
 
+#include <cmath>
+
 namespace frames {
 namespace {
 
@@ -47,6 +49,19 @@ std::vector<std::string> displacementLines(const Sketch &sketch, const Displacem
     const auto formula = [&](const char *name, const Amount &value, bool rotation) {
         return island(std::string(name) + " = " + displacementText(value, moves.unit, rotation));
     };
+    // The joint that moves farthest, first: a large structure's list is long.
+    const JointDisplacement *farthest = nullptr;
+    double most = 0;
+    for (const JointDisplacement &j : moves.joints) {
+        const double size = std::hypot(j.x.value(), j.y.value());
+        if (size > most) {
+            most = size;
+            farthest = &j;
+        }
+    }
+    if (farthest)
+        out.push_back("بیشترین جابه‌جایی در گره " + islandNumber(farthest->joint) + ": " +
+                      formula("u", farthest->x, false) + "، " + formula("v", farthest->y, false));
     for (const JointDisplacement &j : moves.joints) {
         std::string text = "گره " + islandNumber(j.joint) + ": " + formula("u", j.x, false) + "، " +
                            formula("v", j.y, false);

@@ -14,8 +14,8 @@ namespace frames {
 std::string displacementText(const Amount &amount, DisplacementUnit unit, bool rotation);
 
 // How far the structure moves, in Persian (UTF-8), a line each: what kind of numbers they are,
-// each joint's displacements (and in a frame its rotation), then each frame member's largest
-// deflection and where it is.
+// the joint that moves farthest, each joint's displacements (and in a frame its rotation),
+// then each frame member's largest deflection and where it is.
 std::vector<std::string> displacementLines(const Sketch &sketch, const Displacements &moves);
 
 } // namespace frames

@@ -133,7 +133,7 @@ result = run("--analyze", pratt)
 text = result.stdout.splitlines()
 check("loads in text: every line names the file", all(l.startswith(pratt + ": ") for l in text), True)
 check("loads in text: a line for the summary, the general position, the heading, 2 reactions, "
-      "13 members, the displacements' heading and 8 joints", len(text), 27)
+      "13 members, the displacements' heading, the farthest joint and 8 joints", len(text), 28)
 check("loads in text: the general position",
       text[1], pratt + ": در وضع عمومی (گره‌ها و نرمال غلتک‌ها جابه‌جا): " + isle("s = 0") + "، " +
       isle("k = 0") + ". شمارش، وضع "
@@ -142,8 +142,11 @@ check("loads in text: an end post",
       text[5 + 6], pratt + ": عضو " + isle("6") + " (گره " + isle("0") + " ← گره " + isle("5") +
       "): نیروی محوری = " + isle("-75/4 (≈ -18.75) kN"))
 check("loads in text: a joint's displacements over EA",
-      text[19 + 2], pratt + ": گره " + isle("2") + ": " + isle("u = 135/(2EA) (≈ 67.5/EA)") + "، " +
+      text[20 + 2], pratt + ": گره " + isle("2") + ": " + isle("u = 135/(2EA) (≈ 67.5/EA)") + "، " +
       isle("v = -2195/(8EA) (≈ -274.375/EA)"))
+check("loads in text: the joint that moves farthest", text[19],
+      pratt + ": بیشترین جابه‌جایی در گره " + isle("2") + ": " + isle("u = 135/(2EA) (≈ 67.5/EA)") +
+      "، " + isle("v = -2195/(8EA) (≈ -274.375/EA)"))
 
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")

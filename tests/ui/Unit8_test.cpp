@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -1450,9 +1451,13 @@ private slots:
             }
         }
         QVERIFY2(ink > 10, qPrintable(QString::number(ink)));
-        // A screen reader reads what the drawing shows: every reaction and member force.
+        // A screen reader reads what the drawing shows: every reaction and member force, the
+        // joint that moves farthest and every joint's displacements.
         const QStringList read = bare(Form8->View->accessibleDescription()).split(u'\n');
-        QCOMPARE(read.size(), 16);
+        QCOMPARE(read.size(), 16 + 2 + 8);
+        QCOMPARE(read[16], QS("جابه‌جایی گره‌ها (دقیق):"));
+        QCOMPARE(read[18 + 2],
+                 QS("گره 2: u = 135/(2EA) (≈ 67.5/EA)، v = -2195/(8EA) (≈ -274.375/EA)"));
         QCOMPARE(read[0], QS("نیروها (دقیق):"));
         QCOMPARE(read[1], QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 15 kN"));
         QCOMPARE(read[3 + 6], QS("عضو 6 (گره 0 ← گره 5): نیروی محوری = -75/4 (≈ -18.75) kN"));
@@ -1531,6 +1536,64 @@ private slots:
             QVERIFY(Form8->grab().save(folder + QS("/sketch-moment.png")));
         Form8->Diagram->setCurrentIndex(0);
         QCOMPARE(Form8->View->viewport()->grab().toImage(), coloured);
+    }
+
+    // The same portal displaced: the crown hinge sinks straight down (the portal and its load
+    // are symmetric), drawn as the largest displacement, a tenth of the drawing's 6 steps; the
+    // portal as it stands stays beneath, faint, and the scale is written.
+    void thePortalsDeflectedShapeIsDrawnOverIt()
+    {
+        QVERIFY(openSketch(test::loadedPortal()));
+        QTRY_VERIFY(Form8->View->showsForces());
+        const QStringList listed = bare(Form8->Label12->text()).split(u'\n');
+        QVERIFY2(listed.contains(QS("جابه‌جایی گره‌ها (دقیق):")),
+                 qPrintable(listed.join(u'\n')));
+        const int shape = Form8->Diagram->findText(QS("شکل تغییرشکل‌یافته"));
+        QVERIFY(shape > 0);
+        Form8->View->fitAll();
+        const QImage coloured = Form8->View->viewport()->grab().toImage();
+        Form8->Diagram->setCurrentIndex(shape);
+        const QImage displaced = Form8->View->viewport()->grab().toImage();
+        QVERIFY(displaced != coloured);
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-shape.png")));
+        const QPoint crown = Form8->View->placeOf({3, 4});
+        const double step = Form8->View->placeOf({0, 0}).y() - Form8->View->placeOf({0, 1}).y();
+        const QColor paper = Form8->View->palette().color(QPalette::Base);
+        const auto inked = [&](QPoint at) {
+            int most = 0;
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const QColor c = displaced.pixelColor(at + QPoint(dx, dy));
+                    most = std::max(most, std::abs(c.red() - paper.red()) +
+                                              std::abs(c.green() - paper.green()) +
+                                              std::abs(c.blue() - paper.blue()));
+                }
+            }
+            return most > 60;
+        };
+        QVERIFY(inked(crown + QPoint(0, int(std::lround(0.6 * step)))));
+        QVERIFY(!inked(crown + QPoint(0, int(std::lround(0.3 * step)))));
+        Form8->Diagram->setCurrentIndex(0);
+        QCOMPARE(Form8->View->viewport()->grab().toImage(), coloured);
+    }
+
+    // A truss has no N, V or M diagram to choose, but its deflected shape.
+    void aTrussOffersOnlyItsDeflectedShape()
+    {
+        QVERIFY(Form8->open(QS(":/examples/pratt-truss.frames")));
+        QTRY_VERIFY(Form8->View->showsForces());
+        QVERIFY(Form8->Diagram->isEnabled());
+        const auto *items = qobject_cast<QStandardItemModel *>(Form8->Diagram->model());
+        QVERIFY(!items->item(Form8->Diagram->findText(QS("نمودار M")))->isEnabled());
+        const int shape = Form8->Diagram->findText(QS("شکل تغییرشکل‌یافته"));
+        QVERIFY(items->item(shape)->isEnabled());
+        const QImage coloured = Form8->View->viewport()->grab().toImage();
+        Form8->Diagram->setCurrentIndex(shape);
+        QVERIFY(Form8->View->viewport()->grab().toImage() != coloured);
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-truss-shape.png")));
+        Form8->Diagram->setCurrentIndex(0);
     }
 
     void aLimitMetByAnEditIsSaidInPersian()

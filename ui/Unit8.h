@@ -142,10 +142,10 @@ private:
     SketchTools Tools;
     std::size_t mechanism_ = 0;
     QString verdict_;
-    QString forcesNote_;            // what the loads' solution says beyond its numbers
-    std::optional<Statics> forces_; // the loads' solution for the sketch drawn, once found
+    QString forcesNote_;                 // what the loads' solution says beyond its numbers
+    std::optional<Statics> forces_;      // the loads' solution for the sketch drawn, once found
     std::optional<Displacements> moves_; // how far it moves under them, where it stands
-    bool statesNotDrawn_ = false;   // the verdict says that the states are too large to draw
+    bool statesNotDrawn_ = false;        // the verdict says that the states are too large to draw
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
     QString mechanismsWorking_;              // how k was found, for its field's tip
     std::optional<Explanation> explanation_; // for the sketch drawn, once worked out

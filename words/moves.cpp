@@ -60,8 +60,9 @@ std::vector<std::string> displacementLines(const Sketch &sketch, const Displacem
         }
     }
     if (farthest)
-        out.push_back("بیشترین جابه‌جایی در گره " + islandNumber(farthest->joint) + ": " +
-                      formula("u", farthest->x, false) + "، " + formula("v", farthest->y, false));
+        out.push_back("بیشترین جابه‌جایی در گره " +
+                      islandNumber(farthest->joint) + ": " + formula("u", farthest->x, false) +
+                      "، " + formula("v", farthest->y, false));
     for (const JointDisplacement &j : moves.joints) {
         std::string text = "گره " + islandNumber(j.joint) + ": " + formula("u", j.x, false) + "، " +
                            formula("v", j.y, false);

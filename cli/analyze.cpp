@@ -333,9 +333,14 @@ std::string staticsLines(const std::string &name, const Sketch &sketch, const St
 }
 
 // Why the forces need stiffness the sketch does not give, in English after "FILE: ".
-const char *const stiffnessWanted =
-    "the forces need the stiffness of the rigid members: too many states of self-stress do no "
-    "work to find them all";
+const char *stiffnessWanted(const Statics &statics)
+{
+    return statics.strainsRigid
+               ? "the forces need the stiffness of the rigid members: a misfit or settlement "
+                 "strains them"
+               : "the forces need the stiffness of the rigid members: too many states of "
+                 "self-stress do no work to find them all";
+}
 
 nlohmann::ordered_json supportJson(const Support &s)
 {
@@ -591,7 +596,7 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
                 statics = staticsOf(sketch, equilibrium, analysis);
             }
             if (statics && statics->solution == Solution::NeedsStiffness) {
-                if (!refused(path, stiffnessWanted))
+                if (!refused(path, stiffnessWanted(*statics)))
                     return outputFailed();
                 continue;
             }

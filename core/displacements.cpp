@@ -55,6 +55,7 @@ struct Setting {
     Q grid;
     Loading loading;
     Stiffnesses stiffness;
+    std::vector<Q> curvature; // each frame member's misfits' curvatures, added
 };
 
 // A frame member's unknowns as the equilibrium rows take them, from its forces: its action on
@@ -75,9 +76,9 @@ Surd inverseLength(Roots &roots, const Geometry &d)
 
 // -(F t + g) of every unknown: the members' deformations, zero for the reactions.
 template <class T>
-std::vector<T> deformations(const Setting &s, const EquilibriumMatrix &eq, const Statics &statics,
-                            const std::function<T(const Amount &)> &value,
-                            const std::function<T(std::size_t)> &length)
+std::vector<T> deformations(const Sketch &sketch, const Setting &s, const EquilibriumMatrix &eq,
+                            const Statics &statics, const std::function<T(const Amount &)> &value,
+                            const std::vector<T> &lengths)
 {
     std::vector<T> out(eq.matrix.columns.size(), T(0));
     for (const MemberForces &f : statics.forces) {
@@ -91,7 +92,7 @@ std::vector<T> deformations(const Setting &s, const EquilibriumMatrix &eq, const
         const std::array<T, 3> t = actionOf<T>(s, f, value);
         const std::array<T, 2> W{of<T>(s.loading.total[i][0]), of<T>(s.loading.total[i][1])};
         const Block<T> block =
-            blockOf<T>(true, s.geometry[i], length(i), s.stiffness.members[i], of<T>(s.grid), W);
+            blockOf<T>(true, s.geometry[i], lengths[i], s.stiffness.members[i], of<T>(s.grid), W);
         for (std::size_t a = 0; a < 3; ++a) {
             T sum = block.g[a];
             for (std::size_t b = 0; b < 3; ++b) {
@@ -101,6 +102,11 @@ std::vector<T> deformations(const Setting &s, const EquilibriumMatrix &eq, const
             out[3 * i + a] = -sum;
         }
     }
+    // Of T always: every length is given.
+    const std::optional<Loads<T>> imposed =
+        imposedOf<T>(sketch, s.geometry, lengths, of<T>(s.grid));
+    for (const auto &[c, e] : *imposed)
+        out[c] -= e;
     return out;
 }
 
@@ -129,10 +135,17 @@ Parts partsOf(const std::vector<Surd> &e)
 
 // A truss's deformations from its forces' own terms: a bar's F q is grid × squared length ×
 // N / EA.
-Parts trussParts(const Setting &s, const EquilibriumMatrix &eq, const Statics &statics)
+Parts trussParts(const Sketch &sketch, const Setting &s, const EquilibriumMatrix &eq,
+                 const Statics &statics, const std::vector<Surd> &lengths)
 {
     Parts parts;
     const std::size_t unknowns = eq.matrix.columns.size();
+    const std::optional<Loads<Surd>> imposed =
+        imposedOf<Surd>(sketch, s.geometry, lengths, Surd(s.grid));
+    for (const auto &[c, e] : *imposed) {
+        for (const auto &[root, q] : e.terms())
+            addTo(parts, unknowns, c, root, -q);
+    }
     Q factor;
     for (const MemberForces &f : statics.forces) {
         const Q *EA = s.stiffness.members[f.member].EA;
@@ -253,8 +266,10 @@ std::array<T, 5> curveOf(const Setting &s, std::size_t i, const Sketch &sketch,
     T K(0); // L² / EI
     if (const Q *EI = s.stiffness.members[i].EI)
         K = of<T>(Q(s.grid * s.grid * d.squared / *EI));
-    return {wa, T(wb - wa - K * (alpha / T(2) + beta / T(6) + gamma / T(12))), T(K * alpha / T(2)),
-            T(K * beta / T(6)), T(K * gamma / T(12))};
+    // A misfit's uniform curvature bends it as a uniform moment would.
+    const T bent = of<T>(Q(s.grid * s.grid * d.squared * s.curvature[i]));
+    return {wa, T(wb - wa - K * (alpha / T(2) + beta / T(6) + gamma / T(12)) - bent / T(2)),
+            T(K * alpha / T(2) + bent / T(2)), T(K * beta / T(6)), T(K * gamma / T(12))};
 }
 
 } // namespace
@@ -269,12 +284,25 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
     std::vector<Geometry> geometry = geometryOf(sketch);
     const Q grid = gridOf(sketch);
     Loading loading = loadingOf(sketch, eq, geometry, grid);
-    const Setting s{sketch.kind == StructureKind::Frame, std::move(geometry), grid,
-                    std::move(loading), stiffnessOf(sketch)};
+    std::vector<Q> curvature(sketch.members.size());
+    for (const Misfit &misfit : sketch.misfits) {
+        if (misfit.curvature)
+            curvature[misfit.member] += valueOf(*misfit.curvature);
+    }
+    const Setting s{sketch.kind == StructureKind::Frame,
+                    std::move(geometry),
+                    grid,
+                    std::move(loading),
+                    stiffnessOf(sketch),
+                    std::move(curvature)};
     Displacements out;
-    out.unit = !sketch.stiffness.empty() ? DisplacementUnit::Metre
-               : s.frame                 ? DisplacementUnit::PerEI
-                                         : DisplacementUnit::PerEA;
+    // A settlement or misfit is in metres whatever the stiffness: the form over EA or EI
+    // would add unlike things.
+    const bool imposed = needsVersion3(sketch);
+    out.unit = !sketch.stiffness.empty() || imposed ? DisplacementUnit::Metre
+               : s.frame                            ? DisplacementUnit::PerEI
+                                                    : DisplacementUnit::PerEA;
+    out.assumedStiffness = imposed && sketch.stiffness.empty();
     Roots roots;
     const auto joints = [&]<class T>(const std::vector<T> &u, const auto &amountOf) {
         for (std::size_t j = 0; j < sketch.joints.size(); ++j) {
@@ -290,16 +318,20 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
         const std::function<Surd(std::size_t)> overLength = [&](std::size_t i) {
             return inverseLength(roots, s.geometry[i]);
         };
-        const std::function<Surd(std::size_t)> length = [&](std::size_t i) {
-            const auto [k, n] = roots.of(s.geometry[i].squared);
-            return Surd::root(Q(k), n);
-        };
+        std::vector<Surd> lengths;
+        lengths.reserve(sketch.members.size());
+        for (const Geometry &d : s.geometry) {
+            const auto [k, n] = roots.of(d.squared);
+            lengths.push_back(Surd::root(Q(k), n));
+        }
+        const auto length = [&](std::size_t i) { return lengths[i]; };
         std::optional<std::vector<Surd>> u;
         bool refused = false; // past the exact solve's budgets: in floating point below
         try {
             u = exactly(eq,
-                        s.frame ? partsOf(deformations<Surd>(s, eq, statics, value, length))
-                                : trussParts(s, eq, statics),
+                        s.frame
+                            ? partsOf(deformations<Surd>(sketch, s, eq, statics, value, lengths))
+                            : trussParts(sketch, s, eq, statics, lengths),
                         stop);
         } catch (const TooLarge &) {
             refused = true;
@@ -325,14 +357,14 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
     out.exact = false;
     out.proven = false;
     const std::function<double(const Amount &)> value = [](const Amount &a) { return a.value(); };
-    const std::function<double(std::size_t)> length = [&](std::size_t i) {
-        return std::sqrt(double(s.geometry[i].squared));
-    };
-    const std::function<double(std::size_t)> overLength = [&](std::size_t i) {
-        return 1 / length(i);
-    };
+    std::vector<double> lengths;
+    lengths.reserve(sketch.members.size());
+    for (const Geometry &d : s.geometry)
+        lengths.push_back(std::sqrt(double(d.squared)));
+    const auto length = [&](std::size_t i) { return lengths[i]; };
+    const auto overLength = [&](std::size_t i) { return 1 / lengths[i]; };
     const std::vector<double> u =
-        approximately(eq, deformations<double>(s, eq, statics, value, length), stop);
+        approximately(eq, deformations<double>(sketch, s, eq, statics, value, lengths), stop);
     joints(u, [](double v) { return Amount::approximately(v); });
     for (std::size_t i = 0; s.frame && i < sketch.members.size(); ++i) {
         const std::array<double, 3> t = actionOf<double>(s, statics.forces[i], value);

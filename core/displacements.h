@@ -21,8 +21,9 @@ struct JointDisplacement {
     std::optional<Amount> rotation;
 };
 
-// What the numbers count: where the sketch gives no stiffness, multiples of 1/EA (a truss)
-// or 1/EI (a frame), the textbook's form; otherwise metres and radians.
+// What the numbers count: where the sketch gives no stiffness and imposes no settlement or
+// misfit, multiples of 1/EA (a truss) or 1/EI (a frame), the textbook's form; otherwise metres
+// and radians.
 enum class DisplacementUnit { PerEA, PerEI, Metre };
 // "EA", "EI" or "metre", as the JSON names it.
 const char *unitName(DisplacementUnit unit);
@@ -37,6 +38,9 @@ struct Displacements {
     DisplacementUnit unit = DisplacementUnit::Metre;
     bool exact = true;
     bool proven = true; // every approximate value within a proven bound
+    // In metres for a settlement or misfit of a sketch that gives no stiffness: with the
+    // default stiffnesses taken as 1 kN and 1 kN·m².
+    bool assumedStiffness = false;
     std::vector<JointDisplacement> joints;
     std::vector<Deflection> deflections; // a frame's, one a member in its order
     // A frame member's displacement across it, w(τ) = Σ c[k] τᵏ with τ from 0 at a to 1 at

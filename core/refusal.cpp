@@ -6,11 +6,12 @@ namespace {
 
 std::string partName(const Part &part)
 {
-    static const char *const elements[] = {"joint", "member",      "support",   "hinge",
-                                           "load",  "member load", "stiffness", "the grid"};
+    static const char *const elements[] = {"joint",       "member",    "support",  "hinge", "load",
+                                           "member load", "stiffness", "the grid", "misfit"};
     static const char *const fields[] = {
-        "",  "x",      "y", "a",         "b",  "joint", "the normal's x", "the normal's y",
-        "m", "member", "w", "direction", "EA", "EI"};
+        "",         "x",      "y", "a",         "b",  "joint", "the normal's x", "the normal's y",
+        "m",        "member", "w", "direction", "EA", "EI",    "settlement",     "lengthening",
+        "curvature"};
     std::string name = elements[int(part.element)];
     if (part.element != Element::Grid)
         name += " " + std::to_string(part.index);
@@ -133,6 +134,13 @@ std::string inEnglish(const Refusal &refusal)
         return "member load " + at(0) + ": a truss takes loads at its joints only";
     case Reason::MemberLoadNoMember:
         return "member load " + at(0) + ": member " + at(1) + " does not exist";
+    case Reason::SettlementShape:
+        return part + " must be one number for a roller (along its normal), [dx, dy] for a "
+                      "pin, [dx, dy, rotation] for a fixed support";
+    case Reason::MisfitNoMember:
+        return "misfit " + at(0) + ": member " + at(1) + " does not exist";
+    case Reason::CurvatureInTruss:
+        return "misfit " + at(0) + ": a truss's members do not bend (no curvature)";
     case Reason::StiffnessNoMember:
         return "stiffness " + at(0) + ": member " + at(1) + " does not exist";
     case Reason::StiffnessTwice:

@@ -11,8 +11,26 @@
 // window's Persian).
 namespace frames {
 
-enum class Element { Joint, Member, Support, Hinge, Load, MemberLoad, Stiffness, Grid };
-enum class Field { None, X, Y, A, B, Joint, NormalX, NormalY, M, Member, W, Direction, EA, EI };
+enum class Element { Joint, Member, Support, Hinge, Load, MemberLoad, Stiffness, Grid, Misfit };
+enum class Field {
+    None,
+    X,
+    Y,
+    A,
+    B,
+    Joint,
+    NormalX,
+    NormalY,
+    M,
+    Member,
+    W,
+    Direction,
+    EA,
+    EI,
+    Settlement,
+    Lengthening,
+    Curvature
+};
 // What a refusal is about: an element by its index (the grid has none), and one of its fields,
 // if any.
 struct Part {
@@ -41,7 +59,7 @@ enum class Reason {
     NoArray,     // its key
     NotArray,    // its key
     TooMany,     // the limit, and "joints", "members", "supports", "hinges", "loads",
-                 // "memberLoads" or "stiffness"
+                 // "memberLoads", "stiffness" or "misfits"
     // About the top level, or a part where there is one:
     UnknownKey,  // the key, and the known key it is nearest to (or nothing)
     RepeatedKey, // the key
@@ -58,6 +76,7 @@ enum class Reason {
     NotExact,
     NotPositive,
     UnknownDirection, // the direction as written
+    SettlementShape,  // a settlement of the wrong shape for the support's type
     // About the sketch, by indices:
     OutsideGrid,        // joint, limit
     JointsAtOnePoint,   // joint, joint
@@ -80,6 +99,8 @@ enum class Reason {
     StiffnessNoMember,  // stiffness entry, member
     StiffnessTwice,     // stiffness entry, stiffness entry, member
     BendingInTruss,     // stiffness entry
+    MisfitNoMember,     // misfit, member
+    CurvatureInTruss,   // misfit
     // About the file as a file:
     System, // the system's words, and the error's number
     NotRegular,

@@ -72,6 +72,25 @@ void validateLoads(const Sketch &sketch)
             refuse(Reason::MemberLoadNoMember, {str(i), str(load.member)});
         checkExact(load.w, {Element::MemberLoad, i, Field::W});
     }
+    for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
+        const Support &s = sketch.supports[i];
+        const Part part{Element::Support, i, Field::Settlement};
+        if (!s.settlement.empty() && s.settlement.size() != settlementSize(s.type))
+            throw SketchError({Reason::SettlementShape, part, {}});
+        for (const Number &n : s.settlement)
+            checkExact(n, part);
+    }
+    for (std::size_t i = 0; i < sketch.misfits.size(); ++i) {
+        const Misfit &misfit = sketch.misfits[i];
+        if (misfit.member >= sketch.members.size())
+            refuse(Reason::MisfitNoMember, {str(i), str(misfit.member)});
+        if (misfit.lengthening)
+            checkExact(*misfit.lengthening, {Element::Misfit, i, Field::Lengthening});
+        if (misfit.curvature)
+            checkExact(*misfit.curvature, {Element::Misfit, i, Field::Curvature});
+        if (truss && misfit.curvature)
+            refuse(Reason::CurvatureInTruss, {str(i)});
+    }
     std::map<std::size_t, std::size_t> stiffened;
     for (std::size_t i = 0; i < sketch.stiffness.size(); ++i) {
         const Stiffness &entry = sketch.stiffness[i];
@@ -98,6 +117,18 @@ bool needsVersion2(const Sketch &sketch)
 {
     return !sketch.loads.empty() || !sketch.memberLoads.empty() || !sketch.stiffness.empty() ||
            gridOf(sketch) != 1;
+}
+
+bool needsVersion3(const Sketch &sketch)
+{
+    return !sketch.misfits.empty() ||
+           std::any_of(sketch.supports.begin(), sketch.supports.end(),
+                       [](const Support &s) { return !s.settlement.empty(); });
+}
+
+std::size_t settlementSize(SupportType type)
+{
+    return std::size_t(reactionsOf(type));
 }
 
 const char *kindName(StructureKind kind)
@@ -129,7 +160,8 @@ std::size_t footprintOf(const Sketch &sketch)
         sketch.members.capacity() * sizeof(Member) + sketch.supports.capacity() * sizeof(Support) +
         sketch.hinges.capacity() * sizeof(std::size_t) + sketch.loads.capacity() * sizeof(Load) +
         sketch.memberLoads.capacity() * sizeof(MemberLoad) +
-        sketch.stiffness.capacity() * sizeof(Stiffness);
+        sketch.stiffness.capacity() * sizeof(Stiffness) +
+        sketch.misfits.capacity() * sizeof(Misfit);
     if (sketch.grid)
         bytes += text(*sketch.grid);
     for (const Load &load : sketch.loads) {
@@ -140,6 +172,17 @@ std::size_t footprintOf(const Sketch &sketch)
     }
     for (const MemberLoad &load : sketch.memberLoads)
         bytes += text(load.w);
+    for (const Support &s : sketch.supports) {
+        bytes += s.settlement.capacity() * sizeof(Number);
+        for (const Number &n : s.settlement)
+            bytes += text(n);
+    }
+    for (const Misfit &misfit : sketch.misfits) {
+        for (const std::optional<Number> *part : {&misfit.lengthening, &misfit.curvature}) {
+            if (*part)
+                bytes += text(**part);
+        }
+    }
     for (const Stiffness &entry : sketch.stiffness) {
         for (const std::optional<Rigidity> *part : {&entry.EA, &entry.EI}) {
             if (*part)

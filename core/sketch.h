@@ -36,6 +36,10 @@ struct Support {
     std::size_t joint = 0;
     SupportType type = SupportType::Pin;
     std::int64_t normalX = 0, normalY = 1; // a roller's only
+    // Where it moves the structure to, in metres (and radians, counterclockwise): a roller
+    // along its unit normal, a pin in x and y, a fixed support in x, y and rotation; empty
+    // where it stays.
+    std::vector<Number> settlement{};
     friend bool operator==(const Support &, const Support &) = default;
 };
 
@@ -72,6 +76,16 @@ struct Stiffness {
     friend bool operator==(const Stiffness &, const Stiffness &) = default;
 };
 
+// A member made longer than its joints' distance (metres: a fabrication error, or α ΔT L of a
+// change of temperature), and in a frame bent to a uniform curvature (1/m, positive where it
+// makes the left of a → b concave: α ΔT / h of a gradient across a depth h). Entries for one
+// member add up.
+struct Misfit {
+    std::size_t member = 0;
+    std::optional<Number> lengthening, curvature;
+    friend bool operator==(const Misfit &, const Misfit &) = default;
+};
+
 struct Sketch {
     StructureKind kind = StructureKind::Truss;
     std::vector<Joint> joints;
@@ -82,6 +96,7 @@ struct Sketch {
     std::vector<Load> loads;
     std::vector<MemberLoad> memberLoads; // frames only
     std::vector<Stiffness> stiffness;    // at most one entry a member
+    std::vector<Misfit> misfits{};
     friend bool operator==(const Sketch &, const Sketch &) = default;
 };
 
@@ -91,7 +106,7 @@ inline constexpr std::size_t joints = 100'000;
 inline constexpr std::size_t members = 400'000;
 inline constexpr std::size_t fileBytes = 64u << 20;
 inline constexpr int nesting = 256; // arrays and objects inside one another
-inline constexpr int version = 2;   // the newest sketch version this program reads
+inline constexpr int version = 3;   // the newest sketch version this program reads
 } // namespace sketchLimits
 
 // Why a sketch is refused: what() in English, to follow "FILE: ", and the refusal itself for
@@ -131,6 +146,10 @@ int reactionsOf(SupportType type);
 mpq_class gridOf(const Sketch &sketch);
 // Whether the file must be of version 2: it has loads, stiffness or a grid other than 1.
 bool needsVersion2(const Sketch &sketch);
+// Whether it must be of version 3: it has settlements or misfits.
+bool needsVersion3(const Sketch &sketch);
+// How many numbers a support's settlement has: one a reaction.
+std::size_t settlementSize(SupportType type);
 // The kind as the sketch file names it: "truss" or "frame".
 const char *kindName(StructureKind kind);
 // A support's type as the sketch file names it: "roller", "pin" or "fixed".

@@ -569,15 +569,33 @@ Member readMember(Reader &in, od::value &value, std::size_t index)
     return {present(a, member, "a"), present(b, member, "b")};
 }
 
+Number readNumber(Reader &in, od::value &value, Part part);
+
 Support readSupport(Reader &in, od::value &value, std::size_t index)
 {
     const Part what{Element::Support, index};
     std::optional<std::size_t> joint;
     std::optional<SupportType> type;
     std::optional<std::pair<std::int64_t, std::int64_t>> normal;
-    static constexpr std::string_view keys[] = {"joint", "type", "normal"};
+    std::vector<Number> settlement;
+    bool single = false; // the settlement written as one number, not an array
+    static constexpr std::string_view keys[] = {"joint", "type", "normal", "settlement"};
+    const Part settled{Element::Support, index, Field::Settlement};
     eachKey(in, in.object(value, what), what, keys, [&](std::string_view key, od::value &v) {
-        if (key == "joint") {
+        if (key == "settlement") {
+            if (in.type(v) != od::json_type::array) {
+                settlement.push_back(readNumber(in, v, settled));
+                single = true;
+                return;
+            }
+            od::array parts = in.take(v.get_array());
+            for (auto element : parts) {
+                if (settlement.size() == 3)
+                    refuse(Reason::SettlementShape, settled);
+                od::value part = in.take(std::move(element));
+                settlement.push_back(readNumber(in, part, settled));
+            }
+        } else if (key == "joint") {
             joint = jointIndex(in, v, {Element::Support, index, Field::Joint});
         } else if (key == "type") {
             const std::optional<std::string_view> name = in.string(v);
@@ -615,6 +633,11 @@ Support readSupport(Reader &in, od::value &value, std::size_t index)
             refuse(Reason::OnlyRollerNormal, what);
         std::tie(support.normalX, support.normalY) = *normal;
     }
+    // A roller's is one number, along its normal; the others' an array of one a reaction.
+    if (!settlement.empty() && (single != (support.type == SupportType::Roller) ||
+                                settlement.size() != settlementSize(support.type)))
+        refuse(Reason::SettlementShape, settled);
+    support.settlement = std::move(settlement);
     return support;
 }
 
@@ -690,6 +713,24 @@ MemberLoad readMemberLoad(Reader &in, od::value &value, std::size_t index)
             present(direction, what, "direction")};
 }
 
+Misfit readMisfit(Reader &in, od::value &value, std::size_t index)
+{
+    const Part what{Element::Misfit, index};
+    Misfit misfit;
+    std::optional<std::size_t> member;
+    static constexpr std::string_view keys[] = {"member", "lengthening", "curvature"};
+    eachKey(in, in.object(value, what), what, keys, [&](std::string_view key, od::value &v) {
+        if (key == "member")
+            member = jointIndex(in, v, {Element::Misfit, index, Field::Member});
+        else if (key == "lengthening")
+            misfit.lengthening = readNumber(in, v, {Element::Misfit, index, Field::Lengthening});
+        else
+            misfit.curvature = readNumber(in, v, {Element::Misfit, index, Field::Curvature});
+    });
+    misfit.member = present(member, what, "member");
+    return misfit;
+}
+
 Rigidity readRigidity(Reader &in, od::value &value, Part part)
 {
     if (in.string(value) == "rigid")
@@ -719,9 +760,9 @@ Stiffness readStiffness(Reader &in, od::value &value, std::size_t index)
 void readBody(Reader &in, Sketch &sketch)
 {
     in.document().rewind();
-    static constexpr std::string_view keys[] = {"format",  "version",     "kind",     "joints",
-                                                "members", "supports",    "hinges",   "grid",
-                                                "loads",   "memberLoads", "stiffness"};
+    static constexpr std::string_view keys[] = {"format",  "version",     "kind",      "joints",
+                                                "members", "supports",    "hinges",    "grid",
+                                                "loads",   "memberLoads", "stiffness", "misfits"};
     bool joints = false, members = false;
     od::value top = in.take(in.document().get_value());
     eachKey(
@@ -763,6 +804,11 @@ void readBody(Reader &in, Sketch &sketch)
                 eachElement(in, in.array(value, "stiffness"), sketchLimits::members, "stiffness",
                             sketch.stiffness, [&](std::size_t i, od::value &entry) {
                                 return readStiffness(in, entry, i);
+                            });
+            } else if (key == "misfits") {
+                eachElement(in, in.array(value, "misfits"), sketchLimits::members, "misfits",
+                            sketch.misfits, [&](std::size_t i, od::value &entry) {
+                                return readMisfit(in, entry, i);
                             });
             }
         });
@@ -911,7 +957,7 @@ std::string writeSketch(const Sketch &sketch)
     validate(sketch);
     nlohmann::ordered_json top;
     top["format"] = "frames-sketch";
-    top["version"] = needsVersion2(sketch) ? 2 : 1;
+    top["version"] = needsVersion3(sketch) ? 3 : needsVersion2(sketch) ? 2 : 1;
     top["kind"] = kindName(sketch.kind);
     top["joints"] = nlohmann::ordered_json::array();
     for (const Joint &joint : sketch.joints)
@@ -920,18 +966,25 @@ std::string writeSketch(const Sketch &sketch)
     for (const Member &m : sketch.members)
         top["members"].push_back({{"a", m.a}, {"b", m.b}});
     top["supports"] = nlohmann::ordered_json::array();
-    for (const Support &s : sketch.supports) {
-        nlohmann::ordered_json support = {{"joint", s.joint}, {"type", supportTypeName(s.type)}};
-        if (s.type == SupportType::Roller)
-            support["normal"] = {s.normalX, s.normalY};
-        top["supports"].push_back(support);
-    }
-    top["hinges"] = sketch.hinges;
     const auto number = [](const Number &n) -> nlohmann::ordered_json {
         if (n.quoted)
             return n.text;
         return std::stoll(n.text);
     };
+    for (const Support &s : sketch.supports) {
+        nlohmann::ordered_json support = {{"joint", s.joint}, {"type", supportTypeName(s.type)}};
+        if (s.type == SupportType::Roller)
+            support["normal"] = {s.normalX, s.normalY};
+        if (s.type == SupportType::Roller && !s.settlement.empty()) {
+            support["settlement"] = number(s.settlement.front());
+        } else if (!s.settlement.empty()) {
+            support["settlement"] = nlohmann::ordered_json::array();
+            for (const Number &n : s.settlement)
+                support["settlement"].push_back(number(n));
+        }
+        top["supports"].push_back(support);
+    }
+    top["hinges"] = sketch.hinges;
     if (sketch.grid)
         top["grid"] = number(*sketch.grid);
     if (!sketch.loads.empty()) {
@@ -965,6 +1018,17 @@ std::string writeSketch(const Sketch &sketch)
                         (*part)->rigid ? nlohmann::ordered_json("rigid") : number((*part)->value);
             }
             top["stiffness"].push_back(out);
+        }
+    }
+    if (!sketch.misfits.empty()) {
+        top["misfits"] = nlohmann::ordered_json::array();
+        for (const Misfit &misfit : sketch.misfits) {
+            nlohmann::ordered_json out = {{"member", misfit.member}};
+            if (misfit.lengthening)
+                out["lengthening"] = number(*misfit.lengthening);
+            if (misfit.curvature)
+                out["curvature"] = number(*misfit.curvature);
+            top["misfits"].push_back(out);
         }
     }
     return top.dump(2) + "\n";

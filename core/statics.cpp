@@ -63,6 +63,29 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
             }
             idle = nullSpace(work, basesBudget / 2, stop);
         }
+        // A misfit or settlement that a state without work takes up strains a rigid part:
+        // its forces grow without bound as the part grows stiffer.
+        if (!idle.empty() && needsVersion3(sketch)) {
+            std::vector<Surd> lengths;
+            Roots roots;
+            for (const Geometry &d : geometry) {
+                const auto [k, n] = roots.of(d.squared);
+                lengths.push_back(Surd::root(Q(k), n));
+            }
+            const std::optional<Loads<Surd>> imposed =
+                imposedOf<Surd>(sketch, geometry, lengths, Surd(grid));
+            for (const std::vector<mpz_class> &state : idle) {
+                Surd work;
+                for (const auto &[c, e] : *imposed)
+                    work += e * Surd(Q(state[c]));
+                if (work != Surd()) {
+                    out.solution = Solution::NeedsStiffness;
+                    out.strainsRigid = true;
+                    out.exact = false;
+                    return out;
+                }
+            }
+        }
         // A member whose length is irrational makes the forces approximate only where it
         // carries self-stress: worth exact bases for a small sketch only.
         const bool irrational =
@@ -87,6 +110,9 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         if (const auto [k, n] = roots.of(geometry[i].squared); n == 1)
             lengths[i] = k;
     }
+    // Misfits and settlements enter the rational route only where they are rational too.
+    if (exact && analysis.selfStress > 0 && !imposedOf<Q>(sketch, geometry, lengths, grid))
+        exact = false;
     const Solution stable = exact ? Solution::Exact : Solution::Approximate;
     out.solution = analysis.mechanisms > 0 ? Solution::Unstable : stable;
     out.exact = exact;
@@ -185,7 +211,9 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
             total[i] = {Interval(loading.total[i][0]), Interval(loading.total[i][1])};
         std::optional<std::vector<Interval>> t = enclosedForces(
             sketch, eq, geometry, counted, stiffness, g, total, loading.f, idle, still, stop);
-        if (!t && sketch.kind == StructureKind::Truss && held && everyMember &&
+        // The displacement method takes loads only, not what the sketch imposes.
+        const bool loadsOnly = !needsVersion3(sketch);
+        if (!t && sketch.kind == StructureKind::Truss && held && everyMember && loadsOnly &&
             everyMemberDeforms(sketch, stiffness))
             t = enclosedTrussForces(sketch, eq, geometry, stiffness, g, loading.f, still, stop);
         if (t) {
@@ -207,7 +235,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
     std::optional<std::vector<double>> t;
-    if (held && everyMember)
+    if (held && everyMember && !needsVersion3(sketch))
         t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f,
                             still, analysis.presumed, stop);
     if (!t) {

@@ -70,6 +70,9 @@ struct Statics {
     bool exact = true;             // every number exact (an unstable solution may be either)
     bool fractionsTooLong = false; // approximate though rational: the exact fractions are long
     bool proven = true; // every approximate value within a proven bound, its digits certain
+    // Stiffness wanted because a misfit or settlement strains members that are rigid in some
+    // way, which would take unbounded forces: not because the states are too many.
+    bool strainsRigid = false;
     std::optional<std::size_t> movedBy; // None: the first mechanism (as the states draw them)
                                         // that the load moves, where the bases were in reach
     std::vector<Reaction> reactions;
@@ -80,7 +83,8 @@ struct Statics {
 // fails, and the forces are to be found with the structure's analysis.
 struct NotAsPresumed {};
 
-// Whether the sketch has loads on joints or members.
+// Whether anything acts on the sketch: loads on joints or members, a support's settlement or a
+// member's misfit.
 bool hasLoads(const Sketch &sketch);
 
 // The load a joint carries: the sum of the sketch's loads on it (in kN and kN·m), each part

@@ -218,18 +218,27 @@ inRootsField(const Sketch &sketch, const EquilibriumMatrix &eq,
              const std::vector<std::vector<mpz_class>> &idle, Stop stop)
 {
     std::vector<std::int64_t> basis{1};
+    // The field of the roots of the lengths that count and of the settled rollers' normals.
+    const auto extend = [&](std::int64_t n) {
+        if (std::find(basis.begin(), basis.end(), n) != basis.end())
+            return true;
+        const std::size_t before = basis.size();
+        for (std::size_t j = 0; j < before && basis.size() <= mostFieldParts; ++j)
+            basis.push_back(Surd::product(basis[j], n).second);
+        return basis.size() <= mostFieldParts;
+    };
     std::vector<Surd> lengths(sketch.members.size());
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         const auto [k, n] = roots.of(geometry[i].squared);
         if (!counted[i])
             continue;
         lengths[i] = Surd::root(Q(k), n);
-        if (std::find(basis.begin(), basis.end(), n) != basis.end())
-            continue;
-        const std::size_t before = basis.size();
-        for (std::size_t j = 0; j < before && basis.size() <= mostFieldParts; ++j)
-            basis.push_back(Surd::product(basis[j], n).second);
-        if (basis.size() > mostFieldParts)
+        if (!extend(n))
+            return std::nullopt;
+    }
+    for (const Support &s : sketch.supports) {
+        if (s.type == SupportType::Roller && !s.settlement.empty() &&
+            !extend(roots.of(s.normalX * s.normalX + s.normalY * s.normalY).second))
             return std::nullopt;
     }
     std::sort(basis.begin(), basis.end());

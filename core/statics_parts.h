@@ -241,8 +241,91 @@ Block<T> blockOf(bool frame, const Geometry &d, const T &length, const Flexible 
     return out;
 }
 
+// 1 / L for a member L grid steps long, in the arithmetic of T: a sum of roots is divided by
+// a rational only, so 1 / (k √n) is written √n / (k n).
+template <class T> T inverseLength(const T &length, const Geometry &d)
+{
+    if constexpr (std::is_same_v<T, Surd>) {
+        const auto [k, n] = squareFree(d.squared);
+        return Surd::root(Q(1, k * n), n);
+    } else {
+        return T(1) / length;
+    }
+}
+
+// What the sketch imposes on its compatibility beside the forces' own deformations: of each
+// unknown so affected, e with F t + g + e = -Aᵀ u. A member's misfit: a truss bar made δ too
+// long, δ L (over its unknown, force over length); a frame member's lengthening δ and uniform
+// curvature κ, ∫ (δ/L ∂N/∂t + κ ∂M/∂t) ds over its action on joint a. A support's settlement
+// Δ along a reaction: -Δ times the reaction's coefficient (a roller's normal's length; a
+// rotation times the grid's step, as the moment rows are). Nothing where a roller's normal's
+// length is not of T (the rational route, an irrational length).
+template <class T>
+std::optional<Loads<T>> imposedOf(const Sketch &sketch, const std::vector<Geometry> &geometry,
+                                  const std::vector<T> &lengths, const T &grid)
+{
+    const bool frame = sketch.kind == StructureKind::Frame;
+    const auto value = [](const Number &n) {
+        if constexpr (std::is_same_v<T, double>)
+            return valueOf(n).get_d();
+        else
+            return T(valueOf(n));
+    };
+    // A length of T: a rational route's lengths are none where irrational.
+    const auto has = [&](std::size_t i) { return i < lengths.size() && lengths[i] != T(0); };
+    Loads<T> out;
+    for (const Misfit &misfit : sketch.misfits) {
+        const std::size_t i = misfit.member;
+        // A member the route gives no length carries no self-stress: every equilibrium gives
+        // it the same force, so its misfit changes none of the forces (only the displacements,
+        // found apart with every length).
+        if (!has(i))
+            continue;
+        const Geometry &d = geometry[i];
+        const T dx = T(double(d.dx)), dy = T(double(d.dy));
+        const T delta = misfit.lengthening ? value(*misfit.lengthening) : T(0);
+        if (!frame) {
+            out.emplace_back(i, T(delta * lengths[i]));
+            continue;
+        }
+        const T over = inverseLength<T>(lengths[i], d);
+        const T kappa = misfit.curvature ? value(*misfit.curvature) : T(0);
+        const T bend = grid * grid * kappa * lengths[i]; // grid κ L in metres
+        out.emplace_back(3 * i, T(dx * delta * over + dy * bend / T(2)));
+        out.emplace_back(3 * i + 1, T(dy * delta * over - dx * bend / T(2)));
+        out.emplace_back(3 * i + 2, bend);
+    }
+    std::size_t column = frame ? 3 * sketch.members.size() : sketch.members.size();
+    for (const Support &s : sketch.supports) {
+        const std::size_t reactions = std::size_t(reactionsOf(s.type));
+        for (std::size_t k = 0; k < s.settlement.size(); ++k) {
+            T coefficient(1);
+            if (s.type == SupportType::Roller) {
+                const std::int64_t squared = s.normalX * s.normalX + s.normalY * s.normalY;
+                if constexpr (std::is_same_v<T, Q>) {
+                    const std::optional<std::int64_t> root = squareRoot(squared);
+                    if (!root)
+                        return std::nullopt;
+                    coefficient = Q(*root);
+                } else if constexpr (std::is_same_v<T, Surd>) {
+                    const auto [k2, n] = squareFree(squared);
+                    coefficient = Surd::root(Q(k2), n);
+                } else {
+                    coefficient = rootOf<T>(squared);
+                }
+            } else if (k == 2) {
+                coefficient = grid;
+            }
+            out.emplace_back(column + k, T(-value(s.settlement[k]) * coefficient));
+        }
+        column += reactions;
+    }
+    return out;
+}
+
 // Equilibrium with compatibility, the Lagrange multipliers u being the joints' displacements:
-//   F t + Aᵀ u = -g,   A t = -f.
+//   F t + Aᵀ u = -g - e,   A t = -f,
+// e what the sketch imposes (misfits and settlements).
 template <class T>
 void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
             const std::vector<Geometry> &geometry, const std::vector<T> &lengths,
@@ -275,6 +358,10 @@ void saddle(const Sketch &sketch, const EquilibriumMatrix &eq,
     }
     for (const auto &[r, value] : f)
         rhs[unknowns + r] = -value;
+    if (const auto imposed = imposedOf<T>(sketch, geometry, lengths, grid)) {
+        for (const auto &[c, value] : *imposed)
+            rhs[c] -= value;
+    }
 }
 
 // Where states of self-stress W do no work (members rigid in some way), the forces are the

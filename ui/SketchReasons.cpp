@@ -10,11 +10,12 @@ namespace {
 
 QString partName(const Part &part)
 {
-    static const char16_t *const elements[] = {
-        u"گره", u"عضو", u"تکیه‌گاه", u"مفصل", u"بار", u"بار گسترده", u"سختی", u"گام شبکه"};
+    static const char16_t *const elements[] = {u"گره",  u"عضو",      u"تکیه‌گاه",
+                                               u"مفصل", u"بار",      u"بار گسترده",
+                                               u"سختی", u"گام شبکه", u"ناجوری"};
     static const char16_t *const fields[] = {
-        u"",  u"x",   u"y", u"a",  u"b",  u"گره", u"مؤلفهٔ x نرمال", u"مؤلفهٔ y نرمال",
-        u"m", u"عضو", u"w", u"سو", u"EA", u"EI"};
+        u"",    u"x", u"y",  u"a",  u"b",  u"گره",  u"مؤلفهٔ x نرمال", u"مؤلفهٔ y نرمال", u"m",
+        u"عضو", u"w", u"سو", u"EA", u"EI", u"نشست", u"افزایش طول",    u"انحنا"};
     QString name = QString::fromUtf16(elements[int(part.element)]);
     if (part.element != Element::Grid)
         name += u' ' + island(QString::number(part.index));
@@ -46,6 +47,8 @@ QString plural(const std::string &what)
         return QStringLiteral("بار گسترده");
     if (what == "stiffness")
         return QStringLiteral("سختی");
+    if (what == "misfits")
+        return QStringLiteral("ناجوری");
     return QStringLiteral("مفصل");
 }
 
@@ -247,6 +250,17 @@ QString inPersian(const Refusal &refusal)
             .arg(at(0));
     case Reason::MemberLoadNoMember:
         return QStringLiteral("بار گسترده %1: عضو %2 وجود ندارد.").arg(at(0), at(1));
+    case Reason::SettlementShape:
+        return part +
+               QStringLiteral(
+                   ": برای غلتک یک عدد است (در راستای نرمال آن)، برای تکیه‌گاه مفصلی "
+                   "\u2066[dx, dy]\u2069 و برای گیردار \u2066[dx, dy, rotation]\u2069.");
+    case Reason::MisfitNoMember:
+        return QStringLiteral("ناجوری %1: عضو %2 وجود ندارد.").arg(at(0), at(1));
+    case Reason::CurvatureInTruss:
+        return QStringLiteral(
+                   "ناجوری %1: اعضای خرپا خم نمی‌شوند (انحنا ندارند).")
+            .arg(at(0));
     case Reason::StiffnessNoMember:
         return QStringLiteral("سختی %1: عضو %2 وجود ندارد.").arg(at(0), at(1));
     case Reason::StiffnessTwice:

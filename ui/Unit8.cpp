@@ -212,6 +212,10 @@ QString forcesNote(const Statics &statics)
         return text(
             u"سازه این بار را تنها در همین وضع تحمل می‌کند.");
     case Solution::NeedsStiffness:
+        if (statics.strainsRigid)
+            return text(
+                u"برای یافتن نیروها سختی اعضای صلب باید داده شود: "
+                u"ناجوری یا نشست، آن‌ها را تغییر شکل می‌دهد.");
         return text(
             u"برای یافتن نیروها سختی اعضای صلب باید داده شود: "
             u"حالت‌های خودتنشی که کاری نمی‌کنند بیش از آن‌اند که "

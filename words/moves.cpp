@@ -41,11 +41,18 @@ std::string displacementText(const Amount &amount, DisplacementUnit unit, bool r
 std::vector<std::string> displacementLines(const Sketch &sketch, const Displacements &moves)
 {
     std::vector<std::string> out;
-    out.push_back(
-        moves.exact ? "جابه‌جایی گره‌ها (دقیق):"
+    std::string kind =
+        moves.exact ? "دقیق"
         : moves.proven
-            ? "جابه‌جایی گره‌ها (تقریبی؛ تنها رقم‌های قطعی نوشته شده‌اند):"
-            : "جابه‌جایی گره‌ها (تقریبی؛ درستی همهٔ رقم‌ها اثبات نشده است):");
+            ? "تقریبی؛ تنها رقم‌های قطعی نوشته شده‌اند"
+            : "تقریبی؛ درستی همهٔ رقم‌ها اثبات نشده است";
+    // A settlement or misfit in metres on the default stiffnesses: said, as they are assumed.
+    if (moves.assumedStiffness)
+        kind += "؛ با سختی پیش‌فرض " +
+                (sketch.kind == StructureKind::Truss
+                     ? island("EA = 1 kN")
+                     : island("EI = 1 kN·m²") + " و " + island("EA") + " صلب");
+    out.push_back("جابه‌جایی گره‌ها (" + kind + "):");
     const auto formula = [&](const char *name, const Amount &value, bool rotation) {
         return island(std::string(name) + " = " + displacementText(value, moves.unit, rotation));
     };

@@ -148,6 +148,32 @@ check("loads in text: the joint that moves farthest", text[19],
       pratt + ": بیشترین جابه‌جایی در گره " + isle("2") + ": " + isle("u = 135/(2EA) (≈ 67.5/EA)") +
       "، " + isle("v = -2195/(8EA) (≈ -274.375/EA)"))
 
+# A prop that settles: its cantilever (L = 2 m, EI = 1000 kN·m²) follows it down, pulled by
+# 3EIΔ/L³ = 15/4 kN; in metres, as the JSON says.
+with tempfile.TemporaryDirectory() as scratch:
+    prop = os.path.join(scratch, "prop.frames")
+    with open(prop, "w") as f:
+        json.dump(dict(format="frames-sketch", version=3, kind="frame",
+                       joints=[dict(x=0, y=0), dict(x=2, y=0)], members=[dict(a=0, b=1)],
+                       supports=[dict(joint=0, type="fixed"),
+                                 dict(joint=1, type="roller", settlement="-1/100")],
+                       stiffness=[dict(member=0, EI=1000)]), f)
+    line = json.loads(run("--analyze", "--json", prop).stdout)
+    check("a settlement: the prop's pull and the tip's move",
+          (line["reactionForces"][1]["y"], line["displacementsPer"], line["displacements"][1]),
+          ("-15/4", "metre", dict(joint=1, x="0", y="-1/100", rotation="-3/400")))
+    # Without a stiffness the settlement is in metres all the same, the default stiffness said.
+    with open(prop) as f:
+        sketch = json.load(f)
+    del sketch["stiffness"]
+    with open(prop, "w") as f:
+        json.dump(sketch, f)
+    text = run("--analyze", prop).stdout.splitlines()
+    check("a settlement without stiffness: in metres, on the default stiffness",
+          [l.split(": ", 1)[1] for l in text if "جابه‌جایی گره‌ها" in l],
+          ["جابه‌جایی گره‌ها (دقیق؛ با سختی پیش‌فرض " + isle("EI = 1 kN·m²") + " و " + isle("EA") +
+           " صلب):"])
+
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")
     with open(bad, "w") as f:
@@ -157,7 +183,7 @@ with tempfile.TemporaryDirectory() as scratch:
     result = run("--analyze", bad, good, missing)
     check("refused: status", result.returncode, 2)
     check("refused: one English line each, path as given", result.stderr.splitlines(), [
-        bad + ": made by a newer version of frames (sketch version 7; this one reads version 2)",
+        bad + ": made by a newer version of frames (sketch version 7; this one reads version 3)",
         missing + ": No such file or directory",
     ])
     check("refused: the others still analysed", result.stdout.splitlines(), [good + ": " + line for line in [

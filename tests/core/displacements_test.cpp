@@ -143,6 +143,108 @@ TEST_P(DisplacementTextbookTest, GivesTheTextbookAnswers)
 INSTANTIATE_TEST_SUITE_P(Displacements, DisplacementTextbookTest, testing::ValuesIn(textbook),
                          test::byRowName);
 
+std::string version3(const std::string &kind, const std::string &joints, const std::string &members,
+                     const std::string &rest)
+{
+    std::string text = sketchText(kind, joints, members, rest);
+    text.replace(text.find("\"version\": 2"), 12, "\"version\": 3");
+    return text;
+}
+
+// What a settlement or misfit does, by hand: each case's reactions (y of each support, and a
+// fixed support's moment), axial forces or end moments, and a joint's displacements.
+struct Imposed {
+    const char *name;
+    std::string file;
+    std::vector<std::string> reactions; // y, and m where the support is fixed
+    std::vector<std::string> forces;    // axial (truss) or moment at a and b (frame)
+    std::size_t joint;
+    std::vector<std::string> moves;
+};
+
+const Imposed imposed[] = {
+    // The prop of a cantilever (L = 2, EI = 1000) sinks by Δ = 1/100: it pulls the tip down
+    // with 3EIΔ/L³ = 15/4 kN, hogging the wall's end by 3EIΔ/L² = 15/2 kN·m.
+    {"propped cantilever, the prop settles",
+     version3("frame", R"({"x": 0, "y": 0}, {"x": 2, "y": 0})", R"({"a": 0, "b": 1})",
+              R"(, "supports": [{"joint": 0, "type": "fixed"},
+                                {"joint": 1, "type": "roller", "settlement": "-1/100"}],
+                 "stiffness": [{"member": 0, "EI": 1000}])"),
+     {"15/4", "15/2", "-15/4"},
+     {"-15/2", "0"},
+     1,
+     {"0", "-1/100", "-3/400"}},
+    // A fan of three bars from a free joint up to three pins, EA = 1, the middle one (L = 1)
+    // made δ = 1/100 too long: the joint sinks by δ (2 - √2), the middle bar pushes
+    // δ (1 - √2), the slanted ones pull δ (1 - √2/2); the pins' reactions balance them.
+    {"a bar of an indeterminate fan made too long",
+     version3("truss", R"({"x": 0, "y": 0}, {"x": -1, "y": 1}, {"x": 0, "y": 1}, {"x": 1, "y": 1})",
+              R"({"a": 0, "b": 1}, {"a": 0, "b": 2}, {"a": 0, "b": 3})",
+              R"(, "supports": [{"joint": 1, "type": "pin"}, {"joint": 2, "type": "pin"},
+                                {"joint": 3, "type": "pin"}],
+                 "misfits": [{"member": 1, "lengthening": "1/100"}])"),
+     {"-1/200+√2/200", "1/100-√2/100", "-1/200+√2/200"},
+     {"1/100-√2/200", "1/100-√2/100", "1/100-√2/200"},
+     0,
+     {"0", "-1/50+√2/100"}},
+    // A beam fixed at both ends bent to a uniform curvature κ = 1/100 does not move: the
+    // walls hold it with a uniform moment -EI κ.
+    {"fixed-ended beam, uniform curvature",
+     version3("frame", R"({"x": 0, "y": 0}, {"x": 3, "y": 0})", R"({"a": 0, "b": 1})",
+              R"(, "supports": [{"joint": 0, "type": "fixed"}, {"joint": 1, "type": "fixed"}],
+                 "misfits": [{"member": 0, "curvature": "1/100"}])"),
+     {"0", "1/100", "0", "-1/100"},
+     {"-1/100", "-1/100"},
+     1,
+     {"0", "0", "0"}},
+    // A simply supported beam whose roller sinks 1/50: it turns, unstrained.
+    {"simply supported beam, the roller settles",
+     version3("frame", R"({"x": 0, "y": 0}, {"x": 2, "y": 0}, {"x": 4, "y": 0})",
+              R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+              R"(, "supports": [{"joint": 0, "type": "pin"},
+                                {"joint": 2, "type": "roller", "settlement": "-1/50"}])"),
+     {"0", "0"},
+     {"0", "0", "0", "0"},
+     1,
+     {"0", "-1/100", "-1/200"}},
+};
+
+class ImposedTest : public testing::TestWithParam<Imposed> {};
+
+TEST_P(ImposedTest, GivesTheForcesAndTheDisplacements)
+{
+    const Imposed &c = GetParam();
+    const Sketch sketch = readSketch(c.file);
+    const Solved s = solved(sketch);
+    ASSERT_EQ(s.statics.solution, Solution::Exact);
+    std::vector<std::string> reactions, forces;
+    for (const Reaction &r : s.statics.reactions) {
+        reactions.push_back(exactText(r.y));
+        if (r.m)
+            reactions.push_back(exactText(*r.m));
+    }
+    for (const MemberForces &f : s.statics.forces) {
+        if (f.moment) {
+            forces.push_back(exactText((*f.moment)[0]));
+            forces.push_back(exactText((*f.moment)[1]));
+        } else {
+            forces.push_back(exactText(f.axial));
+        }
+    }
+    EXPECT_EQ(reactions, c.reactions);
+    EXPECT_EQ(forces, c.forces);
+    ASSERT_TRUE(s.displacements);
+    EXPECT_EQ(s.displacements->unit, DisplacementUnit::Metre);
+    EXPECT_EQ(s.displacements->assumedStiffness, sketch.stiffness.empty());
+    const JointDisplacement &j = s.displacements->joints.at(c.joint);
+    std::vector<std::string> moves{exactText(j.x), exactText(j.y)};
+    if (j.rotation)
+        moves.push_back(exactText(*j.rotation));
+    EXPECT_EQ(moves, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displacements, ImposedTest, testing::ValuesIn(imposed), test::byRowName);
+
 // A propped cantilever under a uniform load bends most at an irrational place,
 // τ = (15 - √33) / 16 from the wall: its value is bounded, not exact.
 TEST(DisplacementsTest, ALargestDeflectionAtAnIrrationalPlaceIsBounded)
@@ -255,6 +357,35 @@ Surd virtualWork(const Sketch &sketch, const Statics &load, const Statics &unit)
             const Surd mmid = (m0 + m1) / Q(2);
             sum += L / Q(6) * (M0 * m0 + Q(4) * Mmid * mmid + M1 * m1) / EI;
         }
+        // A misfit: n δ, and ∫ m κ ds of its curvature.
+        for (const Misfit &misfit : sketch.misfits) {
+            if (misfit.member != i)
+                continue;
+            if (misfit.lengthening)
+                sum += surdOf(f.axial) * Surd(valueOf(*misfit.lengthening));
+            if (misfit.curvature)
+                sum += (surdOf((*f.moment)[0]) + surdOf((*f.moment)[1])) / Q(2) * L *
+                       Surd(valueOf(*misfit.curvature));
+        }
+    }
+    // A settlement: the unit load's reactions do work on it, -Σ r Δ.
+    for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
+        const Support &s = sketch.supports[i];
+        if (s.settlement.empty())
+            continue;
+        const Reaction &r = unit.reactions[i];
+        if (s.type == SupportType::Roller) {
+            // Along the unit normal: (r · n) / |n|, |n| = √2 or 1 here.
+            const Surd along = surdOf(r.x) * Surd(Q(s.normalX)) + surdOf(r.y) * Surd(Q(s.normalY));
+            const std::int64_t squared = s.normalX * s.normalX + s.normalY * s.normalY;
+            const Surd unitNormal = squared == 1 ? Surd(Q(1)) : Surd::root(Q(1, 2), 2);
+            sum -= along * unitNormal * Surd(valueOf(s.settlement[0]));
+        } else {
+            sum -= surdOf(r.x) * Surd(valueOf(s.settlement[0])) +
+                   surdOf(r.y) * Surd(valueOf(s.settlement[1]));
+            if (s.type == SupportType::Fixed)
+                sum -= surdOf(*r.m) * Surd(valueOf(s.settlement[2]));
+        }
     }
     return sum;
 }
@@ -268,6 +399,12 @@ TEST(DisplacementsTest, EveryDisplacementIsWhatVirtualWorkGives)
         Sketch sketch = randomStable(random, frame);
         if (frame && round % 4 == 1)
             sketch.memberLoads.push_back({0, wholeNumber(-2), LoadDirection::Normal});
+        // Now and then a settlement of the roller and a misfit of a member.
+        if (round % 3 == 0) {
+            sketch.supports[1].settlement = {Number{"-1/10", true}};
+            sketch.misfits.push_back({sketch.members.size() - 1, Number{"1/20", true},
+                                      frame ? std::optional(Number{"1/7", true}) : std::nullopt});
+        }
         const Solved s = solved(sketch);
         if (!s.statics.exact)
             continue;
@@ -276,6 +413,8 @@ TEST(DisplacementsTest, EveryDisplacementIsWhatVirtualWorkGives)
             for (int direction = 0; direction < (frame ? 3 : 2); ++direction) {
                 Sketch unit = sketch;
                 unit.memberLoads.clear();
+                unit.misfits.clear();
+                unit.supports[1].settlement.clear();
                 Load one{j, std::nullopt, std::nullopt, std::nullopt};
                 (direction == 0 ? one.x : direction == 1 ? one.y : one.m) = wholeNumber(1);
                 unit.loads = {one};

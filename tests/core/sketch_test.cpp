@@ -79,8 +79,8 @@ const Refusal refusals[] = {
     {"other format", R"({"format": "svg"})",
      "not a sketch: the format is \"svg\", not \"frames-sketch\""},
     {"no version", R"({"format": "frames-sketch"})", "no \"version\""},
-    {"newer version", R"({"format": "frames-sketch", "version": 3})",
-     "made by a newer version of frames (sketch version 3; this one reads version 2)"},
+    {"newer version", R"({"format": "frames-sketch", "version": 4})",
+     "made by a newer version of frames (sketch version 4; this one reads version 3)"},
     {"version zero", R"({"format": "frames-sketch", "version": 0})", "unknown sketch version 0"},
     {"version not whole", R"({"format": "frames-sketch", "version": 1.0})",
      "unknown sketch version 1.0"},
@@ -230,6 +230,31 @@ const Refusal refusals[] = {
      file(twoJoints, R"({"a": 0, "b": 1})", R"(, "memberLoads": [{"member": 0, "w": 1}])",
           "\"frame\""),
      "member load 0 has no \"direction\""},
+    {"a pin's settlement of one number",
+     file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "pin", "settlement": 1}])"),
+     "support 0: settlement must be one number for a roller (along its normal), [dx, dy] for a "
+     "pin, [dx, dy, rotation] for a fixed support"},
+    {"a roller's settlement as an array",
+     file(twoJoints, "", R"(, "supports": [{"settlement": [1], "joint": 0, "type": "roller"}])"),
+     "support 0: settlement must be one number for a roller (along its normal), [dx, dy] for a "
+     "pin, [dx, dy, rotation] for a fixed support"},
+    {"a fixed support's settlement too long",
+     file(twoJoints, "",
+          R"(, "supports": [{"joint": 0, "type": "fixed", "settlement": [0, 0, 0, 0]}])",
+          "\"frame\""),
+     "support 0: settlement must be one number for a roller (along its normal), [dx, dy] for a "
+     "pin, [dx, dy, rotation] for a fixed support"},
+    {"a settlement not exact",
+     file(twoJoints, "", R"(, "supports": [{"joint": 0, "type": "pin", "settlement": [0.1, 0]}])"),
+     "support 0: settlement " + notExact},
+    {"misfit on no member",
+     file(twoJoints, R"({"a": 0, "b": 1})", R"(, "misfits": [{"member": 1, "lengthening": 1}])"),
+     "misfit 0: member 1 does not exist"},
+    {"misfit without a member", file(twoJoints, "", R"(, "misfits": [{"lengthening": 1}])"),
+     "misfit 0 has no \"member\""},
+    {"curvature in a truss",
+     file(twoJoints, R"({"a": 0, "b": 1})", R"(, "misfits": [{"member": 0, "curvature": 1}])"),
+     "misfit 0: a truss's members do not bend (no curvature)"},
     {"stiffness twice",
      file(twoJoints, R"({"a": 0, "b": 1})",
           R"(, "stiffness": [{"member": 0, "EA": 2}, {"member": 0, "EA": "rigid"}])"),
@@ -430,6 +455,29 @@ TEST(SketchFileTest, LoadsAndStiffnessComeBackAsWritten)
     const Sketch plain = readSketch(file(twoJoints, "", R"(, "grid": "1.0")"));
     EXPECT_NE(writeSketch(plain).find("\"version\": 1,"), std::string::npos);
     EXPECT_EQ(readSketch(writeSketch(plain)), plain);
+}
+
+// Settlements and misfits make a file of version 3, and come back as written.
+TEST(SketchFileTest, SettlementsAndMisfitsComeBackAsWritten)
+{
+    const std::string text =
+        file(threeJoints, R"({"a": 0, "b": 1}, {"a": 1, "b": 2})",
+             R"(, "supports": [{"joint": 0, "type": "fixed", "settlement": [0, "-1/100", "0.002"]},
+                          {"joint": 2, "type": "roller", "normal": [1, 1], "settlement": "-0.01"}],
+        "misfits": [{"member": 1, "lengthening": "1/1000"}, {"member": 1, "curvature": -2},
+                    {"member": 0, "lengthening": 0, "curvature": "1/50"}])",
+             "\"frame\"");
+    const Sketch sketch = readSketch(text);
+    ASSERT_EQ(sketch.supports[0].settlement.size(), 3u);
+    EXPECT_EQ(valueOf(sketch.supports[0].settlement[2]), mpq_class(1, 500));
+    ASSERT_EQ(sketch.supports[1].settlement.size(), 1u);
+    ASSERT_EQ(sketch.misfits.size(), 3u);
+    EXPECT_EQ(sketch.misfits[1].curvature, (Number{"-2", false}));
+    EXPECT_FALSE(sketch.misfits[1].lengthening);
+    const std::string written = writeSketch(sketch);
+    EXPECT_NE(written.find("\"version\": 3,"), std::string::npos);
+    EXPECT_NE(written.find("\"settlement\": \"-0.01\""), std::string::npos);
+    EXPECT_EQ(readSketch(written), sketch);
 }
 
 TEST(SketchFileTest, ExactNumbers)

@@ -13,8 +13,8 @@ Sketch checked(Sketch sketch)
     return sketch;
 }
 
-// Takes out the members marked gone, with their member loads and stiffness; later members'
-// indices move down.
+// Takes out the members marked gone, with their member loads, stiffness and misfits; later
+// members' indices move down.
 void dropMembers(Sketch &sketch, const std::vector<bool> &gone)
 {
     std::vector<std::size_t> after(sketch.members.size());
@@ -31,6 +31,9 @@ void dropMembers(Sketch &sketch, const std::vector<bool> &gone)
     std::erase_if(sketch.stiffness, [&](const Stiffness &entry) { return gone[entry.member]; });
     for (Stiffness &entry : sketch.stiffness)
         entry.member = after[entry.member];
+    std::erase_if(sketch.misfits, [&](const Misfit &misfit) { return gone[misfit.member]; });
+    for (Misfit &misfit : sketch.misfits)
+        misfit.member = after[misfit.member];
 }
 
 } // namespace
@@ -223,8 +226,11 @@ Sketch toggleHinge(const Sketch &sketch, std::size_t joint)
     if (std::erase(out.hinges, joint) == 0) {
         out.hinges.push_back(joint);
         for (Support &s : out.supports) {
-            if (s.joint == joint && s.type == SupportType::Fixed)
+            if (s.joint == joint && s.type == SupportType::Fixed) {
                 s.type = SupportType::Pin;
+                if (!s.settlement.empty())
+                    s.settlement.pop_back(); // a pin does not turn the structure
+            }
         }
     }
     return checked(std::move(out));
@@ -244,6 +250,9 @@ KindEffects kindEffects(const Sketch &sketch, StructureKind kind)
         change.bendingRemoved =
             std::size_t(std::count_if(sketch.stiffness.begin(), sketch.stiffness.end(),
                                       [](const Stiffness &entry) { return entry.EI; }));
+        change.curvaturesRemoved =
+            std::size_t(std::count_if(sketch.misfits.begin(), sketch.misfits.end(),
+                                      [](const Misfit &misfit) { return misfit.curvature; }));
     }
     return change;
 }
@@ -254,10 +263,17 @@ Sketch setKind(const Sketch &sketch, StructureKind kind)
     out.kind = kind;
     if (kind == StructureKind::Truss) {
         for (Support &s : out.supports) {
-            if (s.type == SupportType::Fixed)
+            if (s.type == SupportType::Fixed) {
                 s.type = SupportType::Pin;
+                // A pin settles as the fixed support did, without its rotation.
+                if (!s.settlement.empty())
+                    s.settlement.pop_back();
+            }
         }
         out.hinges.clear();
+        for (Misfit &misfit : out.misfits)
+            misfit.curvature.reset();
+        std::erase_if(out.misfits, [](const Misfit &misfit) { return !misfit.lengthening; });
         out.memberLoads.clear();
         for (Load &load : out.loads)
             load.m.reset();

@@ -49,7 +49,7 @@ Sketch setKind(const Sketch &sketch, StructureKind kind);
 // member loads and EI entries removed.
 struct KindEffects {
     std::size_t fixedToPin = 0, hingesRemoved = 0, momentsRemoved = 0, memberLoadsRemoved = 0,
-                bendingRemoved = 0;
+                bendingRemoved = 0, curvaturesRemoved = 0;
 };
 KindEffects kindEffects(const Sketch &sketch, StructureKind kind);
 

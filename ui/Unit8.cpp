@@ -1538,7 +1538,7 @@ void TForm8::KindChange()
         return;
     const edit::KindEffects change = edit::kindEffects(sketch(), kind);
     if (change.fixedToPin || change.hingesRemoved || change.momentsRemoved ||
-        change.memberLoadsRemoved || change.bendingRemoved) {
+        change.memberLoadsRemoved || change.bendingRemoved || change.curvaturesRemoved) {
         // Only what there is to change is named.
         QStringList changes;
         if (change.fixedToPin)
@@ -1556,6 +1556,9 @@ void TForm8::KindChange()
         if (change.bendingRemoved)
             changes << island(number(std::int64_t(change.bendingRemoved))) +
                            text(u" سختی خمشی (EI) برداشته می‌شود");
+        if (change.curvaturesRemoved)
+            changes << island(number(std::int64_t(change.curvaturesRemoved))) +
+                           text(u" انحنای ناجوری برداشته می‌شود");
         const QString question = text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
                                  changes.join(text(u" و ")) +
                                  text(u". ادامه می‌دهید؟");

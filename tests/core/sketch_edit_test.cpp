@@ -156,6 +156,33 @@ TEST(SketchEditTest, ATrussTakesPinsForFixedSupportsAndNoHinges)
     EXPECT_EQ(edit::kindEffects(truss, StructureKind::Frame).fixedToPin, 0u);
 }
 
+// Misfits go with their members and are renumbered as member loads are; a support that
+// becomes a pin keeps its settlement but the rotation, and a truss keeps no curvature.
+TEST(SketchEditTest, SettlementsAndMisfitsFollowTheirSupportsAndMembers)
+{
+    Sketch settled = row();
+    settled.supports[2].settlement = {wholeNumber(0), Number{"-1/100", true}, Number{"1/50", true}};
+    settled.misfits = {{0, Number{"1/1000", true}, std::nullopt},
+                       {2, Number{"1/500", true}, Number{"1/20", true}},
+                       {1, std::nullopt, Number{"-1/20", true}}};
+    const Sketch noMember = edit::removeMember(settled, 1);
+    ASSERT_EQ(noMember.misfits.size(), 2u);
+    EXPECT_EQ(noMember.misfits[0].member, 0u);
+    EXPECT_EQ(noMember.misfits[1].member, 1u);
+    EXPECT_EQ(noMember.misfits[1].lengthening, (Number{"1/500", true}));
+
+    const Sketch hinged = edit::toggleHinge(settled, 3);
+    EXPECT_EQ(hinged.supports[2].settlement,
+              (std::vector<Number>{wholeNumber(0), Number{"-1/100", true}}));
+
+    EXPECT_EQ(edit::kindEffects(settled, StructureKind::Truss).curvaturesRemoved, 2u);
+    const Sketch truss = edit::setKind(settled, StructureKind::Truss);
+    EXPECT_EQ(truss.supports[2].settlement.size(), 2u);
+    ASSERT_EQ(truss.misfits.size(), 2u) << "a misfit of only a curvature goes";
+    for (const Misfit &misfit : truss.misfits)
+        EXPECT_FALSE(misfit.curvature);
+}
+
 TEST(SketchEditTest, AHingeOnAFixedSupportMakesItAPinAndAFixedSupportTakesTheHinge)
 {
     const Sketch hinged = edit::toggleHinge(row(), 3);

@@ -188,6 +188,21 @@ Sketch setStiffness(const Sketch &sketch, std::vector<Stiffness> stiffness)
     return checked(std::move(out));
 }
 
+Sketch setSettlements(const Sketch &sketch, std::vector<std::vector<Number>> settlements)
+{
+    Sketch out = sketch;
+    for (std::size_t i = 0; i < out.supports.size() && i < settlements.size(); ++i)
+        out.supports[i].settlement = std::move(settlements[i]);
+    return checked(std::move(out));
+}
+
+Sketch setMisfits(const Sketch &sketch, std::vector<Misfit> misfits)
+{
+    Sketch out = sketch;
+    out.misfits = std::move(misfits);
+    return checked(std::move(out));
+}
+
 Sketch setGrid(const Sketch &sketch, std::optional<Number> grid)
 {
     Sketch out = sketch;

@@ -33,6 +33,9 @@ Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load>
 Sketch setMemberLoad(const Sketch &sketch, std::size_t member, std::optional<MemberLoad> load);
 // The members' stiffness entries replaced by these (members without one keep the defaults).
 Sketch setStiffness(const Sketch &sketch, std::vector<Stiffness> stiffness);
+// Each support's settlement, in the supports' order (empty where it stays); the misfits whole.
+Sketch setSettlements(const Sketch &sketch, std::vector<std::vector<Number>> settlements);
+Sketch setMisfits(const Sketch &sketch, std::vector<Misfit> misfits);
 // Metres per grid step: a positive exact number, or the default of 1 where nothing.
 Sketch setGrid(const Sketch &sketch, std::optional<Number> grid);
 // Puts the support on the joint, in place of any it had.

@@ -334,7 +334,10 @@ private:
         }
     }
 
-    bool hasLoads() const { return !sketch_.loads.empty() || !sketch_.memberLoads.empty(); }
+    bool hasLoads() const
+    {
+        return !sketch_.loads.empty() || !sketch_.memberLoads.empty() || needsVersion3(sketch_);
+    }
 
     // The forces found for the sketch drawn, if any.
     const Statics *forces() const
@@ -575,7 +578,7 @@ private:
             // (over EA or EI: a coefficient's metres).
             const double times = scale * metres;
             labels.emplace_back(
-                QPointF(extent.center().x(), extent.bottom() + 0.1 * size + 1.2),
+                QPointF(extent.center().x(), extent.bottom() + 0.1 * size + 2.6),
                 QStringLiteral(
                     "جابه‌جایی‌ها با مقیاس ⁦×%1⁩ رسم شده‌اند")
                     .arg(QString::fromStdString(decimalText(Amount::approximately(times), 3))));
@@ -686,6 +689,37 @@ private:
             painter->drawLine(QLineF(a - back, b - back));
             labels.emplace_back((a + b) / 2 - back - towards * 0.3,
                                 size(load.w) + QStringLiteral(" kN/m"));
+        }
+        // A settlement under its support, a misfit beside its member's middle, as written.
+        for (const Support &s : sketch_.supports) {
+            if (s.settlement.empty())
+                continue;
+            QStringList parts;
+            for (const Number &n : s.settlement)
+                parts << QString::fromStdString(n.text);
+            labels.emplace_back(scenePoint(sketch_.joints[s.joint]) + QPointF(0, 1.4),
+                                QStringLiteral("Δ = ") +
+                                    (parts.size() == 1
+                                         ? parts[0]
+                                         : u'(' + parts.join(QStringLiteral(", ")) + u')'));
+        }
+        for (const Misfit &misfit : sketch_.misfits) {
+            const Member &m = sketch_.members[misfit.member];
+            const QPointF a = scenePoint(sketch_.joints[m.a]), b = scenePoint(sketch_.joints[m.b]);
+            const QPointF d = b - a;
+            const double length = std::hypot(d.x(), d.y());
+            if (length == 0)
+                continue;
+            QStringList parts;
+            if (misfit.lengthening)
+                parts << QStringLiteral("δ = ") + QString::fromStdString(misfit.lengthening->text) +
+                             QStringLiteral(" m");
+            if (misfit.curvature)
+                parts << QStringLiteral("κ = ") + QString::fromStdString(misfit.curvature->text) +
+                             QStringLiteral(" 1/m");
+            // On the right of a → b, where the member loads do not go.
+            labels.emplace_back((a + b) / 2 - QPointF(d.y(), -d.x()) / length * 0.5,
+                                parts.join(QStringLiteral("، ")));
         }
         if (fine)
             text(painter, labels, font, colours.load, colours.paper);

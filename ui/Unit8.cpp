@@ -353,6 +353,8 @@ void TForm8::build()
     // Only a redundant structure's forces depend on its members' stiffness.
     stiffness_ = fileAction(u"سختی اعضا (EA، EI)…", QKeySequence(), &TForm8::StiffnessClick);
     stiffness_->setEnabled(false);
+    fileAction(u"نشست تکیه‌گاه‌ها…", QKeySequence(), &TForm8::SettlementClick);
+    fileAction(u"ناجوری اعضا (افزایش طول، انحنا)…", QKeySequence(), &TForm8::MisfitClick);
     QMenu *templateMenu = fileMenu->addMenu(text(u"الگوها"));
     for (const Template &t : templates) {
         const TemplateKind kind = t.kind;
@@ -1467,6 +1469,166 @@ void TForm8::StiffnessClick()
     editing([&] {
         Document.record(text(u"سختی اعضا"), edit::setStiffness(sketch(), std::move(entries)));
     });
+}
+
+namespace {
+
+// An exact number typed in any digits, or none for an empty cell; false where it is not one,
+// said in a box.
+bool cellNumber(QWidget *owner, const QString &cell, std::optional<Number> &into)
+{
+    if (cell.trimmed().isEmpty()) {
+        into.reset();
+        return true;
+    }
+    if (const auto n = typedNumber(withAsciiDigits(cell.trimmed()).toStdString())) {
+        into = *n;
+        return true;
+    }
+    tell(owner, notExact(cell));
+    return false;
+}
+
+QString written(const std::optional<Number> &n)
+{
+    return n ? QString::fromStdString(n->text) : QString();
+}
+
+} // namespace
+
+void TForm8::SettlementClick()
+{
+    // A row a support, its settlement as it stands: a roller's along its normal alone.
+    QStringList rows;
+    std::vector<QStringList> initial;
+    for (std::size_t i = 0; i < sketch().supports.size(); ++i) {
+        const Support &s = sketch().supports[i];
+        const char16_t *type = s.type == SupportType::Roller ? u"غلتکی"
+                               : s.type == SupportType::Pin  ? u"مفصلی"
+                                                             : u"گیردار";
+        rows << text(u"تکیه‌گاه ⁦%1⁩ (%2، گره ⁦%3⁩)")
+                    .arg(i)
+                    .arg(text(type))
+                    .arg(s.joint);
+        QStringList cells;
+        for (std::size_t k = 0; k < 3; ++k)
+            cells << (k < s.settlement.size() ? QString::fromStdString(s.settlement[k].text)
+                                              : QString());
+        initial.push_back(cells);
+    }
+    if (rows.isEmpty()) {
+        tell(this, text(u"طرح تکیه‌گاهی ندارد."));
+        return;
+    }
+    const auto typed = askTable(
+        this, text(u"نشست تکیه‌گاه‌ها"),
+        text(
+            u"جابه‌جایی هر تکیه‌گاه به متر (و دوران به رادیان، پادساعتگرد). "
+            u"غلتک تنها در راستای نرمال خود می‌نشیند: ستون نخست. "
+            u"خانه‌های خالی یعنی بی‌نشست."),
+        rows,
+        {text(u"⁦Δx⁩ یا غلتک (m)"), QStringLiteral("Δy (m)"), QStringLiteral("θ (rad)")},
+        initial);
+    if (!typed)
+        return;
+    std::vector<std::vector<Number>> settlements(sketch().supports.size());
+    for (std::size_t i = 0; i < typed->size(); ++i) {
+        const Support &s = sketch().supports[i];
+        std::array<std::optional<Number>, 3> cells;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!cellNumber(this, (*typed)[i].value(int(k)), cells[k]))
+                return;
+        }
+        const std::size_t size = settlementSize(s.type);
+        const bool any = cells[0] || cells[1] || cells[2];
+        // What the support cannot do is refused, not dropped.
+        for (std::size_t k = size; k < 3 && any; ++k) {
+            if (cells[k]) {
+                tell(
+                    this,
+                    text(u"تکیه‌گاه ⁦%1⁩: %2")
+                        .arg(i)
+                        .arg(
+                            s.type == SupportType::Roller
+                                ? text(u"غلتک تنها در راستای نرمال خود "
+                                       u"می‌نشیند (ستون نخست).")
+                                : text(
+                                      u"تکیه‌گاه مفصلی دوران نمی‌گیرد.")));
+                return;
+            }
+        }
+        if (any) {
+            for (std::size_t k = 0; k < size; ++k)
+                settlements[i].push_back(cells[k] ? *cells[k] : wholeNumber(0));
+        }
+    }
+    Sketch after = edit::setSettlements(sketch(), std::move(settlements));
+    if (after == sketch())
+        return;
+    editing([&] { Document.record(text(u"نشست تکیه‌گاه‌ها"), std::move(after)); });
+}
+
+void TForm8::MisfitClick()
+{
+    // A row a member, its misfits added up as they stand.
+    const bool frame = sketch().kind == StructureKind::Frame;
+    std::vector<std::optional<Number>> lengthening(sketch().members.size()),
+        curvature(lengthening.size());
+    for (const Misfit &m : sketch().misfits) {
+        const auto add = [](std::optional<Number> &sum, const std::optional<Number> &part) {
+            if (!part)
+                return;
+            if (!sum) {
+                sum = part;
+                return;
+            }
+            const mpq_class total = valueOf(*sum) + valueOf(*part);
+            sum = Number{total.get_str(), true};
+        };
+        add(lengthening.at(m.member), m.lengthening);
+        add(curvature.at(m.member), m.curvature);
+    }
+    QStringList rows;
+    std::vector<QStringList> initial;
+    for (std::size_t i = 0; i < sketch().members.size(); ++i) {
+        const Member &m = sketch().members[i];
+        rows << text(u"عضو ⁦%1⁩ (⁦%2–%3⁩)").arg(i).arg(m.a).arg(m.b);
+        initial.push_back({written(lengthening[i])});
+        if (frame)
+            initial.back() << written(curvature[i]);
+    }
+    if (rows.isEmpty()) {
+        tell(this, text(u"طرح عضوی ندارد."));
+        return;
+    }
+    QStringList columns{text(u"افزایش طول (m)")};
+    if (frame)
+        columns << text(u"انحنا (1/m)");
+    const auto typed = askTable(
+        this, text(u"ناجوری اعضا"),
+        text(
+            u"عضوی که بلندتر از فاصلهٔ دو گره‌اش ساخته شده (یا ⁦α·ΔT·L⁩ "
+            u"گرما)%1. خانهٔ خالی یعنی بی‌ناجوری.")
+            .arg(frame ? text(u"، و انحنای یکنواخت آن، مثبت آنجا که سمت چپِ "
+                              u"⁦a → b⁩ را کاو می‌کند (⁦α·ΔT/h⁩ "
+                              u"با ⁦ΔT⁩ = دمای سمت راست منهای چپ)")
+                       : QString()),
+        rows, columns, initial);
+    if (!typed)
+        return;
+    std::vector<Misfit> misfits;
+    for (std::size_t i = 0; i < typed->size(); ++i) {
+        Misfit misfit{i, std::nullopt, std::nullopt};
+        if (!cellNumber(this, (*typed)[i].value(0), misfit.lengthening) ||
+            (frame && !cellNumber(this, (*typed)[i].value(1), misfit.curvature)))
+            return;
+        if (misfit.lengthening || misfit.curvature)
+            misfits.push_back(std::move(misfit));
+    }
+    Sketch after = edit::setMisfits(sketch(), std::move(misfits));
+    if (after == sketch())
+        return;
+    editing([&] { Document.record(text(u"ناجوری اعضا"), std::move(after)); });
 }
 
 void TForm8::TemplateClick(TemplateKind kind)

@@ -135,6 +135,8 @@ private:
     void TemplateClick(TemplateKind kind);
     void GridClick();
     void StiffnessClick();
+    void SettlementClick();
+    void MisfitClick();
 
     Analysis analysis_;
     int designedPanelHeight_ = 0;

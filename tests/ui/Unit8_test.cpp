@@ -1368,6 +1368,66 @@ private slots:
         QTRY_VERIFY(bare(Form8->View->accessibleDescription()).contains(prop));
     }
 
+    // A cantilever's prop (L = 2 m, EI = 1000 kN·m²) set to sink 1/100 m in the settlements'
+    // table (Persian digits and decimal sign): it pulls the tip down with 3EIΔ/L³ = 15/4 kN, and
+    // the tip is where it is sent, in metres. One undo takes it back. A misfit of the beam,
+    // bent to 1/100 per metre, is one more edit; a pin's rotation is refused, not dropped.
+    void settlementsAndMisfitsAreSetInTables()
+    {
+        Sketch beam = test::sketchOf(StructureKind::Frame, {{0, 0}, {2, 0}}, {{0, 1}},
+                                     {{0, SupportType::Fixed}, {1, SupportType::Roller}});
+        beam.stiffness = {{0, std::nullopt, Rigidity{false, wholeNumber(1000)}}};
+        QVERIFY(openSketch(beam));
+        // The table's cells typed, and the box that may follow it answered.
+        QString told;
+        const auto answer = [&](std::vector<std::tuple<int, int, QString>> cells) {
+            QTimer::singleShot(0, this, [&, cells] {
+                auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(form);
+                auto *table = form->findChild<QTableWidget *>();
+                QVERIFY(table);
+                for (const auto &[row, column, typed] : cells)
+                    table->item(row, column)->setText(typed);
+                form->accept();
+                answerNextBox(QMessageBox::Ok, &told);
+            });
+        };
+        answer({{1, 0, QS("-۰٫۰۱")}});
+        fileMenuEntry(QS("نشست تکیه‌گاه‌ها…"))->trigger();
+        QCOMPARE(Form8->sketch().supports[1].settlement,
+                 (std::vector<Number>{Number{"-0.01", true}}));
+        QTRY_VERIFY(Form8->View->showsForces());
+        const QString read = bare(Form8->View->accessibleDescription());
+        QVERIFY2(
+            read.contains(QS(
+                "واکنش تکیه‌گاه 1 (گره 1): x = 0 kN، y = -15/4 (≈ -3.75) kN")),
+            qPrintable(read));
+        QVERIFY2(read.contains(QS("گره 1: u = 0، v = -1/100 m (≈ -0.01 m)، دوران θ = -3/400 rad "
+                                  "(≈ -0.0075 rad)")),
+                 qPrintable(read));
+        answer({{0, 1, QS("1/100")}});
+        fileMenuEntry(QS("ناجوری اعضا (افزایش طول، انحنا)…"))->trigger();
+        QCOMPARE(Form8->sketch().misfits,
+                 (std::vector<Misfit>{{0, std::nullopt, Number{"1/100", true}}}));
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty()) {
+            QTRY_VERIFY(Form8->View->showsForces());
+            Form8->Diagram->setCurrentIndex(
+                Form8->Diagram->findText(QS("شکل تغییرشکل‌یافته")));
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-settled.png")));
+            Form8->Diagram->setCurrentIndex(0);
+        }
+        Form8->Undo.undo();
+        QVERIFY(Form8->sketch().misfits.empty());
+        Form8->Undo.undo();
+        QVERIFY(Form8->sketch().supports[1].settlement.empty());
+        answer({{0, 2, QS("1")}, {1, 1, QS("1")}});
+        fileMenuEntry(QS("نشست تکیه‌گاه‌ها…"))->trigger();
+        QVERIFY2(bare(told).contains(
+                     QS("غلتک تنها در راستای نرمال خود می‌نشیند")),
+                 qPrintable(told));
+        QVERIFY(Form8->sketch().supports[0].settlement.empty());
+    }
+
     // The grid step in metres: the beam of six steps at half a metre is 3 m long, its uniform
     // load's reactions half of what they were; a step of no length is refused.
     void theGridStepIsSet()

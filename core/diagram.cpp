@@ -3,22 +3,32 @@
 
 #include "number.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace frames {
 
-MemberDiagram diagramOf(const Sketch &sketch, const MemberForces &forces)
+namespace {
+
+// The member loads' resultant on a member in global x and y, kN.
+template <class T> std::array<T, 2> resultantOf(const Sketch &sketch, std::size_t member)
 {
-    const Member &m = sketch.members[forces.member];
-    const double dx = double(sketch.joints[m.b].x - sketch.joints[m.a].x),
-                 dy = double(sketch.joints[m.b].y - sketch.joints[m.a].y);
-    const double grid = sketch.grid ? valueOf(*sketch.grid).get_d() : 1.0;
-    // The loads' resultant on the member in global x and y, kN.
-    double wx = 0, wy = 0;
+    const Member &m = sketch.members[member];
+    const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
+                       dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
+    const mpq_class grid = gridOf(sketch);
+    T wx(0), wy(0);
     for (const MemberLoad &load : sketch.memberLoads) {
-        if (load.member != forces.member)
+        if (load.member != member)
             continue;
-        const double w = valueOf(load.w).get_d() * grid;
+        const mpq_class exact = valueOf(load.w) * grid;
+        T w;
+        if constexpr (std::is_same_v<T, double>)
+            w = exact.get_d();
+        else
+            w = exact;
         switch (load.direction) {
         case LoadDirection::Normal: // to the left of a → b, over the length
             wx -= w * dy;
@@ -32,6 +42,27 @@ MemberDiagram diagramOf(const Sketch &sketch, const MemberForces &forces)
             break;
         }
     }
+    return {wx, wy};
+}
+
+} // namespace
+
+mpq_class bowOf(const Sketch &sketch, std::size_t member)
+{
+    const Member &m = sketch.members[member];
+    const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
+                       dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
+    const auto [wx, wy] = resultantOf<mpq_class>(sketch, member);
+    return gridOf(sketch) * (dx * wy - dy * wx) / 2;
+}
+
+MemberDiagram diagramOf(const Sketch &sketch, const MemberForces &forces)
+{
+    const Member &m = sketch.members[forces.member];
+    const double dx = double(sketch.joints[m.b].x - sketch.joints[m.a].x),
+                 dy = double(sketch.joints[m.b].y - sketch.joints[m.a].y);
+    const double grid = sketch.grid ? valueOf(*sketch.grid).get_d() : 1.0;
+    const auto [wx, wy] = resultantOf<double>(sketch, forces.member);
     MemberDiagram d;
     const double length = std::hypot(dx, dy); // grid steps
     d.na = forces.axial.value();

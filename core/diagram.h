@@ -19,5 +19,7 @@ struct MemberDiagram {
 
 // From the member's end values and the uniform loads on it (in the sketch's grid step).
 MemberDiagram diagramOf(const Sketch &sketch, const MemberForces &forces);
+// The bow exactly: w L² / 2 of the load across the member, in kN·m.
+mpq_class bowOf(const Sketch &sketch, std::size_t member);
 
 } // namespace frames

@@ -18,6 +18,7 @@
 #include "sketch_file.h"
 #include "statics.h"
 #include "templates.h"
+#include "virtual_work.h"
 #include "working.h"
 
 #include <QAction>
@@ -500,6 +501,19 @@ void TForm8::build()
     Diagram->setEnabled(false);
     StatusBar->addPermanentWidget(Diagram);
     connect(Diagram, &QComboBox::currentIndexChanged, this, [this] { drawView(); });
+    // A joint chosen shows how one of its displacements is found, by the unit-load method,
+    // instead of its equilibrium.
+    Moved = new QComboBox(StatusBar);
+    Moved->addItem(text(u"تعادل گره"), -1);
+    Moved->addItem(text(u"کار مجازی: \u2066u\u2069"), int(Along::X));
+    Moved->addItem(text(u"کار مجازی: \u2066v\u2069"), int(Along::Y));
+    Moved->addItem(text(u"کار مجازی: \u2066θ\u2069"), int(Along::Rotation));
+    Moved->setToolTip(text(
+        u"با ابزار انتخاب، کلیک روی گره: تعادل آن، یا جابه‌جایی "
+        u"آن به روش بار واحد (کار مجازی)"));
+    Moved->setAccessibleName(text(u"کار گره"));
+    Moved->setEnabled(false);
+    StatusBar->addPermanentWidget(Moved);
     // A moving drawing can be stopped (a student reading it, a screen magnifier).
     Swing = new QToolButton(StatusBar);
     Swing->setText(text(u"حرکت سازوکار"));
@@ -1023,6 +1037,9 @@ void TForm8::drawView()
         items->item(Diagram->findData(int(d)))->setEnabled(frame);
     items->item(Diagram->findData(int(Shown::Shape)))->setEnabled(moves_.has_value());
     Diagram->setEnabled(forces_ && (frame || moves_));
+    Moved->setEnabled(moves_.has_value());
+    const auto *moved = qobject_cast<QStandardItemModel *>(Moved->model());
+    moved->item(Moved->findData(int(Along::Rotation)))->setEnabled(frame);
     if (Diagram->isEnabled())
         overlay.diagram = Shown(Diagram->currentData().toInt());
     overlay.addition = shownAddition_;
@@ -1263,7 +1280,10 @@ void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::si
 {
     // With the forces found, a joint or member chosen says how its forces were found.
     QStringList lines;
-    if (forces_ && joint) {
+    const int along = Moved->isEnabled() ? Moved->currentData().toInt() : -1;
+    if (forces_ && moves_ && joint && along >= 0) {
+        lines = displacementWorkingOf(*joint, Along(along));
+    } else if (forces_ && joint) {
         for (const std::string &line : jointWorking(sketch(), *forces_, *joint))
             lines << QString::fromStdString(line);
     } else if (forces_ && member) {
@@ -1274,6 +1294,29 @@ void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::si
         return;
     // A screen reader reads the working before the forces the drawing shows.
     View->setAccessibleDescription((lines + solvedLines()).join(u'\n'));
+}
+
+QStringList TForm8::displacementWorkingOf(std::size_t joint, Along along) const
+{
+    // The unit load's forces are one more solve: within the edit for a sketch of the size
+    // whose forces are.
+    const SketchCounts &n = analysis_.counts;
+    const std::int64_t unknowns = n.m * (sketch().kind == StructureKind::Frame ? 3 : 1) + n.r;
+    if (unknowns > quickUnknowns)
+        return {text(
+            u"سازه بزرگ‌تر از آن است که کار مجازی آن اینجا نوشته شود.")};
+    const Sketch unit = unitLoadOn(sketch(), joint, along);
+    QStringList lines;
+    try {
+        const Statics virtualForces = staticsOf(unit, analysis_);
+        for (const std::string &line :
+             displacementWorking(sketch(), *forces_, *moves_, virtualForces, joint, along))
+            lines << QString::fromStdString(line);
+    } catch (const TooLarge &) {
+        lines << text(
+            u"سازه بزرگ‌تر از آن است که کار مجازی آن اینجا نوشته شود.");
+    }
+    return lines;
 }
 
 QStringList TForm8::solvedLines() const

@@ -6,6 +6,7 @@
 #include "Window.h"
 #include "analysis.h"
 #include "explanation.h"
+#include "virtual_work.h"
 
 #include "SketchDocument.h"
 #include "SketchStates.h"
@@ -65,7 +66,8 @@ public:
     QStatusBar *StatusBar = nullptr;
     Label *StatusText = nullptr; // in it: the tool's use and the pointer's grid point
     QComboBox *Kind = nullptr;
-    QComboBox *Diagram = nullptr; // none, or a frame's N, V or M
+    QComboBox *Diagram = nullptr; // none, or a frame's N, V or M, or the deflected shape
+    QComboBox *Moved = nullptr;   // which displacement a chosen joint's working finds, if any
     QToolButton *Swing = nullptr; // the mechanism drawn moves, or stands still
     SketchDocument Document{this};
     QUndoStack &Undo = Document.Undo;
@@ -132,6 +134,8 @@ private:
     void PrintClick();
     QStringList panelLines() const;
     QStringList solvedLines() const; // the forces and displacements, a line each
+    // How the joint's displacement is found, by the unit-load method.
+    QStringList displacementWorkingOf(std::size_t joint, Along along) const;
     void TemplateClick(TemplateKind kind);
     void GridClick();
     void StiffnessClick();

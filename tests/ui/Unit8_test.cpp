@@ -1478,6 +1478,31 @@ private slots:
         QVERIFY(bare(Form8->View->note()).isEmpty());
     }
 
+    // With the displacements found, the status bar's choice turns a chosen joint's working to
+    // the unit-load method: the Pratt truss's mid-span sag, its sum the displacement listed.
+    // A truss has no rotation to choose.
+    void theWorkingOfAJointsDisplacement()
+    {
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
+        QTRY_VERIFY(Form8->View->showsForces());
+        QVERIFY(Form8->Moved->isEnabled());
+        const auto *items = qobject_cast<QStandardItemModel *>(Form8->Moved->model());
+        QVERIFY(!items->item(Form8->Moved->findText(QS("کار مجازی: \u2066θ\u2069")))->isEnabled());
+        Form8->Moved->setCurrentIndex(Form8->Moved->findText(QS("کار مجازی: \u2066v\u2069")));
+        Form8->View->fitAll();
+        tool(TForm8::Tool::Select);
+        clickAt({6, 0});
+        const QStringList note = bare(Form8->View->note());
+        QVERIFY2(note.value(0).startsWith(QS("v گره 2 به روش بار واحد")),
+                 qPrintable(note.join(u'\n')));
+        QCOMPARE(note.value(note.size() - 1), QS("جمع: v = -2195/(8EA) (≈ -274.375/EA)"));
+        QVERIFY(bare(Form8->View->accessibleDescription()).startsWith(note.value(0)));
+        Form8->Moved->setCurrentIndex(0);
+        clickAt({6, 0});
+        QCOMPARE(bare(Form8->View->note()).value(0), QS("تعادل گره 2 (kN):"));
+    }
+
     // Once found, the forces are drawn: members in tension and compression in their colours,
     // a member of zero force thin and grey (the Pratt truss's middle vertical).
     void theForcesAreDrawnOnTheMembers()

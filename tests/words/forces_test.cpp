@@ -2,6 +2,7 @@
 #include "causes.h"
 #include "forces.h"
 #include "moves.h"
+#include "virtual_work.h"
 #include "working.h"
 
 #include "conversions.h"
@@ -105,6 +106,48 @@ TEST(IslandsTest, EveryNumberInAPersianLineIsAnIsland)
                 for (std::size_t m = 0; m < sketch.members.size(); ++m)
                     lines.push_back(memberWorking(sketch, analysis, statics, m));
             }
+        }
+        for (const std::string &line : lines)
+            EXPECT_EQ(outsideAnIsland(line), std::nullopt) << line;
+    }
+}
+
+// The unit-load method ends in the displacement the solution gives: the Pratt truss's
+// mid-span sag over EA, and a settling prop's tip rotation in radians (-R Δ of the
+// settlement, the beam's ∫ M m / EI by Simpson's rule); every number an island.
+TEST(DisplacementWorkingTest, TheSumIsTheDisplacement)
+{
+    const std::string prop =
+        R"({"format": "frames-sketch", "version": 3, "kind": "frame",
+            "joints": [{"x": 0, "y": 0}, {"x": 2, "y": 0}], "members": [{"a": 0, "b": 1}],
+            "supports": [{"joint": 0, "type": "fixed"},
+                         {"joint": 1, "type": "roller", "settlement": "-1/100"}],
+            "stiffness": [{"member": 0, "EI": 1000}]})";
+    const struct {
+        Sketch sketch;
+        std::size_t joint;
+        Along along;
+        std::size_t lines;
+        std::string sum;
+    } cases[] = {
+        {example("pratt-truss"), 2, Along::Y, 0,
+         "جمع: \u2066v = -2195/(8EA) (≈ -274.375/EA)\u2069"},
+        {readSketch(prop), 1, Along::Rotation, 4,
+         "جمع: \u2066θ = -3/400 rad (≈ -0.0075 rad)\u2069"},
+    };
+    for (const auto &c : cases) {
+        const EquilibriumMatrix eq = equilibriumMatrixOf(c.sketch);
+        const Analysis analysis = analyse(c.sketch, eq);
+        const Statics statics = staticsOf(c.sketch, eq, analysis);
+        const std::optional<Displacements> moves = displacementsOf(c.sketch, eq, analysis, statics);
+        ASSERT_TRUE(moves);
+        const Sketch unit = unitLoadOn(c.sketch, c.joint, c.along);
+        const std::vector<std::string> lines = displacementWorking(
+            c.sketch, statics, *moves, staticsOf(unit, analyse(unit)), c.joint, c.along);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.back(), c.sum);
+        if (c.lines) {
+            EXPECT_EQ(lines.size(), c.lines) << lines[1];
         }
         for (const std::string &line : lines)
             EXPECT_EQ(outsideAnIsland(line), std::nullopt) << line;

@@ -15,6 +15,7 @@
 #include "templates.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,12 +98,15 @@ private slots:
     void oneEditOfALoadedTruss_data()
     {
         QTest::addColumn<bool>("mechanism");
-        QTest::newRow("a joint moved, determinate") << false;
-        QTest::newRow("a free joint placed, unstable") << true;
+        QTest::addColumn<bool>("shape");
+        QTest::newRow("a joint moved, determinate") << false << false;
+        QTest::newRow("a joint moved, its deflected shape drawn") << false << true;
+        QTest::newRow("a free joint placed, unstable") << true << false;
     }
     void oneEditOfALoadedTruss()
     {
         QFETCH(bool, mechanism);
+        QFETCH(bool, shape);
         Sketch truss = trussTemplate(TrussPattern::Pratt, 250, 1, 1);
         for (std::size_t j = 0; j < truss.joints.size(); ++j) {
             if (truss.joints[j].y == 0)
@@ -117,6 +121,8 @@ private slots:
         QVERIFY(view->rect().contains(free));
         if (!mechanism)
             Form8->action(TForm8::Tool::Select)->trigger(); // which drags a joint
+        Form8->Diagram->setCurrentIndex(
+            shape ? Form8->Diagram->findData(int(SketchView::Overlay::Diagram::Shape)) : 0);
         QBENCHMARK
         {
             if (mechanism) {

@@ -3,6 +3,9 @@
 
 #include "sketch.h"
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,25 @@ inline Sketch sketchOf(StructureKind kind, std::vector<Joint> joints, std::vecto
             {},
             {},
             {}};
+}
+
+// Joints at distinct random points of a width × height grid, and members between random
+// pairs of them (twice as many tries as joints), none twice: a random shape to check.
+inline void randomShape(std::mt19937 &random, Sketch &sketch, int joints, int width, int height)
+{
+    std::set<std::pair<int, int>> points;
+    while (int(sketch.joints.size()) < joints) {
+        const std::pair<int, int> p(int(random() % unsigned(width)),
+                                    int(random() % unsigned(height)));
+        if (points.insert(p).second)
+            sketch.joints.push_back({p.first, p.second});
+    }
+    std::set<std::pair<std::size_t, std::size_t>> joined;
+    for (int i = 0; i < joints * 2; ++i) {
+        const std::size_t a = random() % std::size_t(joints), b = random() % std::size_t(joints);
+        if (a != b && joined.insert(std::minmax(a, b)).second)
+            sketch.members.push_back({a, b});
+    }
 }
 
 // A three-hinged portal 6 wide and 4 high on two pins, its beam under 2 kN/m down: the feet

@@ -3,6 +3,7 @@
 #include "sketch_file.h"
 
 #include "TestNames.h"
+#include "TestSketches.h"
 
 #include <gtest/gtest.h>
 
@@ -282,20 +283,8 @@ Sketch randomStable(std::mt19937 &random, bool frame)
     for (;;) {
         Sketch sketch;
         sketch.kind = frame ? StructureKind::Frame : StructureKind::Truss;
-        std::set<std::pair<int, int>> points;
         const int joints = 3 + int(random() % 4);
-        while (int(sketch.joints.size()) < joints) {
-            const std::pair<int, int> p(int(random() % 5), int(random() % 4));
-            if (points.insert(p).second)
-                sketch.joints.push_back({p.first, p.second});
-        }
-        std::set<std::pair<std::size_t, std::size_t>> joined;
-        for (int i = 0; i < joints * 2; ++i) {
-            const std::size_t a = random() % std::size_t(joints),
-                              b = random() % std::size_t(joints);
-            if (a != b && joined.insert(std::minmax(a, b)).second)
-                sketch.members.push_back({a, b});
-        }
+        test::randomShape(random, sketch, joints, 5, 4);
         sketch.supports.push_back({0, frame ? SupportType::Fixed : SupportType::Pin});
         sketch.supports.push_back({1, SupportType::Roller, int(random() % 3) - 1, 1});
         sketch.loads.push_back({std::size_t(joints - 1), wholeNumber(int(random() % 11) - 5),

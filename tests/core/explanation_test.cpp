@@ -216,20 +216,8 @@ TEST(ExplanationTest, SuggestionsDoWhatTheySay)
     for (int round = 0; round < 300; ++round) {
         Sketch sketch;
         sketch.kind = round % 2 ? frame : truss;
-        std::set<std::pair<int, int>> points;
         const int joints = 2 + int(random() % 6);
-        while (int(sketch.joints.size()) < joints) {
-            const std::pair<int, int> p(int(random() % 5), int(random() % 4));
-            if (points.insert(p).second)
-                sketch.joints.push_back({p.first, p.second});
-        }
-        std::set<std::pair<std::size_t, std::size_t>> joined;
-        for (int i = 0; i < joints * 2; ++i) {
-            const std::size_t a = random() % std::size_t(joints),
-                              b = random() % std::size_t(joints);
-            if (a != b && joined.insert(std::minmax(a, b)).second)
-                sketch.members.push_back({a, b});
-        }
+        test::randomShape(random, sketch, joints, 5, 4);
         for (std::size_t joint = 0; joint < std::size_t(joints); ++joint) {
             const unsigned t = random() % 6;
             if (t < (sketch.kind == frame ? 3u : 2u))

@@ -3,6 +3,7 @@
 #include "statics.h"
 
 #include "TestNames.h"
+#include "TestSketches.h"
 
 #include <gtest/gtest.h>
 
@@ -756,19 +757,8 @@ Sketch randomLoaded(std::mt19937 &random, int round)
     Sketch sketch;
     const bool frame = round % 2 == 1;
     sketch.kind = frame ? StructureKind::Frame : StructureKind::Truss;
-    std::set<std::pair<int, int>> points;
     const int joints = 3 + int(random() % 5);
-    while (int(sketch.joints.size()) < joints) {
-        const std::pair<int, int> p(int(random() % 7), int(random() % 5));
-        if (points.insert(p).second)
-            sketch.joints.push_back({p.first, p.second});
-    }
-    std::set<std::pair<std::size_t, std::size_t>> joined;
-    for (int i = 0; i < joints * 2; ++i) {
-        std::size_t a = random() % std::size_t(joints), b = random() % std::size_t(joints);
-        if (a != b && joined.insert(std::minmax(a, b)).second)
-            sketch.members.push_back({a, b});
-    }
+    test::randomShape(random, sketch, joints, 7, 5);
     const auto type = [&] {
         const int t = int(random() % (frame ? 3 : 2));
         return SupportType(t);

@@ -26,6 +26,25 @@ double nearestDouble(const Surd &value)
     return sum.get_d();
 }
 
+Interval enclosureOf(const Surd &value)
+{
+    Interval out(0);
+    for (const auto &[d, q] : value.terms())
+        out += Interval(q) * (d == 1 ? Interval(1) : sqrt(Interval((long double)d)));
+    return out;
+}
+
+Interval enclosureOf(const Amount &amount)
+{
+    if (amount.exact())
+        return enclosureOf(amount.sum() ? *amount.sum()
+                                        : Surd::root(amount.rational(), amount.root()));
+    const double bound = amount.bound();
+    if (!std::isfinite(bound))
+        return Interval::whole();
+    return Interval(amount.value()) + Interval::between(-bound, bound);
+}
+
 Amount Amount::exactly(const mpq_class &rational, std::int64_t root)
 {
     Amount out;

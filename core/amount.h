@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "interval.h"
 #include "surd.h"
 
 #include <gmpxx.h>
@@ -75,5 +76,10 @@ char *writeAmountText(char *at, const Amount &amount);
 // A sum of roots to the nearest double, added in a few hundred bits: its terms may nearly
 // cancel.
 double nearestDouble(const Surd &value);
+
+// An interval that holds the value: a sum of roots term by term; an approximate amount within
+// its bound (the whole line where the bound is unknown).
+Interval enclosureOf(const Surd &value);
+Interval enclosureOf(const Amount &amount);
 
 } // namespace frames

@@ -67,14 +67,6 @@ std::vector<std::pair<double, double>> turningPoints(const std::array<double, 5>
     return out;
 }
 
-Interval enclosed(const Surd &value)
-{
-    Interval out(0);
-    for (const auto &[d, q] : value.terms())
-        out += Interval(q) * (d == 1 ? Interval(1) : sqrt(Interval((long double)d)));
-    return out;
-}
-
 // A rational near x whose denominator stays small, by the continued fraction's convergents.
 std::vector<mpq_class> nearFractions(double x)
 {
@@ -119,8 +111,8 @@ Deflection largestOf(const std::array<Surd, 5> &w, const Surd &length)
     const std::array<Surd, 5> slope = slopeOf(w);
     std::array<Interval, 5> wide{}, wideSlope{};
     for (std::size_t k = 0; k < 5; ++k) {
-        wide[k] = enclosed(w[k]);
-        wideSlope[k] = enclosed(slope[k]);
+        wide[k] = enclosureOf(w[k]);
+        wideSlope[k] = enclosureOf(slope[k]);
     }
     for (auto [lo, hi] : turningPoints(near)) {
         bool exact = false;
@@ -154,7 +146,7 @@ Deflection largestOf(const std::array<Surd, 5> &w, const Surd &length)
         const Interval tau = Interval::between(a, b), value = valueAt(wide, tau);
         if (const double s = std::fabs(double(value.mid())); s > size) {
             size = s;
-            inside = Deflection{solving::amount(value), solving::amount(tau * enclosed(length))};
+            inside = Deflection{solving::amount(value), solving::amount(tau * enclosureOf(length))};
         }
     }
     if (inside)

@@ -2,6 +2,7 @@
 #include "displacements.h"
 
 #include "deflection.h"
+#include "enclosure.h"
 #include "statics_parts.h"
 
 #include <Eigen/SparseCore>
@@ -246,6 +247,35 @@ std::vector<double> approximately(const EquilibriumMatrix &eq, const std::vector
                                   std::vector<double>(rhs.begin(), rhs.end()), true, false, stop);
 }
 
+// The same over intervals, each unknown's error proven: nothing where the proof fails.
+std::optional<std::vector<Interval>> enclosed(const EquilibriumMatrix &eq,
+                                              const std::vector<Interval> &e, Stop stop)
+{
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(eq.matrix.columns.entries());
+    for (std::size_t c = 0; c < eq.matrix.columns.size(); ++c) {
+        for (const auto &[row, v] : eq.matrix.columns[c])
+            entries.emplace_back(Eigen::Index(row), Eigen::Index(c), double(v));
+    }
+    Eigen::SparseMatrix<double> A(Eigen::Index(eq.matrix.rows),
+                                  Eigen::Index(eq.matrix.columns.size()));
+    A.setFromTriplets(entries.begin(), entries.end());
+    // Of small integers: exact in doubles.
+    const Eigen::SparseMatrix<double> normal = A * A.transpose();
+    std::vector<IntervalEntry> kept;
+    kept.reserve(std::size_t(normal.nonZeros()));
+    for (Eigen::Index k = 0; k < normal.outerSize(); ++k) {
+        for (Eigen::SparseMatrix<double>::InnerIterator it(normal, k); it; ++it)
+            kept.push_back({std::size_t(it.row()), std::size_t(it.col()), Interval(it.value())});
+    }
+    std::vector<Interval> rhs(eq.matrix.rows, Interval(0));
+    for (std::size_t c = 0; c < eq.matrix.columns.size(); ++c) {
+        for (const auto &[row, v] : eq.matrix.columns[c])
+            rhs[row] += Interval((long double)v) * e[c];
+    }
+    return enclosedPositiveSolution(eq.matrix.rows, kept, rhs, stop);
+}
+
 // w(τ) across member i: its ends' displacements across it, joined by the bending of
 // EI w'' = M over it, M(τ) = α + β τ + γ τ² in kN·m.
 template <class T>
@@ -355,6 +385,35 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
         }
     }
     out.exact = false;
+    // Each value within a proven bound where the forces are: the normal equations are
+    // positive definite, their right-hand side holds every deformation the forces' bounds
+    // allow. Their conditioning is the square of the structure's: past a few thousand rows the
+    // bound leaves a digit or two, and the proof costs half the forces' time; there, and
+    // wherever it leaves fewer than three certain digits of the largest displacement, the
+    // values are as computed, said to be unproven. A frame's largest deflections are not
+    // bounded yet: its values stay unproven.
+    constexpr std::size_t mostProven = 5'000;
+    if (statics.proven && !s.frame && eq.matrix.rows <= mostProven) {
+        std::vector<Interval> lengths;
+        lengths.reserve(sketch.members.size());
+        for (const Geometry &d : s.geometry)
+            lengths.push_back(rootOf<Interval>(d.squared));
+        const std::function<Interval(const Amount &)> value = [](const Amount &a) {
+            return enclosureOf(a);
+        };
+        if (const auto u = enclosed(
+                eq, deformations<Interval>(sketch, s, eq, statics, value, lengths), stop)) {
+            long double largest = 0, widest = 0;
+            for (const Interval &v : *u) {
+                largest = std::max(largest, std::fabs(v.mid()));
+                widest = std::max(widest, v.radius());
+            }
+            if (widest <= largest / 1000) {
+                joints(*u, [](const Interval &v) { return solving::amount(v); });
+                return out;
+            }
+        }
+    }
     out.proven = false;
     const std::function<double(const Amount &)> value = [](const Amount &a) { return a.value(); };
     std::vector<double> lengths;

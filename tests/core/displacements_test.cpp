@@ -2,6 +2,7 @@
 #include "displacements.h"
 #include "sketch_file.h"
 
+#include "Lattice.h"
 #include "TestNames.h"
 #include "TestSketches.h"
 
@@ -265,6 +266,43 @@ TEST(DisplacementsTest, ALargestDeflectionAtAnIrrationalPlaceIsBounded)
     EXPECT_LT(peak.value.bound(), 1e-15);
     EXPECT_NEAR(peak.at.value(), tau, 1e-12);
     EXPECT_FALSE(decimalText(peak.value).empty());
+}
+
+// A lattice past the exact routes' size: its forces and displacements are approximate, each
+// within its proven bound, and every bar's elongation that the displacements make is N L / EA
+// within those bounds.
+TEST(DisplacementsTest, ApproximateDisplacementsAreProvenAndCompatible)
+{
+    Sketch sketch = test::lattice(20, 20);
+    for (std::size_t x = 0; x < 20; ++x)
+        sketch.loads.push_back({19 * 20 + x, wholeNumber(1), wholeNumber(-3), std::nullopt});
+    const Solved s = solved(sketch);
+    ASSERT_EQ(s.statics.solution, Solution::Approximate);
+    ASSERT_TRUE(s.statics.proven);
+    ASSERT_TRUE(s.displacements);
+    EXPECT_FALSE(s.displacements->exact);
+    EXPECT_TRUE(s.displacements->proven);
+    double largest = 0;
+    for (const JointDisplacement &d : s.displacements->joints) {
+        EXPECT_TRUE(std::isfinite(d.x.bound()) && std::isfinite(d.y.bound()));
+        largest = std::max(largest, std::abs(d.y.value()));
+    }
+    EXPECT_GT(largest, 1);
+    for (std::size_t i = 0; i < sketch.members.size(); ++i) {
+        const Member &m = sketch.members[i];
+        const JointDisplacement &a = s.displacements->joints[m.a],
+                                &b = s.displacements->joints[m.b];
+        const double dx = double(sketch.joints[m.b].x - sketch.joints[m.a].x),
+                     dy = double(sketch.joints[m.b].y - sketch.joints[m.a].y),
+                     L = std::hypot(dx, dy);
+        const double elongation =
+            (dx * (b.x.value() - a.x.value()) + dy * (b.y.value() - a.y.value())) / L;
+        const Amount &N = s.statics.forces[i].axial;
+        const double slack = (std::abs(dx) + std::abs(dy)) / L *
+                                 (a.x.bound() + b.x.bound() + a.y.bound() + b.y.bound()) +
+                             N.bound() * L + 1e-12 * largest;
+        EXPECT_NEAR(elongation, N.value() * L, slack) << "member " << i;
+    }
 }
 
 TEST(DisplacementsTest, AMechanismHasNone)

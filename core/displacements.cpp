@@ -111,17 +111,15 @@ std::vector<T> deformations(const Sketch &sketch, const Setting &s, const Equili
     return out;
 }
 
-// Each root's multiples in the deformations, by unknown: A is of integers, so each part is
-// solved apart.
-using Parts = std::map<std::int64_t, std::vector<Q>>;
+// Each root's multiples in the deformations, by unknown (an unknown may come twice, the
+// multiples added): A is of integers, so each part is solved apart. Kept sparse, as a truss's
+// bars mostly have one root each.
+using Parts = std::map<std::int64_t, std::vector<std::pair<std::size_t, Q>>>;
 
-void addTo(Parts &parts, std::size_t unknowns, std::size_t c, std::int64_t root, const Q &q)
+void addTo(Parts &parts, std::size_t c, std::int64_t root, Q q)
 {
-    if (q == 0)
-        return;
-    std::vector<Q> &part = parts[root];
-    part.resize(unknowns);
-    part[c] += q;
+    if (q != 0)
+        parts[root].emplace_back(c, std::move(q));
 }
 
 Parts partsOf(const std::vector<Surd> &e)
@@ -129,23 +127,22 @@ Parts partsOf(const std::vector<Surd> &e)
     Parts parts;
     for (std::size_t c = 0; c < e.size(); ++c) {
         for (const auto &[root, q] : e[c].terms())
-            addTo(parts, e.size(), c, root, q);
+            addTo(parts, c, root, q);
     }
     return parts;
 }
 
 // A truss's deformations from its forces' own terms: a bar's F q is grid × squared length ×
 // N / EA.
-Parts trussParts(const Sketch &sketch, const Setting &s, const EquilibriumMatrix &eq,
-                 const Statics &statics, const std::vector<Surd> &lengths)
+Parts trussParts(const Sketch &sketch, const Setting &s, const Statics &statics,
+                 const std::vector<Surd> &lengths)
 {
     Parts parts;
-    const std::size_t unknowns = eq.matrix.columns.size();
     const std::optional<Loads<Surd>> imposed =
         imposedOf<Surd>(sketch, s.geometry, lengths, Surd(s.grid));
     for (const auto &[c, e] : *imposed) {
         for (const auto &[root, q] : e.terms())
-            addTo(parts, unknowns, c, root, -q);
+            addTo(parts, c, root, -q);
     }
     Q factor;
     for (const MemberForces &f : statics.forces) {
@@ -155,9 +152,9 @@ Parts trussParts(const Sketch &sketch, const Setting &s, const EquilibriumMatrix
         factor = -s.grid * s.geometry[f.member].squared / *EA;
         if (const Surd *sum = f.axial.sum()) {
             for (const auto &[root, q] : sum->terms())
-                addTo(parts, unknowns, f.member, root, q * factor);
+                addTo(parts, f.member, root, q * factor);
         } else {
-            addTo(parts, unknowns, f.member, f.axial.root(), f.axial.rational() * factor);
+            addTo(parts, f.member, f.axial.root(), f.axial.rational() * factor);
         }
     }
     return parts;
@@ -179,6 +176,9 @@ std::optional<std::vector<Surd>> exactly(const EquilibriumMatrix &eq, const Part
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t x, std::size_t y) { return reach[x] < reach[y]; });
+    std::vector<std::size_t> at(columns.size()); // each unknown's equation in that order
+    for (std::size_t k = 0; k < order.size(); ++k)
+        at[order[k]] = k;
     IntegerSystem system;
     system.unknowns = eq.matrix.rows;
     system.rows.reserve(columns.size(), columns.entries());
@@ -188,14 +188,13 @@ std::optional<std::vector<Surd>> exactly(const EquilibriumMatrix &eq, const Part
     std::vector<mpz_class> scales;
     for (const auto &[root, part] : parts) {
         mpz_class &scale = scales.emplace_back(1);
-        for (const Q &q : part)
-            mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), q.get_den_mpz_t());
-        std::vector<mpz_class> &b = rhs.emplace_back(part.size());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            const Q &q = part[order[k]];
-            if (q != 0)
-                b[k] = q.get_num() * (scale / q.get_den());
+        for (const auto &[c, q] : part) {
+            if (q.get_den() != 1)
+                mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), q.get_den_mpz_t());
         }
+        std::vector<mpz_class> &b = rhs.emplace_back(columns.size());
+        for (const auto &[c, q] : part)
+            b[at[c]] += q.get_num() * (scale / q.get_den());
     }
     std::vector<std::vector<Surd::Term>> terms(eq.matrix.rows);
     if (!parts.empty()) {
@@ -361,7 +360,7 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
             u = exactly(eq,
                         s.frame
                             ? partsOf(deformations<Surd>(sketch, s, eq, statics, value, lengths))
-                            : trussParts(sketch, s, eq, statics, lengths),
+                            : trussParts(sketch, s, statics, lengths),
                         stop);
         } catch (const TooLarge &) {
             refused = true;

@@ -6,6 +6,8 @@
 #include "conversions.h"
 #include "displacements.h"
 #include "forces.h"
+#include "influence.h"
+#include "influence_lines.h"
 #include "island.h"
 #include "moves.h"
 #include "sketch_file.h"
@@ -428,11 +430,45 @@ std::string explanationLines(const std::string &name, const Sketch &sketch, cons
     return out;
 }
 
+// The influence lines after everything else, in the order of the file's entries: each
+// ordinate and a train's extremes.
+void influenceJson(std::string &out, const std::optional<std::vector<InfluenceResult>> &lines)
+{
+    if (!lines)
+        return;
+    out += R"(,"influence":[)";
+    for (const InfluenceResult &line : *lines) {
+        if (&line != &lines->front())
+            out += ',';
+        out += R"({"ordinates":[)";
+        for (const InfluenceOrdinate &o : line.ordinates) {
+            if (&o != &line.ordinates.front())
+                out += ',';
+            out += R"({"joint":)";
+            appendIndex(out, o.joint);
+            amountJson(out, R"(,"value":")", o.value);
+            out += '}';
+        }
+        out += ']';
+        for (auto [key, extreme] : {std::pair(R"(,"largest":{"value":")", &line.largest),
+                                    std::pair(R"(,"smallest":{"value":")", &line.smallest)}) {
+            if (!*extreme)
+                continue;
+            amountJson(out, key, (*extreme)->value);
+            amountJson(out, R"(,"at":")", (*extreme)->at);
+            out += (*extreme)->reversed ? R"(,"reversed":true})" : R"(,"reversed":false})";
+        }
+        out += '}';
+    }
+    out += ']';
+}
+
 // The JSON line, in pieces to be written one after another.
 std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch, const Analysis &a,
                                   const Explanation &explanation,
                                   const std::optional<Statics> &statics,
-                                  const std::optional<Displacements> &moves)
+                                  const std::optional<Displacements> &moves,
+                                  const std::optional<std::vector<InfluenceResult>> &influence)
 {
     nlohmann::ordered_json line = {
         {"file", path},
@@ -447,12 +483,14 @@ std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch,
         {"mechanisms", a.mechanisms},
     };
     explanationJson(explanation, line);
-    if (!statics)
+    if (!statics && !influence)
         return {line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     std::vector<std::string> pieces{
         line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     pieces.back().pop_back(); // the closing brace
-    staticsJson(pieces, sketch, *statics, moves);
+    if (statics)
+        staticsJson(pieces, sketch, *statics, moves);
+    influenceJson(pieces.back(), influence);
     pieces.back() += '}';
     return pieces;
 }
@@ -602,14 +640,21 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             }
             const std::optional<Displacements> moves =
                 statics ? displacementsOf(sketch, equilibrium, analysis, *statics) : std::nullopt;
+            const std::optional<std::vector<InfluenceResult>> influence =
+                sketch.influence.empty() ? std::nullopt
+                                         : influenceOf(sketch, equilibrium, analysis);
             std::vector<std::string> out =
-                json ? jsonLine(path, sketch, analysis, explanation, statics, moves)
+                json ? jsonLine(path, sketch, analysis, explanation, statics, moves, influence)
                      : std::vector{shownName(path) + ": " + summary(sketch, analysis)};
             out.back() += "\n";
             if (!json)
                 out.back() += explanationLines(shownName(path), sketch, analysis, explanation);
             if (!json && statics)
                 out.back() += staticsLines(shownName(path), sketch, *statics, moves);
+            if (!json) {
+                for (const std::string &line : influenceLines(sketch, influence))
+                    out.back() += shownName(path) + ": " + line + "\n";
+            }
             for (const std::string &piece : out) {
                 if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
                     return outputFailed();

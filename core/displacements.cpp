@@ -327,7 +327,7 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
     Displacements out;
     // A settlement or misfit is in metres whatever the stiffness: the form over EA or EI
     // would add unlike things.
-    const bool imposed = needsVersion3(sketch);
+    const bool imposed = hasImposed(sketch);
     out.unit = !sketch.stiffness.empty() || imposed ? DisplacementUnit::Metre
                : s.frame                            ? DisplacementUnit::PerEI
                                                     : DisplacementUnit::PerEA;

@@ -6,12 +6,29 @@ namespace {
 
 std::string partName(const Part &part)
 {
-    static const char *const elements[] = {"joint",       "member",    "support",  "hinge", "load",
-                                           "member load", "stiffness", "the grid", "misfit"};
-    static const char *const fields[] = {
-        "",         "x",      "y", "a",         "b",  "joint", "the normal's x", "the normal's y",
-        "m",        "member", "w", "direction", "EA", "EI",    "settlement",     "lengthening",
-        "curvature"};
+    static const char *const elements[] = {"joint",  "member",        "support",   "hinge",
+                                           "load",   "member load",   "stiffness", "the grid",
+                                           "misfit", "influence line"};
+    static const char *const fields[] = {"",
+                                         "x",
+                                         "y",
+                                         "a",
+                                         "b",
+                                         "joint",
+                                         "the normal's x",
+                                         "the normal's y",
+                                         "m",
+                                         "member",
+                                         "w",
+                                         "direction",
+                                         "EA",
+                                         "EI",
+                                         "settlement",
+                                         "lengthening",
+                                         "curvature",
+                                         "at",
+                                         "path",
+                                         "train"};
     std::string name = elements[int(part.element)];
     if (part.element != Element::Grid)
         name += " " + std::to_string(part.index);
@@ -141,6 +158,17 @@ std::string inEnglish(const Refusal &refusal)
         return "misfit " + at(0) + ": member " + at(1) + " does not exist";
     case Reason::CurvatureInTruss:
         return "misfit " + at(0) + ": a truss's members do not bend (no curvature)";
+    case Reason::InfluenceResponse:
+        return "influence line " + at(0) +
+               ": the response is none the sketch has (a support's x or y, or a fixed "
+               "support's m; a truss member; a frame member with \"at\" within it and "
+               "\"part\" N, V or M)";
+    case Reason::InfluencePathGap:
+        return "influence line " + at(0) + ": no member joins joints " + at(1) + " and " + at(2) +
+               " of the path";
+    case Reason::InfluenceTrain:
+        return "influence line " + at(0) +
+               ": a train has loads and one spacing fewer, each spacing positive";
     case Reason::StiffnessNoMember:
         return "stiffness " + at(0) + ": member " + at(1) + " does not exist";
     case Reason::StiffnessTwice:

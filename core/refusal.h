@@ -11,7 +11,18 @@
 // window's Persian).
 namespace frames {
 
-enum class Element { Joint, Member, Support, Hinge, Load, MemberLoad, Stiffness, Grid, Misfit };
+enum class Element {
+    Joint,
+    Member,
+    Support,
+    Hinge,
+    Load,
+    MemberLoad,
+    Stiffness,
+    Grid,
+    Misfit,
+    Influence
+};
 enum class Field {
     None,
     X,
@@ -29,7 +40,10 @@ enum class Field {
     EI,
     Settlement,
     Lengthening,
-    Curvature
+    Curvature,
+    At,
+    Path,
+    Train
 };
 // What a refusal is about: an element by its index (the grid has none), and one of its fields,
 // if any.
@@ -59,7 +73,7 @@ enum class Reason {
     NoArray,     // its key
     NotArray,    // its key
     TooMany,     // the limit, and "joints", "members", "supports", "hinges", "loads",
-                 // "memberLoads", "stiffness" or "misfits"
+                 // "memberLoads", "stiffness", "misfits" or "influence"
     // About the top level, or a part where there is one:
     UnknownKey,  // the key, and the known key it is nearest to (or nothing)
     RepeatedKey, // the key
@@ -101,6 +115,9 @@ enum class Reason {
     BendingInTruss,     // stiffness entry
     MisfitNoMember,     // misfit, member
     CurvatureInTruss,   // misfit
+    InfluenceResponse,  // influence line
+    InfluencePathGap,   // influence line, joint, joint
+    InfluenceTrain,     // influence line
     // About the file as a file:
     System, // the system's words, and the error's number
     NotRegular,

@@ -47,6 +47,77 @@ void checkRigidity(const std::optional<Rigidity> &rigidity, Part part)
         checkExact(rigidity->value, part, true);
 }
 
+using Joined = std::set<std::pair<std::size_t, std::size_t>>;
+
+Joined joinedOf(const Sketch &sketch)
+{
+    Joined joined;
+    for (const Member &m : sketch.members)
+        joined.insert(std::minmax(m.a, m.b));
+    return joined;
+}
+
+// Refuses influence line i unless its response is of the sketch, its path joined by members,
+// its train of loads and one spacing fewer.
+void checkInfluence(const Sketch &sketch, std::size_t i, const Joined &joined)
+{
+    const bool truss = sketch.kind == StructureKind::Truss;
+    const InfluenceLine &line = sketch.influence[i];
+    const InfluenceResponse &r = line.response;
+    const auto bad = [&] { refuse(Reason::InfluenceResponse, {str(i)}); };
+    if (r.support.has_value() == r.member.has_value())
+        bad();
+    if (r.support) {
+        if (*r.support >= sketch.supports.size() || r.at)
+            bad();
+        const SupportType type = sketch.supports[*r.support].type;
+        if (!(r.component == 'x' || r.component == 'y' ||
+              (r.component == 'm' && type == SupportType::Fixed)))
+            bad();
+    } else {
+        if (*r.member >= sketch.members.size() || truss == r.at.has_value())
+            bad();
+        if (r.at) {
+            checkExact(*r.at, {Element::Influence, i, Field::At});
+            const Member &m = sketch.members[*r.member];
+            const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
+                               dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
+            const mpq_class at = valueOf(*r.at), grid = gridOf(sketch);
+            if (at < 0 || at * at > grid * grid * (dx * dx + dy * dy) ||
+                (r.part != 'N' && r.part != 'V' && r.part != 'M'))
+                bad();
+        }
+    }
+    if (line.path.empty())
+        bad();
+    for (std::size_t k = 0; k < line.path.size(); ++k) {
+        if (line.path[k] >= sketch.joints.size())
+            bad();
+        if (k > 0 && !joined.contains(std::minmax(line.path[k - 1], line.path[k])))
+            refuse(Reason::InfluencePathGap, {str(i), str(line.path[k - 1]), str(line.path[k])});
+    }
+    if (const auto &train = line.train) {
+        if (train->loads.empty() || train->spacings.size() + 1 != train->loads.size())
+            refuse(Reason::InfluenceTrain, {str(i)});
+        for (const Number &n : train->loads)
+            checkExact(n, {Element::Influence, i, Field::Train});
+        for (const Number &n : train->spacings) {
+            checkExact(n, {Element::Influence, i, Field::Train});
+            if (valueOf(n) <= 0)
+                refuse(Reason::InfluenceTrain, {str(i)});
+        }
+    }
+}
+
+void validateInfluence(const Sketch &sketch)
+{
+    if (sketch.influence.empty())
+        return;
+    const Joined joined = joinedOf(sketch);
+    for (std::size_t i = 0; i < sketch.influence.size(); ++i)
+        checkInfluence(sketch, i, joined);
+}
+
 void validateLoads(const Sketch &sketch)
 {
     const bool truss = sketch.kind == StructureKind::Truss;
@@ -91,6 +162,7 @@ void validateLoads(const Sketch &sketch)
         if (truss && misfit.curvature)
             refuse(Reason::CurvatureInTruss, {str(i)});
     }
+    validateInfluence(sketch);
     std::map<std::size_t, std::size_t> stiffened;
     for (std::size_t i = 0; i < sketch.stiffness.size(); ++i) {
         const Stiffness &entry = sketch.stiffness[i];
@@ -119,11 +191,33 @@ bool needsVersion2(const Sketch &sketch)
            gridOf(sketch) != 1;
 }
 
-bool needsVersion3(const Sketch &sketch)
+void keepFittingInfluence(Sketch &sketch)
+{
+    if (sketch.influence.empty())
+        return;
+    const Joined joined = joinedOf(sketch);
+    std::vector<InfluenceLine> kept;
+    for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
+        try {
+            checkInfluence(sketch, i, joined);
+            kept.push_back(sketch.influence[i]);
+        } catch (const SketchError &) {
+            // what the edit took away
+        }
+    }
+    sketch.influence = std::move(kept);
+}
+
+bool hasImposed(const Sketch &sketch)
 {
     return !sketch.misfits.empty() ||
            std::any_of(sketch.supports.begin(), sketch.supports.end(),
                        [](const Support &s) { return !s.settlement.empty(); });
+}
+
+bool needsVersion3(const Sketch &sketch)
+{
+    return hasImposed(sketch) || !sketch.influence.empty();
 }
 
 std::size_t settlementSize(SupportType type)

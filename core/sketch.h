@@ -86,6 +86,29 @@ struct Misfit {
     friend bool operator==(const Misfit &, const Misfit &) = default;
 };
 
+// What an influence line is of: a support's reaction component ('x', 'y' or, of a fixed
+// support, 'm'), a truss bar's axial force, or a frame member's axial force, shear or moment
+// ('N', 'V' or 'M') at `at` metres from its end a.
+struct InfluenceResponse {
+    std::optional<std::size_t> support, member;
+    char component = 'y';
+    std::optional<Number> at;
+    char part = 'M';
+    friend bool operator==(const InfluenceResponse &, const InfluenceResponse &) = default;
+};
+// Downward axle loads (kN) a fixed distance apart (metres, one fewer than the loads).
+struct Train {
+    std::vector<Number> loads, spacings;
+    friend bool operator==(const Train &, const Train &) = default;
+};
+// A unit load straight down crossing the path's joints in order, each pair joined by a member.
+struct InfluenceLine {
+    InfluenceResponse response;
+    std::vector<std::size_t> path;
+    std::optional<Train> train;
+    friend bool operator==(const InfluenceLine &, const InfluenceLine &) = default;
+};
+
 struct Sketch {
     StructureKind kind = StructureKind::Truss;
     std::vector<Joint> joints;
@@ -97,6 +120,7 @@ struct Sketch {
     std::vector<MemberLoad> memberLoads; // frames only
     std::vector<Stiffness> stiffness;    // at most one entry a member
     std::vector<Misfit> misfits{};
+    std::vector<InfluenceLine> influence{};
     friend bool operator==(const Sketch &, const Sketch &) = default;
 };
 
@@ -146,8 +170,13 @@ int reactionsOf(SupportType type);
 mpq_class gridOf(const Sketch &sketch);
 // Whether the file must be of version 2: it has loads, stiffness or a grid other than 1.
 bool needsVersion2(const Sketch &sketch);
-// Whether it must be of version 3: it has settlements or misfits.
+// Whether it must be of version 3: it has settlements, misfits or influence lines.
 bool needsVersion3(const Sketch &sketch);
+// Takes out the influence lines that no longer fit the sketch (their response or path gone):
+// an edit takes them with what it takes.
+void keepFittingInfluence(Sketch &sketch);
+// Whether it imposes a deformation: a support's settlement or a member's misfit.
+bool hasImposed(const Sketch &sketch);
 // How many numbers a support's settlement has: one a reaction.
 std::size_t settlementSize(SupportType type);
 // The kind as the sketch file names it: "truss" or "frame".

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace frames::edit {
 namespace {
 
 Sketch checked(Sketch sketch)
 {
+    keepFittingInfluence(sketch);
     validate(sketch);
     return sketch;
 }
@@ -34,6 +36,35 @@ void dropMembers(Sketch &sketch, const std::vector<bool> &gone)
     std::erase_if(sketch.misfits, [&](const Misfit &misfit) { return gone[misfit.member]; });
     for (Misfit &misfit : sketch.misfits)
         misfit.member = after[misfit.member];
+    std::erase_if(sketch.influence, [&](const InfluenceLine &line) {
+        return line.response.member && gone[*line.response.member];
+    });
+    for (InfluenceLine &line : sketch.influence) {
+        if (line.response.member)
+            line.response.member = after[*line.response.member];
+    }
+}
+
+// Takes out the supports on the joints marked gone, with the influence lines of their
+// reactions; later supports' indices move down.
+void dropSupports(Sketch &sketch, const std::function<bool(std::size_t joint)> &gone)
+{
+    std::vector<std::optional<std::size_t>> after(sketch.supports.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
+        if (!gone(sketch.supports[i].joint)) {
+            after[i] = kept;
+            sketch.supports[kept++] = sketch.supports[i];
+        }
+    }
+    sketch.supports.resize(kept);
+    std::erase_if(sketch.influence, [&](const InfluenceLine &line) {
+        return line.response.support && !after[*line.response.support];
+    });
+    for (InfluenceLine &line : sketch.influence) {
+        if (line.response.support)
+            line.response.support = *after[*line.response.support];
+    }
 }
 
 } // namespace
@@ -80,9 +111,17 @@ Sketch removeJoint(const Sketch &sketch, std::size_t joint)
     dropMembers(out, gone);
     for (Member &m : out.members)
         m = {after(m.a), after(m.b)};
-    std::erase_if(out.supports, [joint](const Support &s) { return s.joint == joint; });
+    dropSupports(out, [joint](std::size_t at) { return at == joint; });
     for (Support &s : out.supports)
         s.joint = after(s.joint);
+    // An influence line whose path crosses the joint goes with it.
+    std::erase_if(out.influence, [joint](const InfluenceLine &line) {
+        return std::find(line.path.begin(), line.path.end(), joint) != line.path.end();
+    });
+    for (InfluenceLine &line : out.influence) {
+        for (std::size_t &at : line.path)
+            at = after(at);
+    }
     std::erase(out.hinges, joint);
     for (std::size_t &at : out.hinges)
         at = after(at);
@@ -231,7 +270,7 @@ Sketch setSupport(const Sketch &sketch, Support support)
 Sketch removeSupport(const Sketch &sketch, std::size_t joint)
 {
     Sketch out = sketch;
-    std::erase_if(out.supports, [joint](const Support &s) { return s.joint == joint; });
+    dropSupports(out, [joint](std::size_t at) { return at == joint; });
     return checked(std::move(out));
 }
 

@@ -731,6 +731,66 @@ Misfit readMisfit(Reader &in, od::value &value, std::size_t index)
     return misfit;
 }
 
+InfluenceLine readInfluence(Reader &in, od::value &value, std::size_t index)
+{
+    const Part what{Element::Influence, index};
+    InfluenceLine line;
+    bool response = false, path = false;
+    static constexpr std::string_view keys[] = {"response", "path", "train"};
+    static constexpr std::string_view responseKeys[] = {"support", "member", "component", "at",
+                                                        "part"};
+    static constexpr std::string_view trainKeys[] = {"loads", "spacings"};
+    // One letter of those named.
+    const auto letter = [&](od::value &v, std::string_view allowed) {
+        const std::optional<std::string_view> name = in.string(v);
+        if (!name || name->size() != 1 || allowed.find((*name)[0]) == std::string_view::npos)
+            refuse(Reason::InfluenceResponse, {str(index)});
+        return (*name)[0];
+    };
+    const auto numbers = [&](od::value &v, std::vector<Number> &into) {
+        eachElement(in, in.array(v, "train"), sketchLimits::members, "train", into,
+                    [&](std::size_t, od::value &n) {
+                        return readNumber(in, n, {Element::Influence, index, Field::Train});
+                    });
+    };
+    eachKey(in, in.object(value, what), what, keys, [&](std::string_view key, od::value &v) {
+        if (key == "response") {
+            response = true;
+            InfluenceResponse &r = line.response;
+            eachKey(in, in.object(v, what), what, responseKeys,
+                    [&](std::string_view k, od::value &part) {
+                        if (k == "support")
+                            r.support = jointIndex(in, part, what);
+                        else if (k == "member")
+                            r.member = jointIndex(in, part, what);
+                        else if (k == "component")
+                            r.component = letter(part, "xym");
+                        else if (k == "at")
+                            r.at = readNumber(in, part, {Element::Influence, index, Field::At});
+                        else
+                            r.part = letter(part, "NVM");
+                    });
+        } else if (key == "path") {
+            path = true;
+            eachElement(in, in.array(v, "path"), sketchLimits::members, "path", line.path,
+                        [&](std::size_t, od::value &joint) {
+                            return jointIndex(in, joint, {Element::Influence, index, Field::Path});
+                        });
+        } else {
+            Train train;
+            eachKey(in, in.object(v, what), what, trainKeys, [&](std::string_view k, od::value &t) {
+                numbers(t, k == "loads" ? train.loads : train.spacings);
+            });
+            line.train = std::move(train);
+        }
+    });
+    if (!response)
+        refuse(Reason::Missing, what, {"response"});
+    if (!path)
+        refuse(Reason::Missing, what, {"path"});
+    return line;
+}
+
 Rigidity readRigidity(Reader &in, od::value &value, Part part)
 {
     if (in.string(value) == "rigid")
@@ -760,9 +820,9 @@ Stiffness readStiffness(Reader &in, od::value &value, std::size_t index)
 void readBody(Reader &in, Sketch &sketch)
 {
     in.document().rewind();
-    static constexpr std::string_view keys[] = {"format",  "version",     "kind",      "joints",
-                                                "members", "supports",    "hinges",    "grid",
-                                                "loads",   "memberLoads", "stiffness", "misfits"};
+    static constexpr std::string_view keys[] = {
+        "format", "version", "kind",        "joints",    "members", "supports", "hinges",
+        "grid",   "loads",   "memberLoads", "stiffness", "misfits", "influence"};
     bool joints = false, members = false;
     od::value top = in.take(in.document().get_value());
     eachKey(
@@ -809,6 +869,11 @@ void readBody(Reader &in, Sketch &sketch)
                 eachElement(in, in.array(value, "misfits"), sketchLimits::members, "misfits",
                             sketch.misfits, [&](std::size_t i, od::value &entry) {
                                 return readMisfit(in, entry, i);
+                            });
+            } else if (key == "influence") {
+                eachElement(in, in.array(value, "influence"), sketchLimits::members, "influence",
+                            sketch.influence, [&](std::size_t i, od::value &entry) {
+                                return readInfluence(in, entry, i);
                             });
             }
         });
@@ -1029,6 +1094,34 @@ std::string writeSketch(const Sketch &sketch)
             if (misfit.curvature)
                 out["curvature"] = number(*misfit.curvature);
             top["misfits"].push_back(out);
+        }
+    }
+    if (!sketch.influence.empty()) {
+        top["influence"] = nlohmann::ordered_json::array();
+        for (const InfluenceLine &line : sketch.influence) {
+            const InfluenceResponse &r = line.response;
+            nlohmann::ordered_json response;
+            if (r.support) {
+                response["support"] = *r.support;
+                response["component"] = std::string(1, r.component);
+            } else {
+                response["member"] = *r.member;
+                if (r.at) {
+                    response["at"] = number(*r.at);
+                    response["part"] = std::string(1, r.part);
+                }
+            }
+            nlohmann::ordered_json out = {{"response", response}, {"path", line.path}};
+            if (line.train) {
+                nlohmann::ordered_json loads = nlohmann::ordered_json::array(),
+                                       spacings = nlohmann::ordered_json::array();
+                for (const Number &n : line.train->loads)
+                    loads.push_back(number(n));
+                for (const Number &n : line.train->spacings)
+                    spacings.push_back(number(n));
+                out["train"] = {{"loads", loads}, {"spacings", spacings}};
+            }
+            top["influence"].push_back(out);
         }
     }
     return top.dump(2) + "\n";

@@ -65,7 +65,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         }
         // A misfit or settlement that a state without work takes up strains a rigid part:
         // its forces grow without bound as the part grows stiffer.
-        if (!idle.empty() && needsVersion3(sketch)) {
+        if (!idle.empty() && hasImposed(sketch)) {
             std::vector<Surd> lengths;
             Roots roots;
             for (const Geometry &d : geometry) {
@@ -212,7 +212,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         std::optional<std::vector<Interval>> t = enclosedForces(
             sketch, eq, geometry, counted, stiffness, g, total, loading.f, idle, still, stop);
         // The displacement method takes loads only, not what the sketch imposes.
-        const bool loadsOnly = !needsVersion3(sketch);
+        const bool loadsOnly = !hasImposed(sketch);
         if (!t && sketch.kind == StructureKind::Truss && held && everyMember && loadsOnly &&
             everyMemberDeforms(sketch, stiffness))
             t = enclosedTrussForces(sketch, eq, geometry, stiffness, g, loading.f, still, stop);
@@ -235,7 +235,7 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = {loading.total[i][0].get_d(), loading.total[i][1].get_d()};
     std::optional<std::vector<double>> t;
-    if (held && everyMember && !needsVersion3(sketch))
+    if (held && everyMember && !hasImposed(sketch))
         t = byDisplacements(sketch, eq, geometry, lengthsD, stiffness, grid.get_d(), total, f,
                             still, analysis.presumed, stop);
     if (!t) {

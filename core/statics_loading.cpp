@@ -10,7 +10,7 @@ namespace frames {
 
 bool hasLoads(const Sketch &sketch)
 {
-    return !sketch.loads.empty() || !sketch.memberLoads.empty() || needsVersion3(sketch);
+    return !sketch.loads.empty() || !sketch.memberLoads.empty() || hasImposed(sketch);
 }
 
 std::vector<JointLoad> loadsByJoint(const Sketch &sketch)

@@ -336,7 +336,7 @@ private:
 
     bool hasLoads() const
     {
-        return !sketch_.loads.empty() || !sketch_.memberLoads.empty() || needsVersion3(sketch_);
+        return !sketch_.loads.empty() || !sketch_.memberLoads.empty() || hasImposed(sketch_);
     }
 
     // The forces found for the sketch drawn, if any.

@@ -174,6 +174,26 @@ with tempfile.TemporaryDirectory() as scratch:
           ["جابه‌جایی گره‌ها (دقیق؛ با سختی پیش‌فرض " + isle("EI = 1 kN·m²") + " و " + isle("EA") +
            " صلب):"])
 
+# Influence lines of a beam 8 m long on four members: its pin's reaction, a triangle from 1,
+# and a train of two 10 kN axles 2 m apart over it, largest with both by the pin.
+with tempfile.TemporaryDirectory() as scratch:
+    beam = os.path.join(scratch, "beam.frames")
+    with open(beam, "w") as f:
+        json.dump(dict(format="frames-sketch", version=3, kind="frame",
+                       joints=[dict(x=2 * i, y=0) for i in range(5)],
+                       members=[dict(a=i, b=i + 1) for i in range(4)],
+                       supports=[dict(joint=0, type="pin"), dict(joint=4, type="roller")],
+                       influence=[dict(response=dict(support=0, component="y"),
+                                       path=[0, 1, 2, 3, 4],
+                                       train=dict(loads=[10, 10], spacings=[2]))]), f)
+    line = json.loads(run("--analyze", "--json", beam).stdout)["influence"][0]
+    check("an influence line's ordinates and its train's largest",
+          ([o["value"] for o in line["ordinates"]], line["largest"]),
+          (["1", "3/4", "1/2", "1/4", "0"], dict(value="35/2", at="2", reversed=False)))
+    text = run("--analyze", beam).stdout.splitlines()
+    check("an influence line in text, every number an island",
+          [l for l in text if "خط تأثیر" in l and outside_islands(l.split(": ", 1)[1])], [])
+
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")
     with open(bad, "w") as f:

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "influence.h"
+
+#include "statics_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace frames {
+namespace {
+
+using solving::Q;
+
+Surd surdOf(const Amount &a)
+{
+    return a.sum() ? *a.sum() : Surd::root(a.rational(), a.root());
+}
+
+// The response in one solution, signed as the forces are. A frame member's moment at `at` lies
+// on the straight line between its ends' (no load is on the member: the unit load stands on
+// joints).
+Amount responseOf(const Sketch &sketch, const InfluenceResponse &r, const Statics &statics)
+{
+    if (r.support) {
+        const Reaction &reaction = statics.reactions[*r.support];
+        return r.component == 'x' ? reaction.x : r.component == 'y' ? reaction.y : *reaction.m;
+    }
+    const MemberForces &f = statics.forces[*r.member];
+    if (!r.at || r.part == 'N')
+        return f.axial;
+    if (r.part == 'V')
+        return (*f.shear)[0];
+    const Member &m = sketch.members[*r.member];
+    const std::int64_t dx = sketch.joints[m.b].x - sketch.joints[m.a].x,
+                       dy = sketch.joints[m.b].y - sketch.joints[m.a].y;
+    const Q grid = gridOf(sketch), at = valueOf(*r.at);
+    const Amount &ma = (*f.moment)[0], &mb = (*f.moment)[1];
+    if (ma.exact() && mb.exact()) {
+        // τ = at / (grid k √n) = at √n / (grid k n).
+        const auto [k, n] = solving::squareFree(dx * dx + dy * dy);
+        const Surd tau = Surd::root(at / (grid * k * n), n);
+        return Amount::exactly(surdOf(ma) + (surdOf(mb) - surdOf(ma)) * tau);
+    }
+    const Interval tau =
+        Interval(at) / (Interval(grid) * sqrt(Interval((long double)(dx * dx + dy * dy))));
+    return solving::amount(enclosureOf(ma) + (enclosureOf(mb) - enclosureOf(ma)) * tau);
+}
+
+// A train's extremes over a line straight between the path's joints, in T (the ordinates:
+// sums of roots or doubles) at positions P (rationals or doubles).
+template <class T, class P> struct TrainScan {
+    std::vector<P> along;    // each path joint's distance along the path
+    std::vector<T> ordinate; // the line there
+    std::vector<P> offsets;  // each axle's distance behind loads[0]
+    std::vector<T> loads;
+
+    static double size(const T &v)
+    {
+        if constexpr (std::is_same_v<T, Surd>)
+            return nearestDouble(v);
+        else
+            return v;
+    }
+
+    // The line at x, nothing off the path.
+    T at(const P &x) const
+    {
+        if (x < along.front() || x > along.back())
+            return T(0);
+        const auto next = std::upper_bound(along.begin(), along.end(), x);
+        if (next == along.end())
+            return ordinate.back();
+        const std::size_t k = std::size_t(next - along.begin()) - 1;
+        const P width = along[k + 1] - along[k];
+        if constexpr (std::is_same_v<T, Surd>)
+            return ordinate[k] + (ordinate[k + 1] - ordinate[k]) * Surd(Q((x - along[k]) / width));
+        else
+            return ordinate[k] + (ordinate[k + 1] - ordinate[k]) * double((x - along[k]) / width);
+    }
+
+    void scan(std::optional<TrainExtreme> &largest, std::optional<TrainExtreme> &smallest,
+              const std::function<Amount(const T &)> &amountOf,
+              const std::function<Amount(const P &)> &placeOf) const
+    {
+        double most = 0, least = 0;
+        bool any = false;
+        for (const bool reversed : {false, true}) {
+            const double sense = reversed ? 1 : -1; // axle i at p + sense × offset
+            for (const P &joint : along) {
+                for (const P &offset : offsets) {
+                    // Axle i on the joint: loads[0] at joint - sense × offset.
+                    const P first = joint - P(sense) * offset;
+                    T value(0);
+                    for (std::size_t i = 0; i < loads.size(); ++i)
+                        value += loads[i] * at(first + P(sense) * offsets[i]);
+                    const double v = size(value);
+                    if (!any || v > most) {
+                        most = v;
+                        largest = TrainExtreme{amountOf(value), placeOf(first), reversed};
+                    }
+                    if (!any || v < least) {
+                        least = v;
+                        smallest = TrainExtreme{amountOf(value), placeOf(first), reversed};
+                    }
+                    any = true;
+                }
+            }
+        }
+    }
+};
+
+// The train's extremes, exact where the path's lengths are rational and the line exact.
+void trainExtremes(const Sketch &sketch, const InfluenceLine &line, InfluenceResult &out)
+{
+    const Train &train = *line.train;
+    const Q grid = gridOf(sketch);
+    bool rational = std::all_of(out.ordinates.begin(), out.ordinates.end(),
+                                [](const InfluenceOrdinate &o) { return o.value.exact(); });
+    std::vector<std::int64_t> squares;
+    for (std::size_t k = 1; k < line.path.size(); ++k) {
+        const Joint &a = sketch.joints[line.path[k - 1]], &b = sketch.joints[line.path[k]];
+        squares.push_back((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+        rational = rational && solving::squareRoot(squares.back()).has_value();
+    }
+    if (rational) {
+        TrainScan<Surd, Q> scan;
+        scan.along.push_back(0);
+        for (std::int64_t d : squares)
+            scan.along.push_back(scan.along.back() + grid * Q(*solving::squareRoot(d)));
+        for (const InfluenceOrdinate &o : out.ordinates)
+            scan.ordinate.push_back(surdOf(o.value));
+        scan.offsets.push_back(0);
+        for (const Number &s : train.spacings)
+            scan.offsets.push_back(scan.offsets.back() + valueOf(s));
+        for (const Number &l : train.loads)
+            scan.loads.push_back(Surd(valueOf(l)));
+        scan.scan(
+            out.largest, out.smallest, [](const Surd &v) { return Amount::exactly(v); },
+            [](const Q &p) { return Amount::exactly(p); });
+        return;
+    }
+    TrainScan<double, double> scan;
+    scan.along.push_back(0);
+    for (std::int64_t d : squares)
+        scan.along.push_back(scan.along.back() + grid.get_d() * std::sqrt(double(d)));
+    for (const InfluenceOrdinate &o : out.ordinates)
+        scan.ordinate.push_back(o.value.value());
+    scan.offsets.push_back(0);
+    for (const Number &s : train.spacings)
+        scan.offsets.push_back(scan.offsets.back() + valueOf(s).get_d());
+    for (const Number &l : train.loads)
+        scan.loads.push_back(valueOf(l).get_d());
+    scan.scan(
+        out.largest, out.smallest, [](double v) { return Amount::approximately(v); },
+        [](double p) { return Amount::approximately(p); });
+}
+
+} // namespace
+
+std::optional<std::vector<InfluenceResult>>
+influenceOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &analysis, Stop stop)
+{
+    if (analysis.mechanisms != 0)
+        return std::nullopt;
+    // The unit load alone on the structure: nothing else acts on it.
+    Sketch unit = sketch;
+    unit.loads.clear();
+    unit.memberLoads.clear();
+    unit.misfits.clear();
+    unit.influence.clear();
+    for (Support &s : unit.supports)
+        s.settlement.clear();
+    std::vector<InfluenceResult> out(sketch.influence.size());
+    // Each joint of a path solved once, every line through it read from the one solution.
+    std::set<std::size_t> joints;
+    for (const InfluenceLine &line : sketch.influence)
+        joints.insert(line.path.begin(), line.path.end());
+    std::vector<std::vector<std::optional<Amount>>> at(sketch.influence.size());
+    for (std::size_t i = 0; i < sketch.influence.size(); ++i)
+        at[i].resize(sketch.influence[i].path.size());
+    for (const std::size_t joint : joints) {
+        unit.loads = {{joint, std::nullopt, wholeNumber(-1), std::nullopt}};
+        const Statics statics = staticsOf(unit, eq, analysis, stop);
+        if (statics.solution != Solution::Exact && statics.solution != Solution::Approximate)
+            return std::nullopt;
+        for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
+            const InfluenceLine &line = sketch.influence[i];
+            for (std::size_t k = 0; k < line.path.size(); ++k) {
+                if (line.path[k] == joint)
+                    at[i][k] = responseOf(sketch, line.response, statics);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
+        const InfluenceLine &line = sketch.influence[i];
+        for (std::size_t k = 0; k < line.path.size(); ++k)
+            out[i].ordinates.push_back({line.path[k], *at[i][k]});
+        if (line.train)
+            trainExtremes(sketch, line, out[i]);
+    }
+    return out;
+}
+
+} // namespace frames

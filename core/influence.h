@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "statics.h"
+
+#include <optional>
+#include <vector>
+
+// Influence lines: how a reaction or a member's force changes as a unit load straight down
+// crosses a path of joints, and where a train of axle loads makes it largest and smallest.
+namespace frames {
+
+struct InfluenceOrdinate {
+    std::size_t joint = 0;
+    Amount value; // the response under a unit load down at the joint
+};
+
+// A train's extreme response, with loads[0] at `at` metres along the path; reversed where
+// loads[0] comes last (the train turned round).
+struct TrainExtreme {
+    Amount value, at;
+    bool reversed = false;
+};
+
+struct InfluenceResult {
+    std::vector<InfluenceOrdinate> ordinates; // the path's joints, in its order
+    std::optional<TrainExtreme> largest, smallest;
+};
+
+// Each of the sketch's influence lines, in its order: the response under a unit load at each
+// of the path's joints (the load reaching the structure only there, so that the line is
+// straight between them), exact where the forces are; with a train, the extremes among every
+// position where an axle stands on a joint of the path (where a straight line's extremes are),
+// both ways round, axles off the path carrying nothing. Nothing where the structure has a
+// mechanism: there is no line. Throws TooLarge past the budgets, Stopped when stop is set.
+std::optional<std::vector<InfluenceResult>> influenceOf(const Sketch &sketch,
+                                                        const EquilibriumMatrix &eq,
+                                                        const Analysis &analysis,
+                                                        Stop stop = nullptr);
+
+} // namespace frames

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "influence.h"
+#include "sketch_edit.h"
+#include "sketch_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace frames {
+namespace {
+
+// A beam of four members 2 m each, on a pin and a roller, with the given influence lines.
+std::string beam(const std::string &influence)
+{
+    return R"({"format": "frames-sketch", "version": 3, "kind": "frame",
+               "joints": [{"x": 0, "y": 0}, {"x": 2, "y": 0}, {"x": 4, "y": 0}, {"x": 6, "y": 0},
+                          {"x": 8, "y": 0}],
+               "members": [{"a": 0, "b": 1}, {"a": 1, "b": 2}, {"a": 2, "b": 3}, {"a": 3, "b": 4}],
+               "supports": [{"joint": 0, "type": "pin"}, {"joint": 4, "type": "roller"}],
+               "influence": [)" +
+           influence + "]}";
+}
+
+std::vector<InfluenceResult> linesOf(const Sketch &sketch)
+{
+    const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+    const std::optional<std::vector<InfluenceResult>> lines =
+        influenceOf(sketch, eq, analyse(sketch, eq));
+    EXPECT_TRUE(lines);
+    return lines ? *lines : std::vector<InfluenceResult>();
+}
+
+std::vector<std::string> ordinates(const InfluenceResult &line)
+{
+    std::vector<std::string> out;
+    for (const InfluenceOrdinate &o : line.ordinates)
+        out.push_back(exactText(o.value));
+    return out;
+}
+
+// Textbook lines: a simply supported beam's reaction (a triangle from 1 to 0) and its
+// mid-span moment (a triangle to L/4 = 2 at mid-span); the Pratt truss's end post, nothing
+// where the load stands on the support, then -(5/4) of the near reaction.
+TEST(InfluenceTest, TextbookLines)
+{
+    const std::vector<InfluenceResult> lines = linesOf(
+        readSketch(beam(R"({"response": {"support": 0, "component": "y"}, "path": [0, 1, 2, 3, 4]},
+               {"response": {"member": 1, "at": 2, "part": "M"}, "path": [0, 1, 2, 3, 4]})")));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(ordinates(lines[0]), (std::vector<std::string>{"1", "3/4", "1/2", "1/4", "0"}));
+    EXPECT_EQ(ordinates(lines[1]), (std::vector<std::string>{"0", "1", "2", "1", "0"}));
+
+    Sketch pratt = readSketchFile(FRAMES_EXAMPLES "/pratt-truss.frames");
+    InfluenceResponse post6;
+    post6.member = 6;
+    pratt.influence = {{post6, {0, 1, 2, 3, 4}, std::nullopt}};
+    const std::vector<InfluenceResult> post = linesOf(pratt);
+    ASSERT_EQ(post.size(), 1u);
+    EXPECT_EQ(ordinates(post[0]), (std::vector<std::string>{"0", "-15/16", "-5/8", "-5/16", "0"}));
+}
+
+// A train of two 10 kN axles 2 m apart over the reaction's line: the largest with both on the
+// beam by the support, 10 + 7.5; against a scan of every quarter metre, both ways round.
+TEST(InfluenceTest, ATrainsExtremesAreThoseOfAScan)
+{
+    const std::vector<InfluenceResult> lines = linesOf(
+        readSketch(beam(R"({"response": {"support": 0, "component": "y"}, "path": [0, 1, 2, 3, 4],
+                 "train": {"loads": [10, 10], "spacings": [2]}})")));
+    ASSERT_EQ(lines.size(), 1u);
+    const InfluenceResult &line = lines[0];
+    ASSERT_TRUE(line.largest && line.smallest);
+    EXPECT_EQ(exactText(line.largest->value), "35/2");
+    const auto at = [&](double x) {
+        if (x < 0 || x > 8)
+            return 0.0;
+        return 1 - x / 8; // the reaction's line
+    };
+    double most = -1e9, least = 1e9;
+    for (int q = -16; q <= 48; ++q) {
+        for (const double sense : {-1.0, 1.0}) {
+            const double v = 10 * at(q / 4.0) + 10 * at(q / 4.0 + sense * 2);
+            most = std::max(most, v);
+            least = std::min(least, v);
+        }
+    }
+    EXPECT_DOUBLE_EQ(line.largest->value.value(), most);
+    EXPECT_DOUBLE_EQ(line.smallest->value.value(), least);
+    // Where the largest is, the train gives it.
+    const double first = line.largest->at.value(), sense = line.largest->reversed ? 1 : -1;
+    EXPECT_DOUBLE_EQ(10 * at(first) + 10 * at(first + sense * 2), most);
+}
+
+TEST(InfluenceTest, RefusedEntriesNameWhy)
+{
+    const struct {
+        const char *influence, *reason;
+    } cases[] = {
+        {R"({"response": {"support": 0, "component": "y"}, "path": [0, 2]})",
+         "influence line 0: no member joins joints 0 and 2 of the path"},
+        {R"({"response": {"member": 7, "at": 0, "part": "M"}, "path": [0]})",
+         "influence line 0: the response is none the sketch has (a support's x or y, or a "
+         "fixed support's m; a truss member; a frame member with \"at\" within it and \"part\" "
+         "N, V or M)"},
+        {R"({"response": {"member": 0, "at": 3, "part": "M"}, "path": [0]})",
+         "influence line 0: the response is none the sketch has (a support's x or y, or a "
+         "fixed support's m; a truss member; a frame member with \"at\" within it and \"part\" "
+         "N, V or M)"},
+        {R"({"response": {"support": 1, "component": "m"}, "path": [0]})",
+         "influence line 0: the response is none the sketch has (a support's x or y, or a "
+         "fixed support's m; a truss member; a frame member with \"at\" within it and \"part\" "
+         "N, V or M)"},
+        {R"({"response": {"support": 0}, "path": [0, 1], "train": {"loads": [1, 2], "spacings": []}})",
+         "influence line 0: a train has loads and one spacing fewer, each spacing positive"},
+    };
+    for (const auto &c : cases) {
+        try {
+            readSketch(beam(c.influence));
+            ADD_FAILURE() << c.influence;
+        } catch (const SketchError &error) {
+            EXPECT_STREQ(error.what(), c.reason);
+        }
+    }
+}
+
+// Written and read back the same; a member taken out takes a line whose path it joins, and a
+// support taken out its reaction's line, the rest renumbered.
+TEST(InfluenceTest, LinesComeBackAndFollowEdits)
+{
+    const Sketch sketch =
+        readSketch(beam(R"({"response": {"support": 1, "component": "y"}, "path": [3, 4],
+                 "train": {"loads": [10, "5/2"], "spacings": ["3/2"]}},
+               {"response": {"member": 2, "at": "1/2", "part": "V"}, "path": [0, 1]})"));
+    EXPECT_EQ(readSketch(writeSketch(sketch)), sketch);
+    const Sketch noMember = edit::removeMember(sketch, 0);
+    ASSERT_EQ(noMember.influence.size(), 1u);
+    EXPECT_EQ(noMember.influence[0].path, (std::vector<std::size_t>{3, 4}));
+    const Sketch noSupport = edit::removeSupport(sketch, 0);
+    ASSERT_EQ(noSupport.influence.size(), 2u);
+    EXPECT_EQ(noSupport.influence[0].response.support, std::optional<std::size_t>(0));
+    EXPECT_TRUE(edit::removeSupport(sketch, 4).influence.size() == 1);
+}
+
+} // namespace
+} // namespace frames

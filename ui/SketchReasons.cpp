@@ -10,14 +10,13 @@ namespace {
 
 QString partName(const Part &part)
 {
-    static const char16_t *const elements[] = {u"گره",  u"عضو",      u"تکیه‌گاه",
-                                               u"مفصل", u"بار",      u"بار گسترده",
-                                               u"سختی", u"گام شبکه", u"ناجوری",
-                                               u"خط تأثیر"};
+    static const char16_t *const elements[] = {
+        u"گره",        u"عضو",  u"تکیه‌گاه", u"مفصل",   u"بار",
+        u"بار گسترده", u"سختی", u"گام شبکه",          u"ناجوری", u"خط تأثیر"};
     static const char16_t *const fields[] = {
-        u"",    u"x", u"y",  u"a",  u"b",  u"گره",  u"مؤلفهٔ x نرمال", u"مؤلفهٔ y نرمال", u"m",
-        u"عضو", u"w", u"سو", u"EA", u"EI", u"نشست", u"افزایش طول",    u"انحنا",
-        u"فاصله", u"مسیر", u"قطار بار"};
+        u"",      u"x",     u"y",    u"a",       u"b",  u"گره", u"مؤلفهٔ x نرمال", u"مؤلفهٔ y نرمال",
+        u"m",     u"عضو",   u"w",    u"سو",      u"EA", u"EI",  u"نشست",          u"افزایش طول",
+        u"انحنا", u"فاصله", u"مسیر", u"قطار بار"};
     QString name = QString::fromUtf16(elements[int(part.element)]);
     if (part.element != Element::Grid)
         name += u' ' + island(QString::number(part.index));
@@ -272,12 +271,14 @@ QString inPersian(const Refusal &refusal)
                    "برابر N، V یا M).")
             .arg(at(0));
     case Reason::InfluencePathGap:
-        return QStringLiteral("خط تأثیر %1: عضوی گره‌های %2 و %3 مسیر را به هم "
-                              "نمی‌پیوندد.")
+        return QStringLiteral(
+                   "خط تأثیر %1: عضوی گره‌های %2 و %3 مسیر را به هم "
+                   "نمی‌پیوندد.")
             .arg(at(0), at(1), at(2));
     case Reason::InfluenceTrain:
-        return QStringLiteral("خط تأثیر %1: قطار بار، بارها و یک فاصله کمتر از آن‌ها "
-                              "دارد، هر فاصله مثبت.")
+        return QStringLiteral(
+                   "خط تأثیر %1: قطار بار، بارها و یک فاصله کمتر از آن‌ها "
+                   "دارد، هر فاصله مثبت.")
             .arg(at(0));
     case Reason::StiffnessNoMember:
         return QStringLiteral("سختی %1: عضو %2 وجود ندارد.").arg(at(0), at(1));

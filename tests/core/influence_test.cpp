@@ -3,9 +3,12 @@
 #include "sketch_edit.h"
 #include "sketch_file.h"
 
+#include "TestSketches.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace frames {
 namespace {
@@ -89,6 +92,63 @@ TEST(InfluenceTest, ATrainsExtremesAreThoseOfAScan)
     // Where the largest is, the train gives it.
     const double first = line.largest->at.value(), sense = line.largest->reversed ? 1 : -1;
     EXPECT_DOUBLE_EQ(10 * at(first) + 10 * at(first + sense * 2), most);
+}
+
+// Müller-Breslau: a determinate truss with a bar taken out is a mechanism; moved so that the
+// gap where the bar was opens by one unit, each joint's fall is the bar's influence ordinate
+// there (virtual work: N × 1 + 1 × the fall = 0). Exactly, on random trusses.
+TEST(InfluenceTest, TheReleasedMechanismDrawsTheLine)
+{
+    std::mt19937 random(7);
+    int checked = 0;
+    for (int round = 0; round < 400 && checked < 40; ++round) {
+        Sketch sketch;
+        test::randomShape(random, sketch, 3 + int(random() % 4), 5, 4);
+        sketch.supports = {{0, SupportType::Pin}, {1, SupportType::Roller, 0, 1}};
+        validate(sketch);
+        const Analysis analysis = analyse(sketch);
+        if (analysis.selfStress != 0 || analysis.mechanisms != 0 || sketch.members.empty())
+            continue;
+        const std::size_t bar = random() % sketch.members.size();
+        InfluenceResponse response;
+        response.member = bar;
+        for (std::size_t j = 0; j < sketch.joints.size(); ++j)
+            sketch.influence.push_back({response, {j}, std::nullopt});
+        const std::vector<InfluenceResult> lines = linesOf(sketch);
+        ASSERT_EQ(lines.size(), sketch.joints.size());
+
+        Sketch released = sketch;
+        released.influence.clear();
+        released.members.erase(released.members.begin() + std::ptrdiff_t(bar));
+        const EquilibriumMatrix eq = equilibriumMatrixOf(released);
+        const std::vector<std::vector<mpz_class>> mechanisms = mechanismsOf(eq);
+        ASSERT_EQ(mechanisms.size(), 1u) << "round " << round;
+        const std::vector<mpz_class> &m = mechanisms[0];
+        const Member &gone = sketch.members[bar];
+        const Joint &a = sketch.joints[gone.a], &b = sketch.joints[gone.b];
+        const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+        const auto moved = [&](std::size_t joint, int k) { return m[eq.jointRow[joint] + k]; };
+        // The gap's opening, (d · Δm) / L: one over it is L / (d · Δm).
+        const mpq_class opening = mpq_class(dx * (moved(gone.b, 0) - moved(gone.a, 0)) +
+                                            dy * (moved(gone.b, 1) - moved(gone.a, 1)));
+        ASSERT_NE(opening, 0);
+        std::int64_t k = 1, n = dx * dx + dy * dy;
+        for (std::int64_t f = 2; f * f <= n; ++f) {
+            while (n % (f * f) == 0) {
+                n /= f * f;
+                k *= f;
+            }
+        }
+        for (std::size_t j = 0; j < sketch.joints.size(); ++j) {
+            const Surd fall = Surd::root(mpq_class(-moved(j, 1)) * k / opening, n);
+            const Amount &value = lines[j].ordinates.at(0).value;
+            ASSERT_TRUE(value.exact());
+            EXPECT_EQ(value.sum() ? *value.sum() : Surd::root(value.rational(), value.root()), fall)
+                << "round " << round << " joint " << j;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
 }
 
 TEST(InfluenceTest, RefusedEntriesNameWhy)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <numeric>
 #include <set>
 
 namespace frames {
@@ -180,17 +182,62 @@ influenceOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &a
     std::vector<std::vector<std::optional<Amount>>> at(sketch.influence.size());
     for (std::size_t i = 0; i < sketch.influence.size(); ++i)
         at[i].resize(sketch.influence[i].path.size());
-    for (const std::size_t joint : joints) {
-        unit.loads = {{joint, std::nullopt, wholeNumber(-1), std::nullopt}};
-        const Statics statics = staticsOf(unit, eq, analysis, stop);
-        if (statics.solution != Solution::Exact && statics.solution != Solution::Approximate)
-            return std::nullopt;
-        for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
-            const InfluenceLine &line = sketch.influence[i];
-            for (std::size_t k = 0; k < line.path.size(); ++k) {
-                if (line.path[k] == joint)
-                    at[i][k] = responseOf(sketch, line.response, statics);
+    // Where each joint stands in the paths: (line, place) pairs.
+    std::map<std::size_t, std::vector<std::pair<std::size_t, std::size_t>>> places;
+    for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
+        for (std::size_t k = 0; k < sketch.influence[i].path.size(); ++k)
+            places[sketch.influence[i].path[k]].emplace_back(i, k);
+    }
+    const auto read = [&](std::size_t joint, const Statics &statics) {
+        for (const auto &[i, k] : places[joint])
+            at[i][k] = responseOf(sketch, sketch.influence[i].response, statics);
+    };
+    if (analysis.selfStress == 0) {
+        // Determinate: the equilibrium equations alone, one elimination for every joint's
+        // unit load.
+        const std::vector<std::size_t> list(joints.begin(), joints.end());
+        mpz_class scale;
+        IntegerSystem system = solving::equilibriumSystem(eq, {}, scale);
+        std::vector<std::vector<mpz_class>> rhs(list.size());
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            rhs[k].resize(system.rows.size());
+            rhs[k][eq.jointRow[list[k]] + 1] = 1; // -f of a unit load down
+        }
+        const std::size_t unknowns = system.unknowns;
+        const std::vector<RationalSolution> solutions =
+            solveRational(std::move(system), rhs, stop);
+        const std::vector<solving::Geometry> geometry = solving::geometryOf(sketch);
+        const std::vector<std::array<Q, 2>> total(
+            sketch.kind == StructureKind::Frame ? sketch.members.size() : 0, {Q(0), Q(0)});
+        solving::Roots roots;
+        const Q grid = gridOf(sketch);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (!solutions[k].consistent || solutions[k].rank != unknowns)
+                return std::nullopt;
+            Statics statics;
+            solving::Results<Q> results(unit, geometry, grid, total, roots);
+            const RationalSolution &solution = solutions[k];
+            if (sketch.kind == StructureKind::Truss && solution.denominator != 0) {
+                // A truss's small fractions in two words each, as its forces are.
+                std::vector<solving::Small> t(unknowns);
+                for (std::size_t c = 0; c < unknowns; ++c) {
+                    const std::int64_t n = solution.numerators[c],
+                                       g = std::gcd(n, solution.denominator);
+                    t[c] = {n / g, solution.denominator / g};
+                }
+                results.into(t, statics);
+            } else {
+                results.into(solution.fractions(), statics);
             }
+            read(list[k], statics);
+        }
+    } else {
+        for (const std::size_t joint : joints) {
+            unit.loads = {{joint, std::nullopt, wholeNumber(-1), std::nullopt}};
+            const Statics statics = staticsOf(unit, eq, analysis, stop);
+            if (statics.solution != Solution::Exact && statics.solution != Solution::Approximate)
+                return std::nullopt;
+            read(joint, statics);
         }
     }
     for (std::size_t i = 0; i < sketch.influence.size(); ++i) {

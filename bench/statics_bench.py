@@ -4,7 +4,7 @@
 
 Usage (from the project folder, after `scripts/setup.sh --for bench build`):
     bench/statics_bench.py [--reps N] [--build DIR] [--before DIR] [--warren 1000,10000,30000]
-                           [--lattice 16,32] [--stray 30,50]
+                           [--lattice 16,32] [--stray 30,50] [--influence 1000]
 
 Statically determinate Warren trusses of the given numbers of joints, a load of 10 kN down on
 every inner bottom joint: the whole process (start, reading the file, the exact solution, the
@@ -21,6 +21,10 @@ on the lattices, and the ratios to them.
 
 The loaded lattices again with one stray joint (of no member and no support): the whole process
 with it beside the same lattice without it (and, with --before, the earlier build's with it).
+
+Every bar's influence line of the Warren trusses of --influence joints, over the bottom chord:
+the whole process with them beside the same truss's forces-only process (and the earlier
+build's).
 """
 
 import argparse
@@ -208,6 +212,7 @@ def main():
     parser.add_argument("--warren", default="1000,10000,30000")
     parser.add_argument("--lattice", default="16,32")
     parser.add_argument("--stray", default="30,50")
+    parser.add_argument("--influence", default="1000")
     args = parser.parse_args()
     program = os.path.abspath(os.path.join(args.build, "frames"))
     before = os.path.abspath(os.path.join(args.before, "frames")) if args.before else None
@@ -275,6 +280,30 @@ def main():
         a, w = statistics.median(ours), statistics.median(without)
         then = f"   {statistics.median(earlier):7.3f} s      {a / statistics.median(earlier):5.3f}" if before else ""
         print(f"  {n * n + 1:6d} joints                          {a:7.3f} s {memory:6.0f} MiB  {w:7.3f} s  {a / w:5.2f}{then}")
+
+    print("Warren truss, every bar's influence line    frames with them      forces only   ratio"
+          + ("   before: forces only   ratio to it" if before else ""))
+    for n in map(int, args.influence.split(",")):
+        joints, members, supports, loads = warren(n)
+        plain = os.path.join(folder, f"warren{n}-plain.frames")
+        lined = os.path.join(folder, f"warren{n}-lines.frames")
+        write(plain, joints, members, supports, loads)
+        bottom = (n + 1) // 2
+        with open(lined, "w") as f:
+            json.dump({"format": "frames-sketch", "version": 3, "kind": "truss", "joints": joints,
+                       "members": members, "supports": supports, "loads": loads,
+                       "influence": [{"response": {"member": i}, "path": list(range(bottom))}
+                                     for i in range(len(members))]}, f)
+        ours, alone, earlier = [], [], []
+        memory = frames_peak(program, lined)
+        for _ in range(args.reps):
+            ours.append(frames_timed(program, lined)[0])
+            alone.append(frames_timed(program, plain)[0])
+            if before:
+                earlier.append(frames_timed(before, plain)[0])
+        a, w = statistics.median(ours), statistics.median(alone)
+        then = f"   {statistics.median(earlier):7.3f} s      {a / statistics.median(earlier):5.1f}" if before else ""
+        print(f"  {n:6d} joints, {len(members)} lines              {a:7.3f} s {memory:6.0f} MiB  {w:7.3f} s  {a / w:5.1f}{then}")
 
 
 if __name__ == "__main__":

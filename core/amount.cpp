@@ -34,11 +34,15 @@ Interval enclosureOf(const Surd &value)
     return out;
 }
 
+Surd surdOf(const Amount &amount)
+{
+    return amount.sum() ? *amount.sum() : Surd::root(amount.rational(), amount.root());
+}
+
 Interval enclosureOf(const Amount &amount)
 {
     if (amount.exact())
-        return enclosureOf(amount.sum() ? *amount.sum()
-                                        : Surd::root(amount.rational(), amount.root()));
+        return enclosureOf(surdOf(amount));
     const double bound = amount.bound();
     if (!std::isfinite(bound))
         return Interval::whole();

@@ -77,6 +77,9 @@ char *writeAmountText(char *at, const Amount &amount);
 // cancel.
 double nearestDouble(const Surd &value);
 
+// An exact amount's value as a sum of roots.
+Surd surdOf(const Amount &amount);
+
 // An interval that holds the value: a sum of roots term by term; an approximate amount within
 // its bound (the whole line where the bound is unknown).
 Interval enclosureOf(const Surd &value);

@@ -12,10 +12,10 @@
 
 // Compatibility: each member's deformation, its flexibility times its forces (the derivative
 // of its complementary energy by its unknowns), is what its joints' displacements make of it,
-// Aᵀ u = -(F t + g), and a support's reaction does no work (the joint moves along none of its
-// directions). Where the structure is stable, A has full row rank and u is the only solution:
-// the equations' unknowns are the rows of A, u a displacement for a force row and, for a
-// moment row in kN × grid steps, the rotation times the grid's step.
+// Aᵀ u = -(F t + g) with what the sketch imposes (misfits; a support's joint moves along its
+// reactions only as its settlement says). Where the structure is stable, A has full row rank and u
+// is the only solution: the equations' unknowns are the rows of A, u a displacement for a force row
+// and, for a moment row in kN × grid steps, the rotation times the grid's step.
 namespace frames {
 
 using namespace solving;
@@ -34,11 +34,6 @@ const char *unitName(DisplacementUnit unit)
 }
 
 namespace {
-
-Surd surdOf(const Amount &a)
-{
-    return a.sum() ? *a.sum() : Surd::root(a.rational(), a.root());
-}
 
 // A rational in the route's arithmetic.
 template <class T> T of(const Q &q)

@@ -15,11 +15,6 @@ namespace {
 
 using solving::Q;
 
-Surd surdOf(const Amount &a)
-{
-    return a.sum() ? *a.sum() : Surd::root(a.rational(), a.root());
-}
-
 // The response in one solution, signed as the forces are. A frame member's moment at `at` lies
 // on the straight line between its ends' (no load is on the member: the unit load stands on
 // joints).
@@ -204,8 +199,7 @@ influenceOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &a
             rhs[k][eq.jointRow[list[k]] + 1] = 1; // -f of a unit load down
         }
         const std::size_t unknowns = system.unknowns;
-        const std::vector<RationalSolution> solutions =
-            solveRational(std::move(system), rhs, stop);
+        const std::vector<RationalSolution> solutions = solveRational(std::move(system), rhs, stop);
         const std::vector<solving::Geometry> geometry = solving::geometryOf(sketch);
         const std::vector<std::array<Q, 2>> total(
             sketch.kind == StructureKind::Frame ? sketch.members.size() : 0, {Q(0), Q(0)});

@@ -11,11 +11,6 @@
 namespace frames {
 namespace {
 
-Surd surdOf(const Amount &a)
-{
-    return a.sum() ? *a.sum() : Surd::root(a.rational(), a.root());
-}
-
 // k √n of a square: the length of a member in grid steps.
 Surd rootOf(std::int64_t squared)
 {

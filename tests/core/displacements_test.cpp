@@ -37,11 +37,6 @@ Solved solved(const Sketch &sketch)
     return out;
 }
 
-Surd surdOf(const Amount &a)
-{
-    return a.sum() ? *a.sum() : Surd::root(a.rational(), a.root());
-}
-
 // A textbook problem and its answers: a joint's displacements (x, y and, in a frame, the
 // rotation) and a member's largest deflection (value, at), as exact texts.
 struct Textbook {

@@ -214,10 +214,8 @@ std::optional<std::vector<Surd>> exactly(const EquilibriumMatrix &eq, const Part
     return u;
 }
 
-// The same in floating point, by the normal equations A Aᵀ u = A e, positive definite where A
-// has full row rank.
-std::vector<double> approximately(const EquilibriumMatrix &eq, const std::vector<double> &e,
-                                  Stop stop)
+// A in doubles: small integers, exact.
+Eigen::SparseMatrix<double> matrixOf(const EquilibriumMatrix &eq)
 {
     std::vector<Eigen::Triplet<double>> entries;
     entries.reserve(eq.matrix.columns.entries());
@@ -228,6 +226,15 @@ std::vector<double> approximately(const EquilibriumMatrix &eq, const std::vector
     Eigen::SparseMatrix<double> A(Eigen::Index(eq.matrix.rows),
                                   Eigen::Index(eq.matrix.columns.size()));
     A.setFromTriplets(entries.begin(), entries.end());
+    return A;
+}
+
+// The same in floating point, by the normal equations A Aᵀ u = A e, positive definite where A
+// has full row rank.
+std::vector<double> approximately(const EquilibriumMatrix &eq, const std::vector<double> &e,
+                                  Stop stop)
+{
+    const Eigen::SparseMatrix<double> A = matrixOf(eq);
     const Eigen::SparseMatrix<double> normal = A * A.transpose();
     const Eigen::VectorXd rhs =
         A * Eigen::Map<const Eigen::VectorXd>(e.data(), Eigen::Index(e.size()));
@@ -245,15 +252,7 @@ std::vector<double> approximately(const EquilibriumMatrix &eq, const std::vector
 std::optional<std::vector<Interval>> enclosed(const EquilibriumMatrix &eq,
                                               const std::vector<Interval> &e, Stop stop)
 {
-    std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(eq.matrix.columns.entries());
-    for (std::size_t c = 0; c < eq.matrix.columns.size(); ++c) {
-        for (const auto &[row, v] : eq.matrix.columns[c])
-            entries.emplace_back(Eigen::Index(row), Eigen::Index(c), double(v));
-    }
-    Eigen::SparseMatrix<double> A(Eigen::Index(eq.matrix.rows),
-                                  Eigen::Index(eq.matrix.columns.size()));
-    A.setFromTriplets(entries.begin(), entries.end());
+    const Eigen::SparseMatrix<double> A = matrixOf(eq);
     // Of small integers: exact in doubles.
     const Eigen::SparseMatrix<double> normal = A * A.transpose();
     std::vector<IntervalEntry> kept;

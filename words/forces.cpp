@@ -6,18 +6,6 @@
 namespace frames {
 namespace {
 
-// An amount as a student reads it: an integer as it is, another exact value with its decimal
-// beside it, an approximate one as a decimal after "≈".
-std::string shown(const Amount &amount)
-{
-    if (!amount.exact())
-        return "≈ " + decimalText(amount);
-    const std::string text = exactText(amount);
-    if (amount.whole())
-        return text;
-    return text + " (≈ " + decimalText(amount) + ")";
-}
-
 // "name = value unit", one island.
 std::string formula(const std::string &name, const Amount &value, const char *unit)
 {
@@ -32,6 +20,16 @@ std::string digits(const Statics &statics)
 }
 
 } // namespace
+
+std::string shown(const Amount &amount)
+{
+    if (!amount.exact())
+        return "≈ " + decimalText(amount);
+    const std::string text = exactText(amount);
+    if (amount.whole())
+        return text;
+    return text + " (≈ " + decimalText(amount) + ")";
+}
 
 std::string notCarried(const Statics &statics)
 {

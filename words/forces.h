@@ -12,6 +12,9 @@ namespace frames {
 // solution it is, then each support's reaction and each member's forces (naming its joints a
 // and b), an exact value with its decimal beside it; a load that moves a mechanism in one line.
 std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &statics);
+// An amount as a student reads it: an integer as it is, another exact value with its decimal
+// beside it, an approximate one as a decimal after "≈".
+std::string shown(const Amount &amount);
 // That line for a load that does work on a mechanism (the first one it moves, counted from 1,
 // where it is known).
 std::string notCarried(const Statics &statics);

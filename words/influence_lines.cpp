@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "influence_lines.h"
 
+#include "forces.h"
 #include "island.h"
 
 namespace frames {
 namespace {
-
-std::string shown(const Amount &amount)
-{
-    if (!amount.exact())
-        return "≈ " + decimalText(amount);
-    const std::string text = exactText(amount);
-    return amount.whole() ? text : text + " (≈ " + decimalText(amount) + ")";
-}
 
 // What the line is of, and the unit of its ordinates (per kN of the unit load).
 std::pair<std::string, const char *> responseName(const InfluenceResponse &r)

@@ -155,6 +155,10 @@ public:
         const double room = (hasLoads() ? loadLength + 2 : 0.6) +
                             (overlay_.moves ? 0.1 * std::max(joints.width(), joints.height()) : 0);
         bounds_ = joints.adjusted(-room, -room, room, room);
+        if (overlay_.influence && !overlay_.influence->empty())
+            bounds_.setBottom(std::max(
+                bounds_.bottom(),
+                joints.bottom() + influenceBelow * double(1 + overlay_.influence->size())));
     }
 
     QRectF boundingRect() const override { return bounds_; }
@@ -239,6 +243,7 @@ public:
                 turningArrow(painter, scenePoint(joints[at]), 0.35, 1);
         }
         drawLoads(painter, colours, fine, widget ? widget->font() : QFont());
+        drawInfluence(painter, colours, fine, widget ? widget->font() : QFont());
         painter->setPen(cosmetic(painter, colours.ink, 2));
         painter->setBrush(colours.paper);
         for (std::size_t at : sketch_.hinges)
@@ -582,6 +587,52 @@ private:
                 QStringLiteral(
                     "جابه‌جایی‌ها با مقیاس ⁦×%1⁩ رسم شده‌اند")
                     .arg(QString::fromStdString(decimalText(Amount::approximately(times), 3))));
+        }
+        text(painter, labels, font, colours.ink, colours.paper);
+    }
+
+    // Each influence line below the structure, a band of its own: its ordinates at the path's
+    // joints straight between them, positive up, the largest a grid step and a half; each value
+    // written, exact as found.
+    static constexpr double influenceBelow = 4;
+    void drawInfluence(QPainter *painter, const DrawingColours &colours, bool fine,
+                       const QFont &font) const
+    {
+        if (!overlay_.influence || overlay_.influence->empty())
+            return;
+        double lowest = -1e300;
+        for (const Joint &j : sketch_.joints)
+            lowest = std::max(lowest, scenePoint(j).y());
+        std::vector<std::pair<QPointF, QString>> labels;
+        for (std::size_t i = 0; i < overlay_.influence->size(); ++i) {
+            const InfluenceResult &line = (*overlay_.influence)[i];
+            if (line.ordinates.empty())
+                continue;
+            const double base = lowest + influenceBelow * double(i + 1);
+            double largest = 0;
+            for (const InfluenceOrdinate &o : line.ordinates)
+                largest = std::max(largest, std::abs(o.value.value()));
+            const double scale = largest > 0 ? 1.5 / largest : 0;
+            QPolygonF curve;
+            for (const InfluenceOrdinate &o : line.ordinates)
+                curve << QPointF(scenePoint(sketch_.joints[o.joint]).x(),
+                                 base - o.value.value() * scale);
+            const QLineF axis(QPointF(curve.front().x(), base), QPointF(curve.back().x(), base));
+            painter->setPen(cosmetic(painter, colours.member, 1));
+            painter->drawLine(axis);
+            painter->setPen(cosmetic(painter, colours.load, fine ? 2.5 : 1));
+            painter->drawPolyline(curve);
+            labels.emplace_back(QPointF(axis.p1().x() - 1.2, base),
+                                QStringLiteral("IL ⁦%1⁩").arg(i));
+            if (!fine || line.ordinates.size() > 40)
+                continue;
+            for (std::size_t k = 0; k < line.ordinates.size(); ++k) {
+                const Amount &v = line.ordinates[k].value;
+                if (v.zero())
+                    continue;
+                labels.emplace_back(curve[qsizetype(k)] + QPointF(0, v.value() > 0 ? -0.35 : 0.35),
+                                    shortText(v));
+            }
         }
         text(painter, labels, font, colours.ink, colours.paper);
     }

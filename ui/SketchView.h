@@ -4,6 +4,7 @@
 #include "analysis.h"
 #include "displacements.h"
 #include "explanation.h"
+#include "influence.h"
 #include "statics.h"
 
 #include <QGraphicsView>
@@ -43,6 +44,9 @@ public:
         std::vector<bool> removable; // members that could go alone, marked with a release
         std::vector<std::size_t> selectedJoints, selectedMembers;
         std::optional<Displacements> moves;
+        // Influence lines, drawn below the structure, positive up; none where it has a
+        // mechanism.
+        std::optional<std::vector<InfluenceResult>> influence;
         // With a frame's forces: one of its diagrams along the members instead of the colours;
         // with the displacements, any structure's deflected shape over it, faint.
         enum class Diagram { None, Axial, Shear, Moment, Shape } diagram = Diagram::None;

@@ -13,6 +13,7 @@
 #include "causes.h"
 #include "derivation.h"
 #include "forces.h"
+#include "influence_lines.h"
 #include "moves.h"
 #include "sketch_edit.h"
 #include "sketch_file.h"
@@ -866,27 +867,36 @@ void TForm8::solveLoads()
     forcesNote_.clear();
     forces_.reset();
     moves_.reset();
+    influence_.reset();
     View->setAccessibleDescription(QString());
     showForcesList({});
-    if (!analysed_ || !hasLoads(sketch()))
+    if (!analysed_ || (!hasLoads(sketch()) && sketch().influence.empty()))
         return;
-    // The forces, and where the structure stands, how far it moves.
+    // The forces, and where the structure stands, how far it moves; the influence lines.
     struct Solved {
-        Statics statics;
+        std::optional<Statics> statics;
         std::optional<Displacements> moves;
+        std::optional<std::vector<InfluenceResult>> influence;
     };
     const auto solve = [sketch = sketch(), analysis = analysis_](Stop stop) {
         try {
             const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
-            Solved out{staticsOf(sketch, eq, analysis, stop), std::nullopt};
-            out.moves = displacementsOf(sketch, eq, analysis, out.statics, stop);
+            Solved out;
+            if (hasLoads(sketch)) {
+                out.statics = staticsOf(sketch, eq, analysis, stop);
+                out.moves = displacementsOf(sketch, eq, analysis, *out.statics, stop);
+            }
+            if (!sketch.influence.empty())
+                out.influence = influenceOf(sketch, eq, analysis, stop);
             return std::optional(std::move(out));
         } catch (const TooLarge &) {
             return std::optional<Solved>();
         }
     };
     const auto show = [this](const std::optional<Solved> &solution) {
-        const Statics *statics = solution ? &solution->statics : nullptr;
+        const Statics *statics = solution && solution->statics ? &*solution->statics : nullptr;
+        if (solution && !sketch().influence.empty())
+            influence_ = solution->influence;
         forcesNote_ = statics ? forcesNote(*statics) : QString();
         const bool solved = statics && statics->solution != Solution::None &&
                             statics->solution != Solution::NeedsStiffness;
@@ -1029,6 +1039,8 @@ void TForm8::drawView()
     overlay.selectedMembers = Tools.selection().members;
     overlay.forces = forces_;
     overlay.moves = moves_;
+    if (influence_)
+        overlay.influence = *influence_;
     // N, V and M are a frame's; the deflected shape any structure's that stands.
     using Shown = SketchView::Overlay::Diagram;
     const bool frame = sketch().kind == StructureKind::Frame;
@@ -1322,12 +1334,16 @@ QStringList TForm8::displacementWorkingOf(std::size_t joint, Along along) const
 QStringList TForm8::solvedLines() const
 {
     QStringList lines;
-    if (!forces_)
-        return lines;
-    for (const std::string &line : forcesLines(sketch(), *forces_))
-        lines << QString::fromStdString(line);
+    if (forces_) {
+        for (const std::string &line : forcesLines(sketch(), *forces_))
+            lines << QString::fromStdString(line);
+    }
     if (moves_) {
         for (const std::string &line : displacementLines(sketch(), *moves_))
+            lines << QString::fromStdString(line);
+    }
+    if (influence_) {
+        for (const std::string &line : influenceLines(sketch(), *influence_))
             lines << QString::fromStdString(line);
     }
     return lines;

@@ -6,6 +6,7 @@
 #include "Window.h"
 #include "analysis.h"
 #include "explanation.h"
+#include "influence.h"
 #include "virtual_work.h"
 
 #include "SketchDocument.h"
@@ -151,7 +152,9 @@ private:
     QString forcesNote_;                 // what the loads' solution says beyond its numbers
     std::optional<Statics> forces_;      // the loads' solution for the sketch drawn, once found
     std::optional<Displacements> moves_; // how far it moves under them, where it stands
-    bool statesNotDrawn_ = false;        // the verdict says that the states are too large to draw
+    // The sketch's influence lines once found: none inside where it has a mechanism.
+    std::optional<std::optional<std::vector<InfluenceResult>>> influence_;
+    bool statesNotDrawn_ = false; // the verdict says that the states are too large to draw
     States shown_; // the states worked out for the sketch drawn, if any; mechanism_ picks one
     QString mechanismsWorking_;              // how k was found, for its field's tip
     std::optional<Explanation> explanation_; // for the sketch drawn, once worked out

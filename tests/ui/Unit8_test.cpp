@@ -1428,6 +1428,44 @@ private slots:
         QVERIFY(Form8->sketch().supports[0].settlement.empty());
     }
 
+    // A sketch's influence lines are listed and drawn below it, without a load on it: the pin's
+    // reaction of a beam 8 m long falls from 1 at the pin, drawn a step and a half above its
+    // axis there.
+    void influenceLinesAreListedAndDrawnBelow()
+    {
+        Sketch beam = test::sketchOf(StructureKind::Frame, {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}},
+                                     {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
+                                     {{0, SupportType::Pin}, {4, SupportType::Roller}});
+        InfluenceResponse pin;
+        pin.support = 0;
+        beam.influence = {{pin, {0, 1, 2, 3, 4}, std::nullopt}};
+        QVERIFY(openSketch(beam));
+        QTRY_VERIFY(bare(Form8->Label12->text())
+                        .contains(QS("خط تأثیر واکنش y تکیه‌گاه 0")));
+        QVERIFY2(bare(Form8->Label12->text())
+                     .contains(QS("گره 0: 1، گره 1: 3/4 (≈ 0.75)، گره 2: 1/2 (≈ 0.5)")),
+                 qPrintable(Form8->Label12->text()));
+        Form8->View->fitAll();
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            QVERIFY(Form8->grab().save(folder + QS("/sketch-influence.png")));
+        const QPoint pinAt = Form8->View->placeOf({0, 0});
+        const double step = Form8->View->placeOf({0, 0}).y() - Form8->View->placeOf({0, 1}).y();
+        // The axis four steps below the beam, the line's start a step and a half above it.
+        const QPoint start = pinAt + QPoint(0, int(std::lround((4 - 1.5) * step)));
+        const QColor paper = Form8->View->palette().color(QPalette::Base);
+        int most = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor c = drawn.pixelColor(start + QPoint(dx, dy));
+                most = std::max(most, std::abs(c.red() - paper.red()) +
+                                          std::abs(c.green() - paper.green()) +
+                                          std::abs(c.blue() - paper.blue()));
+            }
+        }
+        QVERIFY2(most > 60, qPrintable(QString::number(most)));
+    }
+
     // The grid step in metres: the beam of six steps at half a metre is 3 m long, its uniform
     // load's reactions half of what they were; a step of no length is refused.
     void theGridStepIsSet()

@@ -242,6 +242,40 @@ Sketch setMisfits(const Sketch &sketch, std::vector<Misfit> misfits)
     return checked(std::move(out));
 }
 
+Sketch setInfluence(const Sketch &sketch, std::vector<InfluenceLine> influence)
+{
+    Sketch out = sketch;
+    out.influence = std::move(influence);
+    validate(out);
+    return out;
+}
+
+std::vector<std::size_t> lowestChord(const Sketch &sketch)
+{
+    std::vector<std::size_t> low;
+    for (std::size_t j = 0; j < sketch.joints.size(); ++j) {
+        if (!low.empty() && sketch.joints[j].y < sketch.joints[low.front()].y)
+            low.clear();
+        if (low.empty() || sketch.joints[j].y == sketch.joints[low.front()].y)
+            low.push_back(j);
+    }
+    std::sort(low.begin(), low.end(), [&](std::size_t a, std::size_t b) {
+        return sketch.joints[a].x < sketch.joints[b].x;
+    });
+    std::vector<std::size_t> path;
+    for (std::size_t j : low) {
+        const bool joined =
+            path.empty() ||
+            std::any_of(sketch.members.begin(), sketch.members.end(), [&](const Member &m) {
+                return (m.a == path.back() && m.b == j) || (m.b == path.back() && m.a == j);
+            });
+        if (!joined)
+            break;
+        path.push_back(j);
+    }
+    return path;
+}
+
 Sketch setGrid(const Sketch &sketch, std::optional<Number> grid)
 {
     Sketch out = sketch;

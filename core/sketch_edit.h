@@ -36,6 +36,10 @@ Sketch setStiffness(const Sketch &sketch, std::vector<Stiffness> stiffness);
 // Each support's settlement, in the supports' order (empty where it stays); the misfits whole.
 Sketch setSettlements(const Sketch &sketch, std::vector<std::vector<Number>> settlements);
 Sketch setMisfits(const Sketch &sketch, std::vector<Misfit> misfits);
+Sketch setInfluence(const Sketch &sketch, std::vector<InfluenceLine> influence);
+// The lowest chord, where a load crosses a bridge: the joints of the least y, left to right,
+// as far as members join them from the leftmost.
+std::vector<std::size_t> lowestChord(const Sketch &sketch);
 // Metres per grid step: a positive exact number, or the default of 1 where nothing.
 Sketch setGrid(const Sketch &sketch, std::optional<Number> grid);
 // Puts the support on the joint, in place of any it had.

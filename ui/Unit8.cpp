@@ -357,6 +357,7 @@ void TForm8::build()
     stiffness_->setEnabled(false);
     fileAction(u"نشست تکیه‌گاه‌ها…", QKeySequence(), &TForm8::SettlementClick);
     fileAction(u"ناجوری اعضا (افزایش طول، انحنا)…", QKeySequence(), &TForm8::MisfitClick);
+    fileAction(u"خط تأثیر…", QKeySequence(), &TForm8::InfluenceClick);
     QMenu *templateMenu = fileMenu->addMenu(text(u"الگوها"));
     for (const Template &t : templates) {
         const TemplateKind kind = t.kind;
@@ -1688,6 +1689,67 @@ void TForm8::MisfitClick()
     if (after == sketch())
         return;
     editing([&] { Document.record(text(u"ناجوری اعضا"), std::move(after)); });
+}
+
+void TForm8::InfluenceClick()
+{
+    // The responses there are to choose, after the choice to take every line away.
+    const bool frame = sketch().kind == StructureKind::Frame;
+    QStringList choices{text(u"برداشتن همهٔ خطوط تأثیر")};
+    std::vector<InfluenceResponse> responses{{}};
+    for (std::size_t i = 0; i < sketch().supports.size(); ++i) {
+        for (const char c : {'x', 'y', 'm'}) {
+            if (c == 'm' && sketch().supports[i].type != SupportType::Fixed)
+                continue;
+            InfluenceResponse r;
+            r.support = i;
+            r.component = c;
+            responses.push_back(r);
+            choices << text(u"واکنش ⁦%1⁩ تکیه‌گاه ⁦%2⁩").arg(QChar::fromLatin1(c)).arg(i);
+        }
+    }
+    for (std::size_t i = 0; i < sketch().members.size(); ++i) {
+        for (const char part : frame ? std::string("NVM") : std::string("N")) {
+            InfluenceResponse r;
+            r.member = i;
+            if (frame) {
+                r.part = part;
+                r.at = wholeNumber(0);
+            }
+            responses.push_back(r);
+            choices << (frame ? text(u"⁦%1⁩ عضو ⁦%2⁩").arg(QChar::fromLatin1(part)).arg(i)
+                              : text(u"نیروی محوری عضو ⁦%1⁩").arg(i));
+        }
+    }
+    const std::vector<std::size_t> path = edit::lowestChord(sketch());
+    if (path.empty()) {
+        tell(this, text(u"طرح گره‌ای ندارد."));
+        return;
+    }
+    int chosen = 1;
+    const auto typed = askTexts(
+        this,
+        text(
+            u"خط تأثیر (بار واحد روی پایین‌ترین ردیف گره‌ها)"),
+        {text(u"فاصله از a در عضو قاب (m)")}, {QStringLiteral("0")}, choices, &chosen);
+    if (!typed)
+        return;
+    std::vector<InfluenceLine> lines = sketch().influence;
+    if (chosen <= 0) {
+        lines.clear();
+    } else {
+        InfluenceResponse r = responses.at(std::size_t(chosen));
+        if (r.at) {
+            std::optional<Number> at;
+            if (!cellNumber(this, typed->value(0), at))
+                return;
+            r.at = at ? *at : wholeNumber(0);
+        }
+        lines.push_back({r, path, std::nullopt});
+    }
+    editing([&] {
+        Document.record(text(u"خط تأثیر"), edit::setInfluence(sketch(), std::move(lines)));
+    });
 }
 
 void TForm8::TemplateClick(TemplateKind kind)

@@ -142,6 +142,7 @@ private:
     void StiffnessClick();
     void SettlementClick();
     void MisfitClick();
+    void InfluenceClick();
 
     Analysis analysis_;
     int designedPanelHeight_ = 0;

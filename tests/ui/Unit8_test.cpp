@@ -1464,6 +1464,19 @@ private slots:
             }
         }
         QVERIFY2(most > 60, qPrintable(QString::number(most)));
+        // One more from the file menu, over the lowest chord: the roller's moment is none to
+        // choose, its y is; taking every line away is one edit too, and undone.
+        answerNextTexts({}, 4); // x and y of the pin, x and y of the roller
+        fileMenuEntry(QS("خط تأثیر…"))->trigger();
+        QCOMPARE(Form8->sketch().influence.size(), std::size_t(2));
+        QCOMPARE(Form8->sketch().influence[1].response.support, std::optional<std::size_t>(1));
+        QCOMPARE(Form8->sketch().influence[1].path, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+        QTRY_VERIFY(bare(Form8->Label12->text()).contains(QS("خط تأثیر واکنش y تکیه‌گاه 1")));
+        answerNextTexts({}, 0);
+        fileMenuEntry(QS("خط تأثیر…"))->trigger();
+        QVERIFY(Form8->sketch().influence.empty());
+        Form8->Undo.undo();
+        QCOMPARE(Form8->sketch().influence.size(), std::size_t(2));
     }
 
     // The grid step in metres: the beam of six steps at half a metre is 3 m long, its uniform

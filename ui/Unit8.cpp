@@ -1705,7 +1705,9 @@ void TForm8::InfluenceClick()
             r.support = i;
             r.component = c;
             responses.push_back(r);
-            choices << text(u"واکنش ⁦%1⁩ تکیه‌گاه ⁦%2⁩").arg(QChar::fromLatin1(c)).arg(i);
+            choices << text(u"واکنش ⁦%1⁩ تکیه‌گاه ⁦%2⁩")
+                           .arg(QChar::fromLatin1(c))
+                           .arg(i);
         }
     }
     for (std::size_t i = 0; i < sketch().members.size(); ++i) {
@@ -1717,8 +1719,9 @@ void TForm8::InfluenceClick()
                 r.at = wholeNumber(0);
             }
             responses.push_back(r);
-            choices << (frame ? text(u"⁦%1⁩ عضو ⁦%2⁩").arg(QChar::fromLatin1(part)).arg(i)
-                              : text(u"نیروی محوری عضو ⁦%1⁩").arg(i));
+            choices << (frame
+                            ? text(u"⁦%1⁩ عضو ⁦%2⁩").arg(QChar::fromLatin1(part)).arg(i)
+                            : text(u"نیروی محوری عضو ⁦%1⁩").arg(i));
         }
     }
     const std::vector<std::size_t> path = edit::lowestChord(sketch());

@@ -1471,7 +1471,8 @@ private slots:
         QCOMPARE(Form8->sketch().influence.size(), std::size_t(2));
         QCOMPARE(Form8->sketch().influence[1].response.support, std::optional<std::size_t>(1));
         QCOMPARE(Form8->sketch().influence[1].path, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
-        QTRY_VERIFY(bare(Form8->Label12->text()).contains(QS("خط تأثیر واکنش y تکیه‌گاه 1")));
+        QTRY_VERIFY(bare(Form8->Label12->text())
+                        .contains(QS("خط تأثیر واکنش y تکیه‌گاه 1")));
         answerNextTexts({}, 0);
         fileMenuEntry(QS("خط تأثیر…"))->trigger();
         QVERIFY(Form8->sketch().influence.empty());

@@ -3,6 +3,7 @@
 
 #include "TextPaths.h"
 #include "diagram.h"
+#include "moves.h"
 #include "number.h"
 
 #include "Look.h"
@@ -10,11 +11,13 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -1245,6 +1248,51 @@ void SketchView::follow(std::optional<QPoint> at)
         pointer_ = hovered_ ? scenePoint(sketch_.joints[*hovered_]) : scenePoint(gridPoint(*at));
     viewport()->update(before.united(pointerArea()));
     emit pointedAt(at ? std::optional(gridPoint(*at)) : std::nullopt);
+}
+
+bool SketchView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QGraphicsView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const auto isle = [](const QString &text) {
+        return QStringLiteral("\u2066") + text + QStringLiteral("\u2069");
+    };
+    const auto written = [](const Amount &a) {
+        return QString::fromStdString(a.exact() ? exactText(a) : "≈ " + decimalText(a, 4));
+    };
+    QString tip;
+    if (const std::optional<std::size_t> joint = jointNear(help->pos())) {
+        const Joint &j = sketch_.joints[*joint];
+        tip = QStringLiteral("گره %1 (%2، %3)")
+                  .arg(isle(QString::number(*joint)), isle(QStringLiteral("x = %1").arg(j.x)),
+                       isle(QStringLiteral("y = %1").arg(j.y)));
+        if (overlay_.moves && *joint < overlay_.moves->joints.size()) {
+            const JointDisplacement &d = overlay_.moves->joints[*joint];
+            const auto moved = [&](const Amount &a) {
+                return QString::fromStdString(displacementText(a, overlay_.moves->unit, false));
+            };
+            tip += QStringLiteral("؛ جابه‌جایی %1، %2")
+                       .arg(isle(QStringLiteral("u = ") + moved(d.x)),
+                            isle(QStringLiteral("v = ") + moved(d.y)));
+        }
+    } else if (const std::optional<std::size_t> member = memberNear(help->pos())) {
+        const Member &m = sketch_.members[*member];
+        tip = QStringLiteral("عضو %1 (گره %2 ← گره %3)")
+                  .arg(isle(QString::number(*member)), isle(QString::number(m.a)),
+                       isle(QString::number(m.b)));
+        if (overlay_.forces && *member < overlay_.forces->forces.size())
+            tip += QStringLiteral("؛ نیروی محوری %1")
+                       .arg(isle(written(overlay_.forces->forces[*member].axial) +
+                                 QStringLiteral(" kN")));
+    }
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport());
+    }
+    return true;
 }
 
 void SketchView::leaveEvent(QEvent *event)

@@ -33,6 +33,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <fstream>
 
@@ -1528,6 +1529,25 @@ private slots:
         QCOMPARE(bare(Form8->View->note()).value(0).left(6), QS("عضو 9:"));
         clickAt({20, 20});
         QVERIFY(bare(Form8->View->note()).isEmpty());
+    }
+
+    // A resting pointer on a joint or a member says its number, where it is and what was found.
+    void aJointOrMemberUnderThePointerSaysWhatItIs()
+    {
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
+        QTRY_VERIFY(Form8->View->showsForces());
+        Form8->View->fitAll();
+        const auto tipAt = [&](QPoint at) {
+            QHelpEvent help(QEvent::ToolTip, at, Form8->View->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(Form8->View->viewport(), &help);
+            return bare(QToolTip::text());
+        };
+        QCOMPARE(tipAt(Form8->View->placeOf({6, 0})),
+                 QS("گره 2 (x = 6، y = 0)؛ جابه‌جایی u = 135/(2EA) (≈ 67.5/EA)، "
+                    "v = -2195/(8EA) (≈ -274.375/EA)"));
+        const QPoint post = (Form8->View->placeOf({0, 0}) + Form8->View->placeOf({3, 4})) / 2;
+        QCOMPARE(tipAt(post), QS("عضو 6 (گره 0 ← گره 5)؛ نیروی محوری -75/4 kN"));
     }
 
     // With the displacements found, the status bar's choice turns a chosen joint's working to

@@ -247,6 +247,8 @@ public:
         }
         drawLoads(painter, colours, fine, widget ? widget->font() : QFont());
         drawInfluence(painter, colours, fine, widget ? widget->font() : QFont());
+        if (overlay_.numbers && fine)
+            drawNumbers(painter, colours, widget ? widget->font() : QFont());
         painter->setPen(cosmetic(painter, colours.ink, 2));
         painter->setBrush(colours.paper);
         for (std::size_t at : sketch_.hinges)
@@ -592,6 +594,29 @@ private:
                     .arg(QString::fromStdString(decimalText(Amount::approximately(times), 3))));
         }
         text(painter, labels, font, colours.ink, colours.paper);
+    }
+
+    // Each joint's number above and right of it, each member's a third of the way from a, on
+    // its right: as every message names them.
+    void drawNumbers(QPainter *painter, const DrawingColours &colours, const QFont &font) const
+    {
+        std::vector<std::pair<QPointF, QString>> labels;
+        for (std::size_t j = 0; j < sketch_.joints.size(); ++j)
+            labels.emplace_back(scenePoint(sketch_.joints[j]) + QPointF(0.45, -0.45),
+                                QString::number(j));
+        for (std::size_t i = 0; i < sketch_.members.size(); ++i) {
+            const Member &m = sketch_.members[i];
+            const QPointF a = scenePoint(sketch_.joints[m.a]), b = scenePoint(sketch_.joints[m.b]);
+            const QPointF d = b - a;
+            const double length = std::hypot(d.x(), d.y());
+            if (length == 0)
+                continue;
+            labels.emplace_back(a + d / 3 - QPointF(d.y(), -d.x()) / length * 0.4,
+                                QStringLiteral("[%1]").arg(i));
+        }
+        QFont small = font;
+        small.setPointSizeF(font.pointSizeF() * 0.85);
+        text(painter, labels, small, colours.mechanism, colours.paper);
     }
 
     // Each influence line below the structure, a band of its own: its ordinates at the path's

@@ -44,6 +44,7 @@ public:
         std::vector<bool> removable; // members that could go alone, marked with a release
         std::vector<std::size_t> selectedJoints, selectedMembers;
         std::optional<Displacements> moves;
+        bool numbers = false; // each joint's and member's number beside it
         // Influence lines, drawn below the structure, positive up; none where it has a
         // mechanism.
         std::optional<std::vector<InfluenceResult>> influence;

@@ -516,6 +516,17 @@ void TForm8::build()
     Moved->setAccessibleName(text(u"کار گره"));
     Moved->setEnabled(false);
     StatusBar->addPermanentWidget(Moved);
+    // The numbers every message names, on the drawing: by default where they can be read.
+    Numbers = new QToolButton(StatusBar);
+    Numbers->setText(text(u"شماره‌ها"));
+    Numbers->setCheckable(true);
+    Numbers->setAutoRaise(true);
+    Numbers->setToolTip(text(u"شمارهٔ گره‌ها و اعضا روی رسم"));
+    StatusBar->addPermanentWidget(Numbers);
+    connect(Numbers, &QToolButton::clicked, this, [this](bool on) {
+        numbersChosen_ = on;
+        drawView();
+    });
     // A moving drawing can be stopped (a student reading it, a screen magnifier).
     Swing = new QToolButton(StatusBar);
     Swing->setText(text(u"حرکت سازوکار"));
@@ -1055,6 +1066,8 @@ void TForm8::drawView()
     moved->item(Moved->findData(int(Along::Rotation)))->setEnabled(frame);
     if (Diagram->isEnabled())
         overlay.diagram = Shown(Diagram->currentData().toInt());
+    overlay.numbers = numbersChosen_.value_or(sketch().joints.size() <= 100);
+    Numbers->setChecked(overlay.numbers);
     overlay.addition = shownAddition_;
     overlay.release = shownRelease_;
     if (shownRelease_ && explanation_)

@@ -67,9 +67,10 @@ public:
     QStatusBar *StatusBar = nullptr;
     Label *StatusText = nullptr; // in it: the tool's use and the pointer's grid point
     QComboBox *Kind = nullptr;
-    QComboBox *Diagram = nullptr; // none, or a frame's N, V or M, or the deflected shape
-    QComboBox *Moved = nullptr;   // which displacement a chosen joint's working finds, if any
-    QToolButton *Swing = nullptr; // the mechanism drawn moves, or stands still
+    QComboBox *Diagram = nullptr;   // none, or a frame's N, V or M, or the deflected shape
+    QComboBox *Moved = nullptr;     // which displacement a chosen joint's working finds, if any
+    QToolButton *Swing = nullptr;   // the mechanism drawn moves, or stands still
+    QToolButton *Numbers = nullptr; // the joints' and members' numbers on the drawing
     SketchDocument Document{this};
     QUndoStack &Undo = Document.Undo;
 
@@ -166,6 +167,7 @@ private:
     QAction *showStates_ = nullptr;
     QAction *stiffness_ = nullptr; // the members' EA and EI, asked where the structure is redundant
     std::optional<Joint> pointer_; // the grid point under the pointer, while it is on the drawing
+    std::optional<bool> numbersChosen_; // as the toggle was last set; else by the sketch's size
 };
 
 // Null until the sketch window is first opened, and again once it is gone.

@@ -955,7 +955,9 @@ private slots:
             QVERIFY2(height >= 7, qPrintable(m.captured(3) + u' ' + QString::number(height)));
             readBack << m.captured(3);
         }
-        QVERIFY2(readBack.join(u' ').startsWith(QS("j = 3 m = 3 r = 0")),
+        // The drawing's joint and member numbers first, then the panel's words.
+        QVERIFY2(readBack.join(u' ').contains(QS("[0]")), qPrintable(readBack.join(u' ')));
+        QVERIFY2(readBack.join(u' ').contains(QS("j = 3 m = 3 r = 0")),
                  qPrintable(readBack.join(u' ')));
         // Cancelled, nothing is printed and nothing is said.
         QVERIFY(QFile::remove(path));
@@ -1529,6 +1531,26 @@ private slots:
         QCOMPARE(bare(Form8->View->note()).value(0).left(6), QS("عضو 9:"));
         clickAt({20, 20});
         QVERIFY(bare(Form8->View->note()).isEmpty());
+    }
+
+    // The joints' and members' numbers are drawn on a small sketch by default, and as the
+    // toggle says once it is used.
+    void theNumbersAreDrawnWhereTheyCanBeRead()
+    {
+        QVERIFY(Form8->open(QS(":/examples/pratt-truss.frames")));
+        QVERIFY(Form8->Numbers->isChecked());
+        const QImage with = Form8->View->viewport()->grab().toImage();
+        Form8->Numbers->click();
+        QVERIFY(!Form8->Numbers->isChecked());
+        QVERIFY(Form8->View->viewport()->grab().toImage() != with);
+        Form8->Numbers->click();
+        QCOMPARE(Form8->View->viewport()->grab().toImage(), with);
+        // Once chosen, the choice holds for the next sketch, however large.
+        Sketch many;
+        for (std::int64_t i = 0; i < 150; ++i)
+            many.joints.push_back({i % 15, i / 15});
+        QVERIFY(openSketch(many));
+        QVERIFY(Form8->Numbers->isChecked());
     }
 
     // A resting pointer on a joint or a member says its number, where it is and what was found.

@@ -341,12 +341,7 @@ std::optional<Displacements> displacementsOf(const Sketch &sketch, const Equilib
         const std::function<Surd(std::size_t)> overLength = [&](std::size_t i) {
             return inverseLength(roots, s.geometry[i]);
         };
-        std::vector<Surd> lengths;
-        lengths.reserve(sketch.members.size());
-        for (const Geometry &d : s.geometry) {
-            const auto [k, n] = roots.of(d.squared);
-            lengths.push_back(Surd::root(Q(k), n));
-        }
+        const std::vector<Surd> lengths = lengthsOf(s.geometry, roots);
         const auto length = [&](std::size_t i) { return lengths[i]; };
         std::optional<std::vector<Surd>> u;
         bool refused = false; // past the exact solve's budgets: in floating point below

@@ -66,12 +66,8 @@ Statics forcesOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analys
         // A misfit or settlement that a state without work takes up strains a rigid part:
         // its forces grow without bound as the part grows stiffer.
         if (!idle.empty() && hasImposed(sketch)) {
-            std::vector<Surd> lengths;
             Roots roots;
-            for (const Geometry &d : geometry) {
-                const auto [k, n] = roots.of(d.squared);
-                lengths.push_back(Surd::root(Q(k), n));
-            }
+            const std::vector<Surd> lengths = lengthsOf(geometry, roots);
             const std::optional<Loads<Surd>> imposed =
                 imposedOf<Surd>(sketch, geometry, lengths, Surd(grid));
             for (const std::vector<mpz_class> &state : idle) {

@@ -83,6 +83,9 @@ struct Statics {
 // fails, and the forces are to be found with the structure's analysis.
 struct NotAsPresumed {};
 
+// √square as k √n, n square-free: a member's length in grid steps from its squared length.
+Surd rootOfSquare(std::int64_t square);
+
 // Whether anything acts on the sketch: loads on joints or members, a support's settlement or a
 // member's misfit.
 bool hasLoads(const Sketch &sketch);

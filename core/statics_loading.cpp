@@ -71,6 +71,12 @@ std::vector<JointLoad> loadsByJoint(const Sketch &sketch)
     return out;
 }
 
+Surd rootOfSquare(std::int64_t square)
+{
+    const auto [k, n] = solving::squareFree(square);
+    return Surd::root(mpq_class(k), n);
+}
+
 namespace solving {
 
 // The primes up to the cube root of the largest squared length, 8 × 10^12.
@@ -127,6 +133,17 @@ std::pair<std::int64_t, std::int64_t> squareFree(std::int64_t d)
     if (const auto root = squareRoot(d); root && *root > 1)
         return {k * *root, n};
     return {k, n * d};
+}
+
+std::vector<Surd> lengthsOf(const std::vector<Geometry> &geometry, Roots &roots)
+{
+    std::vector<Surd> out;
+    out.reserve(geometry.size());
+    for (const Geometry &d : geometry) {
+        const auto [k, n] = roots.of(d.squared);
+        out.push_back(Surd::root(Q(k), n));
+    }
+    return out;
 }
 
 std::vector<Geometry> geometryOf(const Sketch &sketch)

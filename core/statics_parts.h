@@ -135,6 +135,8 @@ inline bool operator>(const Surd &x, const Surd &y)
 
 // Each member's, in its order.
 std::vector<Geometry> geometryOf(const Sketch &sketch);
+// Each member's length in grid steps, k √n.
+std::vector<Surd> lengthsOf(const std::vector<Geometry> &geometry, Roots &roots);
 // The kind's stiffnesses and the sketch's own; the loads on the rows.
 Stiffnesses stiffnessOf(const Sketch &sketch);
 Loading loadingOf(const Sketch &sketch, const EquilibriumMatrix &eq,

@@ -11,19 +11,6 @@
 namespace frames {
 namespace {
 
-// k √n of a square: the length of a member in grid steps.
-Surd rootOf(std::int64_t squared)
-{
-    std::int64_t k = 1, n = squared;
-    for (std::int64_t f = 2; f * f <= n; ++f) {
-        while (n % (f * f) == 0) {
-            n /= f * f;
-            k *= f;
-        }
-    }
-    return Surd::root(mpq_class(k), n);
-}
-
 // The working in the arithmetic of T: sums of roots where every number is exact, else
 // doubles.
 template <class T> class Working {
@@ -76,7 +63,7 @@ public:
             const Member &m = sketch_.members[i];
             const Joint &a = sketch_.joints[m.a], &b = sketch_.joints[m.b];
             const std::int64_t squared = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-            const Surd exactLength = rootOf(squared) * Surd(grid);
+            const Surd exactLength = rootOfSquare(squared) * Surd(grid);
             T L;
             if constexpr (std::is_same_v<T, Surd>)
                 L = exactLength;
@@ -149,7 +136,8 @@ public:
                 const Member &m = sketch_.members[misfit.member];
                 const Joint &a = sketch_.joints[m.a], &b = sketch_.joints[m.b];
                 const Surd length =
-                    rootOf((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)) * Surd(grid);
+                    rootOfSquare((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)) *
+                    Surd(grid);
                 T L;
                 if constexpr (std::is_same_v<T, Surd>)
                     L = length;
@@ -171,7 +159,7 @@ public:
             if (s.type == SupportType::Roller) {
                 // The reaction along the unit normal, times the settlement along it.
                 const Surd unitNormal =
-                    rootOf(s.normalX * s.normalX + s.normalY * s.normalY) *
+                    rootOfSquare(s.normalX * s.normalX + s.normalY * s.normalY) *
                     Surd(mpq_class(1, s.normalX * s.normalX + s.normalY * s.normalY));
                 T across;
                 if constexpr (std::is_same_v<T, Surd>)

@@ -614,9 +614,8 @@ private:
             labels.emplace_back(a + d / 3 - QPointF(d.y(), -d.x()) / length * 0.4,
                                 QStringLiteral("[%1]").arg(i));
         }
-        QFont small = font;
-        small.setPointSizeF(font.pointSizeF() * 0.85);
-        text(painter, labels, small, colours.mechanism, colours.paper);
+        // At the labels' size: a page's must be read on paper.
+        text(painter, labels, font, colours.mechanism, colours.paper);
     }
 
     // Each influence line below the structure, a band of its own: its ordinates at the path's

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analyze.h"
+#include "output.h"
 
 #include "analysis.h"
 #include "causes.h"
@@ -12,17 +13,16 @@
 #include "moves.h"
 #include "sketch_file.h"
 #include "statics.h"
+#include "study.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <future>
 #include <limits>
 #include <optional>
@@ -35,29 +35,6 @@ namespace frames {
 namespace {
 
 using namespace std::string_view_literals;
-
-// Whether the bytes are UTF-8, as JSON's strings must be.
-bool validUtf8(const std::string &text)
-{
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::type_error &) {
-        return false;
-    }
-}
-
-// A file name as a line of text shows it: as it is, or quoted as a JSON string where it holds
-// a control character (a newline would split the line) or bytes that are not UTF-8.
-std::string shownName(const std::string &path)
-{
-    const bool plain = validUtf8(path) && std::none_of(path.begin(), path.end(), [](char c) {
-                           return (unsigned char)c < 0x20 || c == 0x7f;
-                       });
-    return plain ? path
-                 : nlohmann::json(path).dump(-1, ' ', false,
-                                             nlohmann::json::error_handler_t::replace);
-}
 
 // One file's summary in Persian, with the symbols of the calculators.
 std::string summary(const Sketch &sketch, const Analysis &a)
@@ -85,15 +62,6 @@ std::string summary(const Sketch &sketch, const Analysis &a)
 static_assert(3 * sketchLimits::members + 3 * sketchLimits::joints + 3 * sketchLimits::joints +
                   2 * sketchLimits::members <
               std::size_t(std::numeric_limits<std::int64_t>::max()));
-
-// An amount in JSON: its exact text, or twelve significant digits.
-void appendAmount(std::string &out, const Amount &amount)
-{
-    if (amount.exact())
-        appendExactText(out, amount);
-    else
-        appendDecimalText(out, amount);
-}
 
 void appendIndex(std::string &out, std::size_t n)
 {
@@ -334,16 +302,6 @@ std::string staticsLines(const std::string &name, const Sketch &sketch, const St
     return out;
 }
 
-// Why the forces need stiffness the sketch does not give, in English after "FILE: ".
-const char *stiffnessWanted(const Statics &statics)
-{
-    return statics.strainsRigid
-               ? "the forces need the stiffness of the rigid members: a misfit or settlement "
-                 "strains them"
-               : "the forces need the stiffness of the rigid members: too many states of "
-                 "self-stress do no work to find them all";
-}
-
 nlohmann::ordered_json supportJson(const Support &s)
 {
     nlohmann::ordered_json out = {{"joint", s.joint}, {"type", supportTypeName(s.type)}};
@@ -495,13 +453,6 @@ std::vector<std::string> jsonLine(const std::string &path, const Sketch &sketch,
     return pieces;
 }
 
-// Standard output that cannot be written is a failure: the analysis would be lost unseen.
-int outputFailed()
-{
-    std::fprintf(stderr, "frames: cannot write the results: %s\n", std::strerror(errno));
-    return 1;
-}
-
 } // namespace
 
 std::vector<std::string> fileArguments(int argc, char *argv[])
@@ -537,34 +488,6 @@ std::optional<bool> analysisAlone(int argc, char *argv[])
     return analyze && file ? std::optional(json) : std::nullopt;
 }
 
-namespace {
-
-// Forces found on the presumption that a sketch is stable, while its exact rank is found beside
-// them: kept where the rank bears the presumption out, with what they threw; stopped where it
-// has refuted it.
-struct Presumed {
-    Analysis analysis;
-    std::optional<Statics> statics;
-    std::exception_ptr failure;
-    bool singular = false; // found not stable in floating point
-};
-
-Presumed solvedAsStable(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
-                        const Analysis &presumed, Stop refuted)
-{
-    Presumed out{presumed, std::nullopt, nullptr, false};
-    try {
-        out.statics = staticsOf(sketch, equilibrium, presumed, refuted);
-    } catch (const NotAsPresumed &) {
-        out.singular = true;
-    } catch (...) {
-        out.failure = std::current_exception();
-    }
-    return out;
-}
-
-} // namespace
-
 int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
 {
     if (!outputOpen) {
@@ -582,67 +505,17 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
     for (const std::string &path : files) {
         try {
             const Sketch sketch = readSketchInput(path);
-            const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
-            // A loaded sketch whose rank the solution shows takes one elimination, not two.
-            std::optional<std::pair<Analysis, Statics>> determinate =
-                determinateStatics(sketch, equilibrium);
-            // Otherwise the rank in general position takes a processor of its own beside the
-            // exact one, and is called off where the exact rank leaves it nothing to add.
-            std::atomic<bool> needless = false;
-            std::future<std::optional<GenericVerdict>> generic;
-            if (!determinate) {
-                generic = std::async(std::launch::async, [&] {
-                    try {
-                        return std::optional(genericOf(sketch, &needless));
-                    } catch (const Stopped &) {
-                        return std::optional<GenericVerdict>();
-                    }
-                });
-            }
-            // A loaded sketch is solved as if stable while its exact rank is found beside it.
-            std::optional<Presumed> presumed;
-            std::atomic<bool> refuted{false};
-            std::future<Analysis> exact;
-            if (const std::optional<Analysis> stable = !determinate && hasLoads(sketch)
-                                                           ? presumedStable(sketch, equilibrium)
-                                                           : std::nullopt) {
-                // The presumed rank by value: the presumption ends with this block, the rank's
-                // search may not.
-                exact = std::async(std::launch::async, [&, rank = stable->rank] {
-                    Analysis found = analyse(sketch, equilibrium);
-                    refuted = found.rank != rank;
-                    return found;
-                });
-                presumed = solvedAsStable(sketch, equilibrium, *stable, &refuted);
-            }
-            const Analysis analysis = determinate ? determinate->first
-                                      : presumed  ? exact.get()
-                                                  : analyse(sketch, equilibrium);
-            const std::optional<GenericVerdict> known = genericFromExact(analysis);
-            needless = known.has_value();
-            const GenericVerdict general = known ? *known : *generic.get();
-            const Explanation explanation = explanationOf(sketch, equilibrium, analysis, general);
-            std::optional<Statics> statics;
-            if (determinate) {
-                statics = std::move(determinate->second);
-            } else if (presumed && !presumed->singular &&
-                       presumed->analysis.rank == analysis.rank) {
-                if (presumed->failure)
-                    std::rethrow_exception(presumed->failure);
-                statics = std::move(presumed->statics);
-            } else if (hasLoads(sketch)) {
-                statics = staticsOf(sketch, equilibrium, analysis);
-            }
+            const Study study = studyOf(sketch);
+            const std::optional<Statics> &statics = study.statics;
             if (statics && statics->solution == Solution::NeedsStiffness) {
                 if (!refused(path, stiffnessWanted(*statics)))
                     return outputFailed();
                 continue;
             }
-            const std::optional<Displacements> moves =
-                statics ? displacementsOf(sketch, equilibrium, analysis, *statics) : std::nullopt;
-            const std::optional<std::vector<InfluenceResult>> influence =
-                sketch.influence.empty() ? std::nullopt
-                                         : influenceOf(sketch, equilibrium, analysis);
+            const Analysis &analysis = study.analysis;
+            const Explanation &explanation = study.explanation;
+            const std::optional<Displacements> &moves = study.moves;
+            const std::optional<std::vector<InfluenceResult>> &influence = study.influence;
             std::vector<std::string> out =
                 json ? jsonLine(path, sketch, analysis, explanation, statics, moves, influence)
                      : std::vector{shownName(path) + ": " + summary(sketch, analysis)};

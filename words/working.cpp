@@ -2,6 +2,7 @@
 #include "working.h"
 
 #include "island.h"
+#include "joint_order.h"
 
 #include <optional>
 
@@ -20,57 +21,6 @@ std::string term(const Amount &value, const std::string &source)
 std::string member(std::size_t i)
 {
     return "عضو " + islandNumber(i);
-}
-
-// Each step of the method of joints: the step at which each member's force is found (0 where
-// it is not), and the joint it is found at.
-struct Order {
-    std::vector<std::size_t> step, at;
-};
-
-Order methodOfJoints(const Sketch &sketch)
-{
-    const std::size_t m = sketch.members.size(), j = sketch.joints.size();
-    Order order{std::vector<std::size_t>(m, 0), std::vector<std::size_t>(m, 0)};
-    std::vector<std::vector<std::size_t>> meeting(j);
-    for (std::size_t i = 0; i < m; ++i) {
-        meeting[sketch.members[i].a].push_back(i);
-        meeting[sketch.members[i].b].push_back(i);
-    }
-    std::vector<int> reactionsAt(j, 0);
-    int reactions = 0;
-    for (const Support &s : sketch.supports) {
-        reactionsAt[s.joint] += reactionsOf(s.type);
-        reactions += reactionsOf(s.type);
-    }
-    // Three reactions come from the whole truss's three equations first.
-    if (reactions <= 3)
-        std::fill(reactionsAt.begin(), reactionsAt.end(), 0);
-    std::vector<bool> known(m, false), done(j, false);
-    for (std::size_t step = 1;; ++step) {
-        bool progressed = false;
-        for (std::size_t joint = 0; joint < j && !progressed; ++joint) {
-            if (done[joint])
-                continue;
-            int unknown = reactionsAt[joint];
-            for (std::size_t i : meeting[joint])
-                unknown += known[i] ? 0 : 1;
-            if (unknown == 0 || unknown > 2)
-                continue;
-            for (std::size_t i : meeting[joint]) {
-                if (!known[i]) {
-                    known[i] = true;
-                    order.step[i] = step;
-                    order.at[i] = joint;
-                }
-            }
-            reactionsAt[joint] = 0;
-            done[joint] = true;
-            progressed = true;
-        }
-        if (!progressed)
-            return order;
-    }
 }
 
 } // namespace
@@ -131,7 +81,7 @@ std::string memberWorking(const Sketch &sketch, const Analysis &analysis, const 
     std::string text = member(i) + ": " + island("N = " + axial + " kN") + "، ";
     if (sketch.kind == StructureKind::Truss && analysis.selfStress == 0 &&
         analysis.mechanisms == 0) {
-        const Order order = methodOfJoints(sketch);
+        const JointOrder order = methodOfJoints(sketch);
         if (order.step[i] > 0)
             return text + "از تعادل گره " + islandNumber(order.at[i]) + "، گام " +
                    islandNumber(order.step[i]) + " روش گره‌ها.";

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace frames {
+namespace {
+
+// Whether the bytes are UTF-8, as JSON's strings must be.
+bool validUtf8(const std::string &text)
+{
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error &) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string shownName(const std::string &path)
+{
+    const bool plain = validUtf8(path) && std::none_of(path.begin(), path.end(), [](char c) {
+                           return (unsigned char)c < 0x20 || c == 0x7f;
+                       });
+    return plain ? path
+                 : nlohmann::json(path).dump(-1, ' ', false,
+                                             nlohmann::json::error_handler_t::replace);
+}
+
+void appendAmount(std::string &out, const Amount &amount)
+{
+    if (amount.exact())
+        appendExactText(out, amount);
+    else
+        appendDecimalText(out, amount);
+}
+
+const char *stiffnessWanted(const Statics &statics)
+{
+    return statics.strainsRigid
+               ? "the forces need the stiffness of the rigid members: a misfit or settlement "
+                 "strains them"
+               : "the forces need the stiffness of the rigid members: too many states of "
+                 "self-stress do no work to find them all";
+}
+
+int outputFailed()
+{
+    std::fprintf(stderr, "frames: cannot write the results: %s\n", std::strerror(errno));
+    return 1;
+}
+
+} // namespace frames

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "amount.h"
+#include "statics.h"
+
+#include <string>
+
+// What the command line's reports share: file names in a line, amounts in JSON, and failing
+// where the results cannot be written.
+namespace frames {
+
+// A file name as a line of text shows it: as it is, or quoted as a JSON string where it holds
+// a control character (a newline would split the line) or bytes that are not UTF-8.
+std::string shownName(const std::string &path);
+
+// An amount in JSON: its exact text, or twelve significant digits.
+void appendAmount(std::string &out, const Amount &amount);
+
+// Why the forces need stiffness the sketch does not give, in English after "FILE: ".
+const char *stiffnessWanted(const Statics &statics);
+
+// Says that the standard output cannot be written, and gives the status 1: the results would be
+// lost unseen.
+int outputFailed();
+
+} // namespace frames

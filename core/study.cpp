@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "study.h"
+
+#include <atomic>
+#include <exception>
+#include <future>
+
+namespace frames {
+namespace {
+
+// Forces found on the presumption that a sketch is stable, while its exact rank is found beside
+// them: kept where the rank bears the presumption out, with what they threw; stopped where it
+// has refuted it.
+struct Presumed {
+    Analysis analysis;
+    std::optional<Statics> statics;
+    std::exception_ptr failure;
+    bool singular = false; // found not stable in floating point
+};
+
+Presumed solvedAsStable(const Sketch &sketch, const EquilibriumMatrix &equilibrium,
+                        const Analysis &presumed, Stop refuted)
+{
+    Presumed out{presumed, std::nullopt, nullptr, false};
+    try {
+        out.statics = staticsOf(sketch, equilibrium, presumed, refuted);
+    } catch (const NotAsPresumed &) {
+        out.singular = true;
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
+    return out;
+}
+
+} // namespace
+
+Study studyOf(const Sketch &sketch)
+{
+    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+    // A loaded sketch whose rank the solution shows takes one elimination, not two.
+    std::optional<std::pair<Analysis, Statics>> determinate =
+        determinateStatics(sketch, equilibrium);
+    // Otherwise the rank in general position takes a processor of its own beside the exact
+    // one, and is called off where the exact rank leaves it nothing to add.
+    std::atomic<bool> needless = false;
+    std::future<std::optional<GenericVerdict>> generic;
+    if (!determinate) {
+        generic = std::async(std::launch::async, [&] {
+            try {
+                return std::optional(genericOf(sketch, &needless));
+            } catch (const Stopped &) {
+                return std::optional<GenericVerdict>();
+            }
+        });
+    }
+    // A loaded sketch is solved as if stable while its exact rank is found beside it.
+    std::optional<Presumed> presumed;
+    std::atomic<bool> refuted{false};
+    std::future<Analysis> exact;
+    if (const std::optional<Analysis> stable =
+            !determinate && hasLoads(sketch) ? presumedStable(sketch, equilibrium) : std::nullopt) {
+        // The presumed rank by value: the presumption ends with this block, the rank's search
+        // may not.
+        exact = std::async(std::launch::async, [&, rank = stable->rank] {
+            Analysis found = analyse(sketch, equilibrium);
+            refuted = found.rank != rank;
+            return found;
+        });
+        presumed = solvedAsStable(sketch, equilibrium, *stable, &refuted);
+    }
+    Study study;
+    study.analysis = determinate ? determinate->first
+                     : presumed  ? exact.get()
+                                 : analyse(sketch, equilibrium);
+    const std::optional<GenericVerdict> known = genericFromExact(study.analysis);
+    needless = known.has_value();
+    const GenericVerdict general = known ? *known : *generic.get();
+    study.explanation = explanationOf(sketch, equilibrium, study.analysis, general);
+    if (determinate) {
+        study.statics = std::move(determinate->second);
+    } else if (presumed && !presumed->singular && presumed->analysis.rank == study.analysis.rank) {
+        if (presumed->failure)
+            std::rethrow_exception(presumed->failure);
+        study.statics = std::move(presumed->statics);
+    } else if (hasLoads(sketch)) {
+        study.statics = staticsOf(sketch, equilibrium, study.analysis);
+    }
+    if (study.statics && study.statics->solution == Solution::NeedsStiffness)
+        return study;
+    if (study.statics)
+        study.moves = displacementsOf(sketch, equilibrium, study.analysis, *study.statics);
+    if (!sketch.influence.empty())
+        study.influence = influenceOf(sketch, equilibrium, study.analysis);
+    return study;
+}
+
+} // namespace frames

@@ -5,6 +5,7 @@
 Usage (from the project folder, after `scripts/setup.sh --for bench build`):
     bench/statics_bench.py [--reps N] [--build DIR] [--before DIR] [--warren 1000,10000,30000]
                            [--lattice 16,32] [--stray 30,50] [--influence 1000]
+                           [--check 1000]
 
 Statically determinate Warren trusses of the given numbers of joints, a load of 10 kN down on
 every inner bottom joint: the whole process (start, reading the file, the exact solution, the
@@ -25,6 +26,10 @@ with it beside the same lattice without it (and, with --before, the earlier buil
 Every bar's influence line of the Warren trusses of --influence joints, over the bottom chord:
 the whole process with them beside the same truss's forces-only process (and the earlier
 build's).
+
+A class's answers marked: --check answers files (every bar's force of a 101-joint Warren truss,
+one in five of them wrong) marked in one `frames --check --json` process, beside one
+`frames --analyze --json` process of the truss.
 """
 
 import argparse
@@ -92,6 +97,19 @@ def frames_timed(program, path):
     with open(path + ".out") as f:
         line = json.loads(f.readline())
     return elapsed, line
+
+
+def process_timed(argv):
+    """The wall time of a process spawned directly, its output discarded."""
+    with open(os.devnull, "wb") as out:
+        start = time.perf_counter()
+        pid = os.posix_spawn(argv[0], argv, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, out.fileno(), 1)])
+        _, status, _ = os.wait4(pid, 0)
+        elapsed = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) not in (0, 3):
+        sys.exit(f"{argv[:2]} failed")
+    return elapsed
 
 
 def frames_peak(program, path):
@@ -213,6 +231,7 @@ def main():
     parser.add_argument("--lattice", default="16,32")
     parser.add_argument("--stray", default="30,50")
     parser.add_argument("--influence", default="1000")
+    parser.add_argument("--check", type=int, default=1000)
     args = parser.parse_args()
     program = os.path.abspath(os.path.join(args.build, "frames"))
     before = os.path.abspath(os.path.join(args.before, "frames")) if args.before else None
@@ -304,6 +323,26 @@ def main():
         a, w = statistics.median(ours), statistics.median(alone)
         then = f"   {statistics.median(earlier):7.3f} s      {a / statistics.median(earlier):5.1f}" if before else ""
         print(f"  {n:6d} joints, {len(members)} lines              {a:7.3f} s {memory:6.0f} MiB  {w:7.3f} s  {a / w:5.1f}{then}")
+
+    print("Answers files marked against one truss       frames --check   one --analyze   ratio")
+    joints, members, supports, loads = warren(101)
+    truss = os.path.join(folder, "warren101.frames")
+    write(truss, joints, members, supports, loads)
+    forces = frames_timed(program, truss)[1]["forces"]
+    files = []
+    for k in range(args.check):
+        path = os.path.join(folder, f"student{k}.answers")
+        given = [{"member": f["member"], "axial": f["axial"] if (k + i) % 5 else "1"}
+                 for i, f in enumerate(forces)]
+        with open(path, "w") as f:
+            json.dump({"format": "frames-answers", "version": 1, "forces": given}, f)
+        files.append(path)
+    marking, analysis = [], []
+    for _ in range(args.reps):
+        marking.append(process_timed([program, "--check", "--json", *files, truss]))
+        analysis.append(process_timed([program, "--analyze", "--json", truss]))
+    a, w = statistics.median(marking), statistics.median(analysis)
+    print(f"  {args.check:6d} files of {len(forces)} answers         {a:7.3f} s      {w:7.3f} s  {a / w:5.1f}")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analyze.h"
+#include "check.h"
 #include "window_module.h"
 
 #include <dlfcn.h>
@@ -90,9 +91,12 @@ std::optional<int> plainAnswer(int argc, char *argv[])
                     "  --help-all     Displays help including Qt specific options.\n"
                     "  -v, --version  Displays version information.\n"
                     "  --analyze      Analyse the sketch files without a window.\n"
-                    "  --json         With --analyze: one JSON object a line.\n\n"
+                    "  --check        Mark the answers files against their sketch without a\n"
+                    "                 window.\n"
+                    "  --json         With --analyze or --check: one JSON object a line.\n\n"
                     "Arguments:\n"
-                    "  FILE           Sketch files (*.frames); - is the standard input.\n");
+                    "  FILE           Sketch files (*.frames), with --check answers files\n"
+                    "                 (*.answers) and their sketch; - is the standard input.\n");
     } else {
         return std::nullopt;
     }
@@ -110,6 +114,10 @@ int main(int argc, char *argv[])
         const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
         prepareHeap();
         return frames::analyze(frames::fileArguments(argc, argv), *json, outputOpen);
+    }
+    if (const std::optional<bool> json = frames::checkAlone(argc, argv)) {
+        const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+        return frames::check(frames::fileArguments(argc, argv), *json, outputOpen);
     }
     const Start start = windowsEntry();
     return start ? start(argc, argv) : 1;

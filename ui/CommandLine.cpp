@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "analyze.h"
+#include "check.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,8 +21,12 @@ namespace {
 const QCommandLineOption
     analyzeOption(QStringLiteral("analyze"),
                   QStringLiteral("Analyse the sketch files without a window."));
-const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                    QStringLiteral("With --analyze: one JSON object a line."));
+const QCommandLineOption
+    checkOption(QStringLiteral("check"),
+                QStringLiteral("Mark the answers files against their sketch without a window."));
+const QCommandLineOption
+    jsonOption(QStringLiteral("json"),
+               QStringLiteral("With --analyze or --check: one JSON object a line."));
 
 void describe(QCommandLineParser &parser)
 {
@@ -31,9 +36,12 @@ void describe(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(analyzeOption);
+    parser.addOption(checkOption);
     parser.addOption(jsonOption);
     parser.addPositionalArgument(
-        QStringLiteral("FILE"), QStringLiteral("Sketch files (*.frames); - is the standard input."),
+        QStringLiteral("FILE"),
+        QStringLiteral("Sketch files (*.frames), with --check answers files (*.answers) and "
+                       "their sketch; - is the standard input."),
         QStringLiteral("[FILE...]"));
 }
 
@@ -74,7 +82,7 @@ bool wantsNoDisplay(int argc, char *argv[])
         if (word == "--") // what follows are files
             return false;
         for (const char *option :
-             {"--analyze", "--help", "-h", "--help-all", "-?", "--version", "-v"}) {
+             {"--analyze", "--check", "--help", "-h", "--help-all", "-?", "--version", "-v"}) {
             if (word == option)
                 return true;
         }
@@ -120,13 +128,16 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[])
     QCommandLineParser parser;
     describe(parser);
     parser.process(application); // --help and --version answer and exit here
-    if (!parser.isSet(analyzeOption))
+    const bool checking = parser.isSet(checkOption);
+    if (!checking && !parser.isSet(analyzeOption))
         return std::nullopt;
     if (parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "frames: --analyze needs at least one FILE\n");
+        std::fprintf(stderr, checking ? "frames: --check needs at least one FILE\n"
+                                      : "frames: --analyze needs at least one FILE\n");
         return 1;
     }
-    return analyze(fileArguments(argc, argv), parser.isSet(jsonOption), outputOpen);
+    return checking ? check(fileArguments(argc, argv), parser.isSet(jsonOption), outputOpen)
+                    : analyze(fileArguments(argc, argv), parser.isSet(jsonOption), outputOpen);
 }
 
 WindowArguments windowArguments(int argc, char *argv[])

@@ -376,6 +376,78 @@ with tempfile.TemporaryDirectory() as scratch:
     line = json.loads(run("--analyze", "--json", split).stdout)
     check("members in one line", line.get("collinearMembers"), [dict(joint=3, members=[0, 1])])
 
+# --check: a student's answers to the Pratt truss marked. Its forces by hand: the bottom chord
+# 45/4, the hangers at the third points 10 (member 8 from joint 1 up to joint 5), reactions 15.
+with tempfile.TemporaryDirectory() as scratch:
+    pratt = os.path.abspath(os.path.join(examples, "pratt-truss.frames"))
+    def answers(name, content, sketch=None):
+        path = os.path.join(scratch, name)
+        top = {"format": "frames-answers", "version": 1}
+        if sketch:
+            top["sketch"] = sketch
+        top.update(content)
+        with open(path, "w") as f:
+            json.dump(top, f, ensure_ascii=False)
+        return path
+    os.symlink(pratt, os.path.join(scratch, "pratt.frames"))
+    flipped = answers("flipped.answers", {
+        "reactions": [{"support": 0, "y": 15}],
+        "forces": [{"member": 0, "axial": "۱۱٫۲۵"}, {"member": 8, "axial": -10},
+                   {"member": 6, "axial": -19}]}, sketch="pratt.frames")
+    result = run("--check", flipped)
+    lines = result.stdout.splitlines()
+    check("--check: status 3 where an answer is not right", result.returncode, 3)
+    check("--check: a line an answer, the broken equation and the count", len(lines), 6)
+    check("--check: each line after the file's name",
+          all(line.startswith(flipped + ": ") for line in lines), True)
+    check("--check: the verdicts", [line.split(" — ")[-1] for line in lines[:4]],
+          ["درست", "درست", "اندازه درست است، علامت نادرست",
+           "درست، ولی با کمتر از سه رقم معنادار"])
+    check("--check: the first broken equation, at joint 1",
+          isle("ΣFy = -20 kN") in lines[4] and "گره " + isle("1") in lines[4], True)
+    # A coarse answer is not counted right.
+    check("--check: the count", lines[5].endswith(isle("2") + " پاسخ از " + isle("4") +
+                                                  " پاسخ درست است."), True)
+    check("--check: numbers stay in their islands",
+          [outside_islands(line[len(flipped) + 2:]) for line in lines], [""] * 6)
+    result = run("--check", "--json", flipped)
+    line = json.loads(result.stdout)
+    check("--check --json", (result.returncode, line["file"], line["sketch"], line["right"],
+                             line["of"], line["firstBroken"]),
+          (3, flipped, os.path.join(scratch, "pratt.frames"), 2, 4,
+           {"joint": 1, "equation": "Fy", "residual": "-20"}))
+    check("--check --json: each answer", line["answers"][1],
+          {"what": {"member": 0, "quantity": "axial"}, "given": "۱۱٫۲۵", "verdict": "right"})
+    # A class marked in one command against the sketch given after the answers: one line each,
+    # a refused file named on the error output and the rest marked.
+    right = answers("right.answers", {"forces": [{"member": 11, "axial": "25/4"}],
+                                      "displacements": [{"joint": 2, "y": "-274.4"}]})
+    broken = answers("broken.answers", {"forces": [{"member": 0, "axal": 1}]})
+    unnamed = answers("unnamed.answers", {"forces": [{"member": 0, "axial": 1}]})
+    result = run("--check", "--json", right, broken, flipped, pratt)
+    marked = [json.loads(text) for text in result.stdout.splitlines()]
+    check("--check of a class: status 2 where a file is refused", result.returncode, 2)
+    check("--check of a class: a line each, the sketch given",
+          [(m["file"], m["sketch"], m["right"], m["of"]) for m in marked],
+          [(right, pratt, 2, 2), (flipped, pratt, 2, 4)])
+    check("--check of a class: the refusal", result.stderr,
+          broken + ': forces[0]: unknown key "axal"\n')
+    result = run("--check", right, pratt)
+    check("--check: every answer right", (result.returncode, result.stderr), (0, ""))
+    result = run("--check", unnamed)
+    check("--check: no sketch named", (result.returncode, result.stderr),
+          (2, unnamed + ': no sketch: name it after the answers, or as the file\'s "sketch"\n'))
+    result = run("--check", answers("missing.answers", {}, sketch="none.frames"))
+    check("--check: a sketch that is not there", (result.returncode,
+                                                  "the sketch " in result.stderr), (2, True))
+    result = run("--check", "--json", right, pratt, pratt)
+    check("--check: two sketches", (result.returncode, pratt + ": a second sketch" in
+                                    result.stderr), (2, True))
+
+result = run("--check")
+check("--check without a file", (result.returncode, result.stderr),
+      (1, "frames: --check needs at least one FILE\n"))
+
 result = run("--analyze")
 check("--analyze without a file", (result.returncode, result.stderr),
       (1, "frames: --analyze needs at least one FILE\n"))

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "answer_marks.h"
 #include "causes.h"
 #include "forces.h"
 #include "moves.h"
@@ -181,6 +182,59 @@ TEST(DisplacementTextTest, TheTextbookForm)
     };
     for (const auto &c : cases)
         EXPECT_EQ(displacementText(c.amount, c.unit, c.rotation), c.text);
+}
+
+// The first broken equation names where, what is left over, the student's values in it and
+// those taken as exact, in one or many.
+TEST(MarkingTextTest, TheFirstBrokenEquation)
+{
+    Broken atJoint;
+    atJoint.joint = 3;
+    atJoint.equation = Equation::Fy;
+    atJoint.residual = Amount::exactly(5, 2, 1);
+    atJoint.yourMembers = {4, 7};
+    atJoint.takenMembers = {5};
+    Broken whole;
+    whole.support = 0;
+    whole.equation = Equation::M;
+    whole.residual = Amount::exactly(-60, 1, 1);
+    whole.yourSupports = {0, 1};
+    whole.takenMembers = {};
+    Broken both = atJoint;
+    both.yourSupports = {2};
+    both.takenSupports = {1};
+    both.takenMembers = {5, 6, 9};
+    const std::string i = "\u2066", o = "\u2069";
+    const struct {
+        const Broken &broken;
+        std::string text;
+    } cases[] = {
+        {atJoint,
+         "نخستین معادله‌ای که مقدارهای شما برقرار نمی‌کنند: در تعادل گره " +
+             i + "3" + o + "، " + i + "ΣFy = 5/2 (≈ 2.5) kN" + o + " است، نه " + i + "0" + o +
+             "، با نیروهای شما در عضوهای " + i + "4" + o + " و " + i + "7" + o + ". نیروی عضو " +
+             i + "5" + o +
+             " را نداده‌اید: مقدار دقیق آن به کار رفته است."},
+        {whole,
+         "نخستین معادله‌ای که مقدارهای شما برقرار نمی‌کنند: در تعادل کل سازه، لنگر حول "
+         "تکیه‌گاه " +
+             i + "0" + o + "، " + i + "ΣM = -60 kN·m" + o + " است، نه " + i + "0" + o +
+             "، با واکنش‌های شما در تکیه‌گاه‌های " + i + "0" + o +
+             " و " + i + "1" + o + "."},
+        {both,
+         "نخستین معادله‌ای که مقدارهای شما برقرار نمی‌کنند: در تعادل گره " +
+             i + "3" + o + "، " + i + "ΣFy = 5/2 (≈ 2.5) kN" + o + " است، نه " + i + "0" + o +
+             "، با نیروهای شما در عضوهای " + i + "4" + o + " و " + i + "7" + o +
+             " و واکنش‌های شما در تکیه‌گاه " + i + "2" + o +
+             ". نیروی عضوهای " + i + "5" + o + "، " + i + "6" + o + " و " + i + "9" + o +
+             " و واکنش تکیه‌گاه " + i + "1" + o +
+             " را نداده‌اید: مقدار دقیق آن‌ها به کار رفته است."},
+    };
+    for (const auto &c : cases) {
+        const std::string text = brokenText(c.broken);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(outsideAnIsland(text), std::nullopt);
+    }
 }
 
 } // namespace

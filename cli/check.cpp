@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "check.h"
+
+#include "answer_marks.h"
+#include "marking.h"
+#include "output.h"
+#include "sketch_file.h"
+#include "study.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <variant>
+
+namespace frames {
+namespace {
+
+// A sketch read and studied, or why it was refused.
+struct Solved {
+    Sketch sketch;
+    Study study;
+    std::optional<Marker> marker; // of the two above, where they stay
+};
+using Studied = std::variant<std::shared_ptr<Solved>, std::string>;
+
+Studied studied(const std::string &path)
+{
+    try {
+        Sketch sketch = readSketchInput(path);
+        Study study = studyOf(sketch);
+        if (study.statics && study.statics->solution == Solution::NeedsStiffness)
+            return std::string(stiffnessWanted(*study.statics));
+        auto solved = std::make_shared<Solved>(Solved{std::move(sketch), std::move(study), {}});
+        solved->marker.emplace(solved->sketch, solved->study);
+        return solved;
+    } catch (const SketchError &error) {
+        return std::string(error.what());
+    } catch (const TooLarge &error) {
+        return std::string(error.what());
+    }
+}
+
+// The path of the sketch an answers file names, from the answers file's folder.
+std::string besideAnswers(const std::string &answers, const std::string &sketch)
+{
+    if (sketch.starts_with('/') || answers == "-")
+        return sketch;
+    const std::size_t slash = answers.rfind('/');
+    return slash == std::string::npos ? sketch : answers.substr(0, slash + 1) + sketch;
+}
+
+// The same file by any of its names, where it exists.
+std::string sameFile(const std::string &path)
+{
+    if (path == "-")
+        return path;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
+// A JSON string, its bytes escaped (those that are not UTF-8 replaced); as it is where it is
+// printable ASCII without quotes or backslashes, as most answers are.
+void appendString(std::string &out, const std::string &text)
+{
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; })) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The JSON line, written directly: a class of many files has many answers.
+std::string jsonLine(const std::string &file, const std::string &sketchPath, const Answers &answers,
+                     const Marking &marking)
+{
+    std::string out = R"({"file":)";
+    appendString(out, file);
+    out += R"(,"sketch":)";
+    appendString(out, sketchPath);
+    out += R"(,"answers":[)";
+    for (std::size_t i = 0; i < answers.answers.size(); ++i) {
+        const Answer &a = answers.answers[i];
+        const char *of = a.of == AnswerOf::Support  ? "support"
+                         : a.of == AnswerOf::Member ? "member"
+                                                    : "joint";
+        out += i ? R"(,{"what":{")" : R"({"what":{")";
+        out += of;
+        out +=
+            R"(":)" + std::to_string(a.index) + R"(,"quantity":")" + quantityName(a.quantity) + '"';
+        if (a.end)
+            out += R"(,"end":")" + std::string(1, *a.end) + '"';
+        out += R"(},"given":)";
+        appendString(out, a.given.text);
+        out += R"(,"verdict":")" + std::string(verdictName(marking.verdicts[i])) + R"("})";
+    }
+    out += ']';
+    if (const std::optional<Broken> &b = marking.firstBroken) {
+        out += R"(,"firstBroken":{)";
+        if (b->joint)
+            out += R"("joint":)" + std::to_string(*b->joint) + ',';
+        if (b->support)
+            out += R"("support":)" + std::to_string(*b->support) + ',';
+        out += R"("equation":")";
+        out += b->equation == Equation::Fx ? "Fx" : b->equation == Equation::Fy ? "Fy" : "M";
+        out += R"(","residual":")";
+        appendAmount(out, b->residual);
+        out += R"("})";
+    }
+    out += R"(,"right":)" + std::to_string(marking.right) + R"(,"of":)" +
+           std::to_string(answers.answers.size()) + "}\n";
+    return out;
+}
+
+// work(i) for each i below n, on as many processors as there are, in runs of neighbours.
+template <class Work> void inParallel(std::size_t n, Work work)
+{
+    const std::size_t parts = std::clamp<std::size_t>(
+        std::min<std::size_t>(n / 16, std::thread::hardware_concurrency()), 1, 16);
+    const auto run = [&](std::size_t part) {
+        for (std::size_t i = n * part / parts; i < n * (part + 1) / parts; ++i)
+            work(i);
+    };
+    std::vector<std::future<void>> aside;
+    for (std::size_t part = 1; part < parts; ++part)
+        aside.push_back(std::async(std::launch::async, run, part));
+    run(0);
+    for (std::future<void> &part : aside)
+        part.get();
+}
+
+} // namespace
+
+std::optional<bool> checkAlone(int argc, char *argv[])
+{
+    bool check = false, json = false, file = false, onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (onlyFiles || !word.starts_with('-') || word == "-")
+            file = true;
+        else if (word == "--")
+            onlyFiles = true;
+        else if (word == "--check")
+            check = true;
+        else if (word == "--json")
+            json = true;
+        else
+            return std::nullopt;
+    }
+    return check && file ? std::optional(json) : std::nullopt;
+}
+
+int check(const std::vector<std::string> &files, bool json, bool outputOpen)
+{
+    if (!outputOpen) {
+        errno = EBADF;
+        return outputFailed();
+    }
+    // Every file read, many at once; the sketch among them, if any, is the first of its format.
+    using Read = std::variant<Answers, std::string, OtherFormat>;
+    std::vector<Read> read(files.size());
+    inParallel(files.size(), [&](std::size_t i) {
+        try {
+            read[i] = readAnswersInput(files[i]);
+        } catch (const OtherFormat &other) {
+            read[i] =
+                other.format == "frames-sketch" ? Read(other) : Read(std::string(other.what()));
+        } catch (const AnswersError &error) {
+            read[i] = std::string(error.what());
+        }
+    });
+    std::optional<std::string> given;
+    std::vector<bool> sketchFile(files.size(), false);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!std::holds_alternative<OtherFormat>(read[i]))
+            continue;
+        if (given) {
+            read[i] = "a second sketch: the first is " + shownName(*given);
+        } else {
+            given = files[i];
+            sketchFile[i] = true;
+        }
+    }
+    // Each answers file's sketch, each sketch solved once, in the order they are first named
+    // (by any of its names: a name's file is looked up once).
+    std::vector<std::string> sketchOf(files.size());
+    std::vector<const Solved *> solvedOf(files.size(), nullptr);
+    std::map<std::string, std::string> named;
+    std::map<std::string, Studied> sketches;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Answers *answers = std::get_if<Answers>(&read[i]);
+        if (!answers)
+            continue;
+        if (!given && !answers->sketch) {
+            read[i] = "no sketch: name it after the answers, or as the file's \"sketch\"";
+            continue;
+        }
+        sketchOf[i] = given ? *given : besideAnswers(files[i], *answers->sketch);
+        auto name = named.find(sketchOf[i]);
+        if (name == named.end())
+            name = named.emplace(sketchOf[i], sameFile(sketchOf[i])).first;
+        auto found = sketches.find(name->second);
+        if (found == sketches.end())
+            found = sketches.emplace(name->second, studied(sketchOf[i])).first;
+        if (const std::string *why = std::get_if<std::string>(&found->second))
+            read[i] = "the sketch " + shownName(sketchOf[i]) + ": " + *why;
+        else
+            solvedOf[i] = std::get<std::shared_ptr<Solved>>(found->second).get();
+    }
+    // Each file's report or refusal, many at once.
+    struct Report {
+        std::string text, refusal;
+        bool allRight = true;
+    };
+    std::vector<Report> reports(files.size());
+    inParallel(files.size(), [&](std::size_t i) {
+        Report &report = reports[i];
+        if (const std::string *why = std::get_if<std::string>(&read[i])) {
+            report.refusal = *why;
+            return;
+        }
+        const Answers *answers = std::get_if<Answers>(&read[i]);
+        if (!answers)
+            return;
+        const Solved &solved = *solvedOf[i];
+        try {
+            const Marking marking = solved.marker->mark(*answers);
+            report.allRight = marking.right == answers->answers.size();
+            if (json) {
+                report.text = jsonLine(files[i], sketchOf[i], *answers, marking);
+            } else {
+                for (const std::string &line : markingLines(*answers, marking))
+                    report.text += shownName(files[i]) + ": " + line + "\n";
+            }
+        } catch (const AnswersError &error) {
+            report.refusal = error.what();
+        }
+        // Let go here, on this processor, not one by one at the end: a class has many answers.
+        read[i] = std::string();
+    });
+    int status = 0;
+    bool allRight = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Report &report = reports[i];
+        if (!report.refusal.empty()) {
+            if (std::fflush(stdout) != 0)
+                return outputFailed();
+            std::fprintf(stderr, "%s: %s\n", shownName(files[i]).c_str(), report.refusal.c_str());
+            status = 2;
+            continue;
+        }
+        allRight = allRight && report.allRight;
+        if (std::fwrite(report.text.data(), 1, report.text.size(), stdout) != report.text.size())
+            return outputFailed();
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return outputFailed();
+    return status != 0 ? status : allRight ? 0 : 3;
+}
+
+} // namespace frames

@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "answers.h"
+
+#include <simdjson.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <span>
+#include <tuple>
+
+namespace frames {
+namespace {
+
+namespace od = simdjson::ondemand;
+
+[[noreturn]] void refuse(const std::string &why)
+{
+    throw AnswersError(why);
+}
+
+// A value's text for a refusal, cut short.
+std::string shown(std::string_view text)
+{
+    while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string::npos)
+        text.remove_suffix(1);
+    if (text.size() <= 40)
+        return std::string(text);
+    std::size_t cut = 40;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+template <class T> T take(simdjson::simdjson_result<T> result)
+{
+    T value;
+    if (const auto error = std::move(result).get(value))
+        refuse(std::string("not a JSON text: ") + simdjson::error_message(error));
+    return value;
+}
+
+od::json_type typeOf(od::value &value)
+{
+    return take(value.type());
+}
+
+// Where a value is in the file, written out only for a refusal: "forces[2].shear[1]".
+struct Place {
+    std::string_view array; // none for the top level
+    std::optional<std::size_t> entry;
+    std::string_view key;
+    std::optional<std::size_t> element;
+
+    std::string text() const
+    {
+        if (array.empty())
+            return key.empty() ? "the file" : std::string(key);
+        std::string out(array);
+        if (entry)
+            out += "[" + std::to_string(*entry) + "]";
+        if (!key.empty())
+            out += "." + std::string(key);
+        if (element)
+            out += "[" + std::to_string(*element) + "]";
+        return out;
+    }
+};
+
+StudentNumber numberAt(od::value &value, const Place &place)
+{
+    std::string_view text;
+    switch (typeOf(value)) {
+    case od::json_type::number:
+        text = value.raw_json_token();
+        while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string::npos)
+            text.remove_suffix(1);
+        break;
+    case od::json_type::string:
+        text = take(value.get_string());
+        break;
+    default:
+        refuse(place.text() + ": not a number: " + shown(value.raw_json_token()));
+    }
+    std::optional<StudentNumber> number = studentNumber(text);
+    if (!number)
+        refuse(place.text() + ": not a number as a student writes one: " + shown(text));
+    return std::move(*number);
+}
+
+std::size_t indexAt(od::value &value, const Place &place)
+{
+    std::uint64_t n = 0;
+    if (typeOf(value) != od::json_type::number || value.get_uint64().get(n) != simdjson::SUCCESS)
+        refuse(place.text() + ": not an index: " + shown(value.raw_json_token()));
+    return std::size_t(n);
+}
+
+// Each field of an object whose keys are all in `known` (at most 32), none twice.
+template <class Read>
+void eachKey(od::object object, const Place &place, std::span<const std::string_view> known,
+             Read read)
+{
+    std::uint32_t seen = 0;
+    for (auto field : object) {
+        od::field f = take(std::move(field));
+        const std::string_view key = take(f.unescaped_key());
+        const auto found = std::find(known.begin(), known.end(), key);
+        if (found == known.end())
+            refuse(place.text() + ": unknown key \"" + shown(key) + "\"");
+        const std::uint32_t bit = std::uint32_t(1) << (found - known.begin());
+        if (seen & bit)
+            refuse(place.text() + ": \"" + shown(key) + "\" given twice");
+        seen |= bit;
+        od::value v = f.value();
+        read(*found, v);
+    }
+}
+
+template <class Read>
+void eachKey(od::value &value, const Place &place, std::span<const std::string_view> known,
+             Read read)
+{
+    if (typeOf(value) != od::json_type::object)
+        refuse(place.text() + ": not an object");
+    eachKey(take(value.get_object()), place, known, read);
+}
+
+// Each element of an array, and its index.
+template <class Read> void eachElement(od::value &value, const Place &place, Read read)
+{
+    if (typeOf(value) != od::json_type::array)
+        refuse(place.text() + ": not an array");
+    std::size_t i = 0;
+    for (auto element : take(value.get_array())) {
+        od::value v = take(std::move(element));
+        read(i++, v);
+    }
+}
+
+Quantity quantityOf(std::string_view key)
+{
+    static constexpr std::array<std::pair<std::string_view, Quantity>, 7> names{{
+        {"x", Quantity::X},
+        {"y", Quantity::Y},
+        {"m", Quantity::M},
+        {"axial", Quantity::Axial},
+        {"shear", Quantity::Shear},
+        {"moment", Quantity::Moment},
+        {"rotation", Quantity::Rotation},
+    }};
+    return std::find_if(names.begin(), names.end(), [&](auto &n) { return n.first == key; })
+        ->second;
+}
+
+std::string_view arrayOf(AnswerOf of)
+{
+    return of == AnswerOf::Support  ? "reactions"
+           : of == AnswerOf::Member ? "forces"
+                                    : "displacements";
+}
+
+// One entry of reactions, forces or displacements: the index it names, then its values.
+void readEntry(od::value &value, std::size_t entry, AnswerOf of, std::vector<Answer> &into)
+{
+    static constexpr std::string_view reactionKeys[] = {"support", "x", "y", "m"},
+                                      forceKeys[] = {"member", "axial", "shear", "moment"},
+                                      displacementKeys[] = {"joint", "x", "y", "rotation"};
+    const std::span<const std::string_view> keys = of == AnswerOf::Support  ? reactionKeys
+                                                   : of == AnswerOf::Member ? forceKeys
+                                                                            : displacementKeys;
+    const Place place{arrayOf(of), entry, {}, std::nullopt};
+    const std::string_view indexKey = keys.front();
+    std::optional<std::size_t> index;
+    const std::size_t first = into.size();
+    eachKey(value, place, keys, [&](std::string_view key, od::value &v) {
+        const Place at{place.array, entry, key, std::nullopt};
+        if (key == indexKey) {
+            index = indexAt(v, at);
+            return;
+        }
+        const Quantity quantity = quantityOf(key);
+        if (quantity == Quantity::Shear || quantity == Quantity::Moment) {
+            std::size_t ends = 0;
+            eachElement(v, at, [&](std::size_t i, od::value &n) {
+                if (i == 2)
+                    refuse(at.text() + ": more than two ends");
+                into.push_back({of, 0, quantity, char('a' + i),
+                                numberAt(n, {at.array, entry, key, i}), entry});
+                ++ends;
+            });
+            if (ends != 2)
+                refuse(at.text() + ": not the two ends' values [a, b]");
+        } else {
+            into.push_back({of, 0, quantity, std::nullopt, numberAt(v, at), entry});
+        }
+    });
+    if (!index)
+        refuse(place.text() + ": no \"" + std::string(indexKey) + "\"");
+    for (std::size_t i = first; i < into.size(); ++i)
+        into[i].index = *index;
+}
+
+} // namespace
+
+std::string placeOf(const Answer &answer)
+{
+    return Place{arrayOf(answer.of), answer.entry, quantityName(answer.quantity),
+                 answer.end ? std::optional<std::size_t>(*answer.end - 'a') : std::nullopt}
+        .text();
+}
+
+const char *quantityName(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::X:
+        return "x";
+    case Quantity::Y:
+        return "y";
+    case Quantity::M:
+        return "m";
+    case Quantity::Axial:
+        return "axial";
+    case Quantity::Shear:
+        return "shear";
+    case Quantity::Moment:
+        return "moment";
+    case Quantity::Rotation:
+        break;
+    }
+    return "rotation";
+}
+
+Answers readAnswers(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const simdjson::padded_string text(bytes);
+    // One parser a thread, its buffers kept for the next file of a class's many.
+    static thread_local od::parser parser;
+    od::document document = take(parser.iterate(text));
+    od::value top = take(document.get_value());
+    if (typeOf(top) != od::json_type::object)
+        refuse("not an answers file: not a JSON object");
+    od::object object = take(top.get_object());
+    // Which file it is, before anything else in it.
+    od::value format;
+    if (object.find_field_unordered("format").get(format) != simdjson::SUCCESS)
+        refuse("not an answers file: it has no \"format\"");
+    if (std::string_view name;
+        format.get_string().get(name) != simdjson::SUCCESS || name != "frames-answers") {
+        if (format.get_string().get(name) == simdjson::SUCCESS)
+            throw OtherFormat(std::string(name));
+        refuse("not an answers file: its format is " + shown(format.raw_json_token()));
+    }
+    take(object.reset());
+    Answers out;
+    bool version = false;
+    static constexpr std::string_view topKeys[] = {"format",    "version", "sketch",
+                                                   "reactions", "forces",  "displacements"};
+    eachKey(object, Place{}, topKeys, [&](std::string_view key, od::value &v) {
+        if (key == "format")
+            return;
+        if (key == "version") {
+            std::uint64_t n = 0;
+            if (v.get_uint64().get(n) != simdjson::SUCCESS || n != 1)
+                refuse("an answers file of version " + shown(v.raw_json_token()) +
+                       ", where this program reads version 1");
+            version = true;
+        } else if (key == "sketch") {
+            std::string_view name;
+            if (v.get_string().get(name) != simdjson::SUCCESS || name.empty())
+                refuse("sketch: not a file name: " + shown(v.raw_json_token()));
+            out.sketch = std::string(name);
+        } else {
+            const AnswerOf of = key == "reactions" ? AnswerOf::Support
+                                : key == "forces"  ? AnswerOf::Member
+                                                   : AnswerOf::Joint;
+            eachElement(v, Place{arrayOf(of), {}, {}, {}},
+                        [&](std::size_t i, od::value &e) { readEntry(e, i, of, out.answers); });
+        }
+    });
+    if (const char *at = nullptr; document.current_location().get(at) == simdjson::SUCCESS)
+        refuse("not a JSON text: something follows its end");
+    if (!version)
+        refuse("the answers file has no \"version\"");
+    // The same quantity twice, found among the answers in order of what they are of.
+    std::vector<const Answer *> sorted;
+    sorted.reserve(out.answers.size());
+    for (const Answer &a : out.answers)
+        sorted.push_back(&a);
+    const auto key = [](const Answer *a) {
+        return std::tuple(a->of, a->index, a->quantity, a->end.value_or(' '), a->entry);
+    };
+    std::sort(sorted.begin(), sorted.end(), [&](auto *x, auto *y) { return key(x) < key(y); });
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const Answer &a = *sorted[i - 1], &b = *sorted[i];
+        if (a.of == b.of && a.index == b.index && a.quantity == b.quantity && a.end == b.end)
+            refuse(placeOf(b) + ": answered twice");
+    }
+    return out;
+}
+
+Answers readAnswersInput(const std::string &path)
+{
+    const int fd =
+        path == "-" ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        refuse(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        refuse(std::strerror(errno));
+    if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode))
+        refuse("not a regular file");
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refuse(std::strerror(errno));
+    std::string bytes;
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            refuse(std::strerror(errno));
+        if (got == 0)
+            break;
+        bytes.append(block, std::size_t(got));
+        if (bytes.size() > answersFileBytes)
+            refuse("larger than " + std::to_string(answersFileBytes >> 20) + " MiB");
+    }
+    return readAnswers(bytes);
+}
+
+} // namespace frames

@@ -3,16 +3,14 @@
 #include "output.h"
 
 #include "analysis.h"
-#include "causes.h"
-#include "conversions.h"
 #include "displacements.h"
 #include "forces.h"
 #include "influence.h"
 #include "influence_lines.h"
-#include "island.h"
 #include "moves.h"
 #include "sketch_file.h"
 #include "statics.h"
+#include "study_lines.h"
 #include "study.h"
 
 #include <nlohmann/json.hpp>
@@ -35,28 +33,6 @@ namespace frames {
 namespace {
 
 using namespace std::string_view_literals;
-
-// One file's summary in Persian, with the symbols of the calculators.
-std::string summary(const Sketch &sketch, const Analysis &a)
-{
-    const SketchCounts &n = a.counts;
-    const auto count = [](const char *name, const std::string &value) {
-        return island(std::string(name) + " = " + value);
-    };
-    std::string counts = count("j", std::to_string(n.j)) + "، " + count("m", std::to_string(n.m)) +
-                         "، " + count("r", std::to_string(n.r));
-    if (sketch.kind == StructureKind::Frame)
-        counts += "، " + count("c", std::to_string(n.c));
-    counts += "، " + count("n", utf8Text(CountText(n.degree)));
-    std::string text = (sketch.kind == StructureKind::Truss ? "خرپا" : "قاب") + std::string("؛ ") +
-                       counts + "؛ " + count("rank", std::to_string(a.rank)) + "، " +
-                       count("s", std::to_string(a.selfStress)) + "، " +
-                       count("k", std::to_string(a.mechanisms));
-    const std::u16string verdict = verdictOf(a);
-    if (!verdict.empty())
-        text += "؛ " + utf8Text(verdict);
-    return text;
-}
 
 // A sketch's degree, 3m + r - 3j - c at most in size, is a 64-bit integer.
 static_assert(3 * sketchLimits::members + 3 * sketchLimits::joints + 3 * sketchLimits::joints +
@@ -371,20 +347,8 @@ std::string explanationLines(const std::string &name, const Sketch &sketch, cons
                              const Explanation &e)
 {
     std::string out;
-    const auto line = [&](const std::u16string &text) {
-        if (!text.empty())
-            out += name + ": " + utf8Text(text) + "\n";
-    };
-    if (a.counts.j == 0)
-        return out;
-    line(genericText(a, e));
-    line(mechanismKindsText(a, e));
-    if (e.stabilize)
-        line(stabilizeText(*e.stabilize));
-    if (e.removable)
-        line(removableText(sketch, *e.removable));
-    if (e.noRemovable)
-        line(noRemovableText());
+    for (const std::string &line : explanationText(sketch, a, e))
+        out += name + ": " + line + "\n";
     return out;
 }
 
@@ -518,7 +482,7 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             const std::optional<std::vector<InfluenceResult>> &influence = study.influence;
             std::vector<std::string> out =
                 json ? jsonLine(path, sketch, analysis, explanation, statics, moves, influence)
-                     : std::vector{shownName(path) + ": " + summary(sketch, analysis)};
+                     : std::vector{shownName(path) + ": " + summaryText(sketch, analysis)};
             out.back() += "\n";
             if (!json)
                 out.back() += explanationLines(shownName(path), sketch, analysis, explanation);

@@ -93,6 +93,8 @@ std::optional<int> plainAnswer(int argc, char *argv[])
                     "  --analyze      Analyse the sketch files without a window.\n"
                     "  --check        Mark the answers files against their sketch without a\n"
                     "                 window.\n"
+                    "  --report <OUT> Write the SKETCH's report to hand in, an A4 PDF, to OUT\n"
+                    "                 without a window.\n"
                     "  --json         With --analyze or --check: one JSON object a line.\n\n"
                     "Arguments:\n"
                     "  FILE           Sketch files (*.frames), with --check answers files\n"

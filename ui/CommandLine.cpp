@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "Guard.h"
+#include "Look.h"
+#include "SketchReport.h"
 #include "analyze.h"
 #include "check.h"
+#include "output.h"
+#include "sketch_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +33,11 @@ const QCommandLineOption
     checkOption(QStringLiteral("check"),
                 QStringLiteral("Mark the answers files against their sketch without a window."));
 const QCommandLineOption
+    reportOption(QStringLiteral("report"),
+                 QStringLiteral("Write the SKETCH's report to hand in, an A4 PDF, to OUT without "
+                                "a window."),
+                 QStringLiteral("OUT"));
+const QCommandLineOption
     jsonOption(QStringLiteral("json"),
                QStringLiteral("With --analyze or --check: one JSON object a line."));
 
@@ -37,6 +50,7 @@ void describe(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption(analyzeOption);
     parser.addOption(checkOption);
+    parser.addOption(reportOption);
     parser.addOption(jsonOption);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
@@ -116,7 +130,68 @@ void holdOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
         {type, context.file, context.function, context.category, context.line, message});
 }
 
+// Whether the command line asks for a report.
+bool wantsReport(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--")
+            return false;
+        if (word == "--report" || word.starts_with("--report="))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<int> reportWithoutWindow(int argc, char *argv[])
+{
+    if (!wantsReport(argc, argv))
+        return std::nullopt;
+    // Drawn off any screen: where there is no display, on the platform that needs none.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(application);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1 || parser.isSet(jsonOption) || parser.isSet(analyzeOption) ||
+        parser.isSet(checkOption)) {
+        std::fprintf(stderr, "frames: --report OUT takes one SKETCH and nothing else\n");
+        return 1;
+    }
+    installWindowFont();
+    const std::string sketchPath = QFile::encodeName(files.front()).toStdString(),
+                      out = QFile::encodeName(parser.value(reportOption)).toStdString();
+    try {
+        const Sketch sketch = readSketchInput(sketchPath);
+        const Study study = studyOf(sketch);
+        if (study.statics && study.statics->solution == Solution::NeedsStiffness) {
+            std::fprintf(stderr, "%s: %s\n", shownName(sketchPath).c_str(),
+                         stiffnessWanted(*study.statics));
+            return 2;
+        }
+        const QByteArray pdf = sketchReport(sketch, study, QFileInfo(files.front()).fileName(),
+                                            QDate::currentDate().toString(Qt::ISODate));
+        try {
+            writeFileWhole(out, std::string_view(pdf.constData(), std::size_t(pdf.size())));
+        } catch (const SketchError &error) {
+            std::fprintf(stderr, "frames: cannot write %s: %s\n", shownName(out).c_str(),
+                         error.what());
+            return 1;
+        }
+    } catch (const SketchError &error) {
+        std::fprintf(stderr, "%s: %s\n", shownName(sketchPath).c_str(), error.what());
+        return 2;
+    } catch (const TooLarge &error) {
+        std::fprintf(stderr, "%s: %s\n", shownName(sketchPath).c_str(), error.what());
+        return 2;
+    }
+    return 0;
+}
 
 std::optional<int> answerWithoutDisplay(int argc, char *argv[])
 {

@@ -12,6 +12,11 @@ namespace frames {
 // line that starts the windows.
 std::optional<int> answerWithoutDisplay(int argc, char *argv[]);
 
+// Answers --report OUT SKETCH: the sketch's report written to OUT, drawn on the offscreen
+// platform where there is no display; the status 0, 2 where the sketch is refused, 1 where
+// OUT cannot be written or for wrong usage. Nothing for a command line without --report.
+std::optional<int> reportWithoutWindow(int argc, char *argv[]);
+
 // What starting the windows is asked for, from the application's arguments once Qt has taken
 // its own options out of argv: the sketch file to open, if any, its name as the file system's
 // bytes. Wrong usage prints why and exits, as Qt's command-line parser does.

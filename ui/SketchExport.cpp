@@ -22,7 +22,8 @@ namespace {
 // The picture's size and its painting: the drawing, the legend and the panel's lines.
 class Picture {
 public:
-    Picture(SketchView &view, const QStringList &lines) : view_(view), lines_(lines)
+    Picture(SketchView &view, const QStringList &lines, bool legend = true)
+        : view_(view), lines_(lines), legend_(legend)
     {
         const QRectF area = view.drawnArea();
         constexpr double largestSide = 4096, margin = 64;
@@ -57,7 +58,7 @@ public:
         painter.fillRect(QRect(QPoint(0, 0), size_), Qt::white);
         view_.paintPicture(&painter,
                            QRectF(QPointF((size_.width() - drawing_.width()) / 2.0, 0), drawing_));
-        if (view_.showsLegend())
+        if (legend_ && view_.showsLegend())
             SketchView::paintLegend(&painter, size_.width(), paper, font_);
         painter.setPen(Qt::black);
         painter.setFont(font_);
@@ -84,6 +85,7 @@ public:
 private:
     SketchView &view_;
     const QStringList &lines_;
+    bool legend_;
     QSize drawing_, size_;
     QFont font_;
     std::vector<int> heights_;
@@ -92,9 +94,9 @@ private:
 } // namespace
 
 void paintSketchPage(SketchView &view, const QStringList &lines, QPainter &painter,
-                     const QRect &page)
+                     const QRect &page, bool legend)
 {
-    Picture(view, lines).paintOn(painter, page);
+    Picture(view, lines, legend).paintOn(painter, page);
 }
 
 QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QString &title,

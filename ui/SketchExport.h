@@ -19,8 +19,9 @@ class SketchView;
 enum class PictureFormat { Png, Svg, Pdf };
 QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QString &title,
                          PictureFormat format);
-// The same picture on a printed page, fitted to the page's rectangle.
+// The same picture on a printed page, fitted to the page's rectangle; without the legend where
+// the page draws its own.
 void paintSketchPage(SketchView &view, const QStringList &lines, QPainter &painter,
-                     const QRect &page);
+                     const QRect &page, bool legend = true);
 
 } // namespace frames

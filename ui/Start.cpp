@@ -13,6 +13,8 @@ extern "C" __attribute__((visibility("default"))) int framesStart(int argc, char
     QGuiApplication::setDesktopFileName(QStringLiteral(FRAMES_APP_ID));
     if (const std::optional<int> status = frames::answerWithoutDisplay(argc, argv))
         return *status;
+    if (const std::optional<int> status = frames::reportWithoutWindow(argc, argv))
+        return *status;
     // Large transient buffers of start-up (the window icon sent to the display, among others)
     // go back to the system when freed, instead of raising the threshold and staying dirty.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

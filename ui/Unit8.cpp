@@ -8,6 +8,7 @@
 #include "SketchDocument.h"
 #include "SketchExport.h"
 #include "SketchReasons.h"
+#include "SketchReport.h"
 #include "SketchTools.h"
 #include "Texts.h"
 #include "causes.h"
@@ -24,7 +25,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -351,6 +354,7 @@ void TForm8::build()
     fileAction(u"خروجی تصویر PNG، SVG یا PDF…", QKeySequence(Qt::CTRL | Qt::Key_E),
                &TForm8::ExportClick);
     fileAction(u"چاپ…", QKeySequence::Print, &TForm8::PrintClick);
+    fileAction(u"گزارش برای تحویل (PDF)…", QKeySequence(), &TForm8::ReportClick);
     fileAction(u"طول گام شبکه (متر)…", QKeySequence(), &TForm8::GridClick);
     // Only a redundant structure's forces depend on its members' stiffness.
     stiffness_ = fileAction(u"سختی اعضا (EA، EI)…", QKeySequence(), &TForm8::StiffnessClick);
@@ -1944,6 +1948,47 @@ void TForm8::PrintClick()
             tell(this, text(u"چاپ در پرونده ذخیره نشد:\n") + file.name + u'\n' +
                            inPersian(error.refusal));
         }
+    }
+}
+
+void TForm8::ReportClick()
+{
+    const QString shownName =
+        Document.fileName().isEmpty() ? windowTitle() : QFileInfo(Document.fileName()).fileName();
+    QString path = chooseFile(this, FileUse::Save, text(u"گزارش برای تحویل"),
+                              QFileInfo(shownName).completeBaseName() + QStringLiteral(".pdf"),
+                              QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().toLower() != u"pdf")
+        path += QStringLiteral(".pdf");
+    // The whole study at once: a report is of a sketch a student hands in.
+    struct Waiting {
+        Waiting() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Waiting() { QApplication::restoreOverrideCursor(); }
+    };
+    std::optional<Study> study;
+    try {
+        const Waiting waiting;
+        study = studyOf(sketch());
+    } catch (const TooLarge &) {
+        tell(this, text(u"گزارش نوشته نشد: این طرح برای تحلیل کامل بیش از اندازه بزرگ است."));
+        return;
+    }
+    if (study->statics && study->statics->solution == Solution::NeedsStiffness) {
+        tell(this, text(u"گزارش نوشته نشد: نیروها به سختی اعضای صلب نیاز دارند (EA، EI)."));
+        return;
+    }
+    QByteArray pdf;
+    {
+        const Waiting waiting;
+        pdf = sketchReport(sketch(), *study, shownName, QDate::currentDate().toString(Qt::ISODate));
+    }
+    try {
+        writeFileWhole(QFile::encodeName(path).toStdString(),
+                       std::string_view(pdf.constData(), std::size_t(pdf.size())));
+    } catch (const SketchError &error) {
+        tell(this, text(u"گزارش ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
     }
 }
 

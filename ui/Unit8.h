@@ -134,6 +134,7 @@ private:
     void SaveAsClick();
     void ExportClick();
     void PrintClick();
+    void ReportClick();
     QStringList panelLines() const;
     QStringList solvedLines() const; // the forces and displacements, a line each
     // How the joint's displacement is found, by the unit-load method.

@@ -10,6 +10,7 @@ from fractions import Fraction
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -443,6 +444,32 @@ with tempfile.TemporaryDirectory() as scratch:
     result = run("--check", "--json", right, pratt, pratt)
     check("--check: two sketches", (result.returncode, pratt + ": a second sketch" in
                                     result.stderr), (2, True))
+
+# --report: the report to hand in, drawn without a display. Read back: A4 pages, every word at
+# 7 pt or more, the Pratt truss's forces (by hand: chords 45/4 and -15, end posts -75/4,
+# hangers 10, diagonals 25/4) and each page's footer.
+with tempfile.TemporaryDirectory() as scratch:
+    out = os.path.join(scratch, "report.pdf")
+    pratt = os.path.join(examples, "pratt-truss.frames")
+    result = run("--report", out, pratt)
+    check("--report: status 0, the file written", (result.returncode, os.path.exists(out)), (0, True))
+    info = subprocess.run(["pdfinfo", out], capture_output=True, text=True).stdout
+    pages = int(info.split("Pages:")[1].split()[0])
+    check("--report: A4", "595 x 842 pts (A4)" in info, True)
+    words = subprocess.run(["pdftotext", "-bbox", out, "-"], capture_output=True,
+                           text=True).stdout
+    found = [(float(m.group(2)) - float(m.group(1)), m.group(3)) for m in re.finditer(
+        r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<', words)]
+    bare = [text.strip("\u2066\u2067\u2068\u2069\u200e") for _, text in found]
+    check("--report: every word at 7 pt or more", [w for h, w in found if h < 7], [])
+    check("--report: the forces", all(v in bare for v in ("45/4", "-15", "-75/4", "10", "25/4")),
+          True)
+    check("--report: each page's footer", bare.count("pratt-truss.frames"), pages + 1)
+    result = run("--report", out, os.path.join(scratch, "none.frames"))
+    check("--report: a sketch that is not there", (result.returncode,
+                                                   "none.frames: " in result.stderr), (2, True))
+    result = run("--report", out)
+    check("--report without a sketch", result.returncode, 1)
 
 result = run("--check")
 check("--check without a file", (result.returncode, result.stderr),

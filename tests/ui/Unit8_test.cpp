@@ -1000,6 +1000,48 @@ private slots:
             QVERIFY2(readBack.contains(expected), qPrintable(readBack.join(u' ')));
     }
 
+    // The report to hand in, from the file menu: A4 pages in the file chosen, every word at
+    // 7 pt or more, the Pratt truss's forces in its table and its joints' working, each page
+    // numbered in its footer with the sketch's name.
+    void theReportCarriesTheForcesAndTheWorking()
+    {
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("pratt-report"));
+        answerNextFileDialog(path);
+        fileMenuEntry(QS("گزارش برای تحویل (PDF)…"))->trigger();
+        const QString written = path + QS(".pdf"); // the type's ending added
+        QVERIFY(QFile::exists(written));
+        QProcess info;
+        info.start(QS("pdfinfo"), {written});
+        QVERIFY(info.waitForFinished());
+        const QString details = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(details.contains(QS("595 x 842 pts (A4)")), qPrintable(details));
+        const int pages =
+            QRegularExpression(QS(R"(Pages:\s+(\d+))")).match(details).captured(1).toInt();
+        QVERIFY(pages >= 2);
+        QProcess words;
+        words.start(QS("pdftotext"), {QS("-bbox"), written, QS("-")});
+        QVERIFY(words.waitForFinished());
+        const QRegularExpression word(
+            QS(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re"));
+        QStringList readBack;
+        for (const QRegularExpressionMatch &m :
+             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput()))) {
+            const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
+            QVERIFY2(height >= 7, qPrintable(m.captured(3) + u' ' + QString::number(height)));
+            readBack << bare(m.captured(3));
+        }
+        // The forces by hand: chords 45/4 and -15, end posts -75/4, hangers 10, diagonals
+        // 25/4; a joint's equation; the footer's name and the last page's number.
+        for (const QString &expected :
+             {QS("45/4"), QS("-15"), QS("-75/4"), QS("10"), QS("25/4"), QS("ΣFy"),
+              QS("pratt-truss.frames"), QString::number(pages)})
+            QVERIFY2(readBack.contains(expected), qPrintable(readBack.join(u' ')));
+        QCOMPARE(readBack.count(QS("pratt-truss.frames")), pages + 1); // the title and footers
+    }
+
     // An SVG export drawn by librsvg (rsvg-convert, as Debian's image viewers draw it) looks
     // as the PNG export does: the members thin lines at their places, the lines of text
     // where the PNG has them.

@@ -10,8 +10,8 @@
 #include "moves.h"
 #include "sketch_file.h"
 #include "statics.h"
-#include "study_lines.h"
 #include "study.h"
+#include "study_lines.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "answers.h"
 
+#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <fcntl.h>
@@ -190,6 +191,11 @@ void readEntry(od::value &value, std::size_t entry, AnswerOf of, std::vector<Ans
             eachElement(v, at, [&](std::size_t i, od::value &n) {
                 if (i == 2)
                     refuse(at.text() + ": more than two ends");
+                // An end left out.
+                if (typeOf(n) == od::json_type::null) {
+                    ++ends;
+                    return;
+                }
                 into.push_back({of, 0, quantity, char('a' + i),
                                 numberAt(n, {at.array, entry, key, i}), entry});
                 ++ends;
@@ -207,6 +213,42 @@ void readEntry(od::value &value, std::size_t entry, AnswerOf of, std::vector<Ans
 }
 
 } // namespace
+
+std::string writeAnswers(const Answers &answers)
+{
+    nlohmann::ordered_json top = {{"format", "frames-answers"}, {"version", 1}};
+    if (answers.sketch)
+        top["sketch"] = *answers.sketch;
+    for (const AnswerOf of : {AnswerOf::Support, AnswerOf::Member, AnswerOf::Joint}) {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        std::vector<std::size_t> indices; // of the entries, in the order they come
+        for (const Answer &a : answers.answers) {
+            if (a.of != of)
+                continue;
+            auto at = std::find(indices.begin(), indices.end(), a.index);
+            if (at == indices.end()) {
+                indices.push_back(a.index);
+                const char *key = of == AnswerOf::Support  ? "support"
+                                  : of == AnswerOf::Member ? "member"
+                                                           : "joint";
+                entries.push_back({{key, a.index}});
+                at = indices.end() - 1;
+            }
+            nlohmann::ordered_json &entry = entries[std::size_t(at - indices.begin())];
+            const char *name = quantityName(a.quantity);
+            if (a.end) {
+                if (!entry.contains(name))
+                    entry[name] = {nullptr, nullptr};
+                entry[name][*a.end == 'b' ? 1 : 0] = a.given.text;
+            } else {
+                entry[name] = a.given.text;
+            }
+        }
+        if (!entries.empty())
+            top[std::string(arrayOf(of))] = std::move(entries);
+    }
+    return top.dump(2) + "\n";
+}
 
 std::string placeOf(const Answer &answer)
 {

@@ -14,7 +14,8 @@
 // "frames-answers", "version": 1, "sketch"?: a path from the file's folder, "reactions"?:
 // [{"support", "x"?, "y"?, "m"?}], "forces"?: [{"member", "axial"?, "shear"?: [a, b],
 // "moment"?: [a, b]}], "displacements"?: [{"joint", "x"?, "y"?, "rotation"?}]}, each value a
-// JSON number or a string as studentNumber reads it.
+// JSON number or a string as studentNumber reads it (an end of shear or moment null where it
+// is left out).
 namespace frames {
 
 enum class Quantity { X, Y, M, Axial, Shear, Moment, Rotation };
@@ -58,6 +59,11 @@ inline constexpr std::size_t answersFileBytes = 16u << 20;
 Answers readAnswers(std::string_view bytes);
 // The file at path, "-" the standard input; a regular file or a pipe, within answersFileBytes.
 Answers readAnswersInput(const std::string &path);
+
+// The file text of the answers, each value as it was written (a string), the entries of one
+// support, member or joint together in the order they first come; readAnswers gives the same
+// answers back.
+std::string writeAnswers(const Answers &answers);
 
 // Where an answer is in its file, for a refusal: "forces[2].shear[1]".
 std::string placeOf(const Answer &answer);

@@ -281,6 +281,7 @@ public:
             painter->drawPoints(at);
         }
         drawSuggestion(painter, colours);
+        drawMarks(painter, widget ? widget->font() : QFont());
         if (overlay_.chosen && *overlay_.chosen < joints.size())
             dots(painter, QPolygonF{scenePoint(joints[*overlay_.chosen])}, jointRadius, colours.ink,
                  colours.chosen);
@@ -594,6 +595,62 @@ private:
                     .arg(QString::fromStdString(decimalText(Amount::approximately(times), 3))));
         }
         text(painter, labels, font, colours.ink, colours.paper);
+    }
+
+    // Each answer's mark: a disc of its verdict's colour with its sign (✓ right, ≈ coarse,
+    // ± sign, ✗ wrong), beside the member's middle on its right, below a support, above and
+    // left of a joint; the first broken equation's joint ringed.
+    void drawMarks(QPainter *painter, const QFont &font) const
+    {
+        const auto &joints = sketch_.joints;
+        if (overlay_.ringed && *overlay_.ringed < joints.size()) {
+            painter->setPen(cosmetic(painter, QColor(0xcf, 0x22, 0x2e), 3));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(scenePoint(joints[*overlay_.ringed]), 0.55, 0.55);
+        }
+        if (overlay_.marks.empty())
+            return;
+        const QTransform toPixels = painter->worldTransform();
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        QFont bold = font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        const double across = QFontMetricsF(bold).height() + 4;
+        for (const SketchView::Overlay::Mark &mark : overlay_.marks) {
+            QPointF at;
+            if (mark.of == AnswerOf::Member && mark.index < sketch_.members.size()) {
+                const Member &m = sketch_.members[mark.index];
+                const QPointF a = scenePoint(joints[m.a]), b = scenePoint(joints[m.b]), d = b - a;
+                const double length = std::hypot(d.x(), d.y());
+                at = (a + b) / 2 + QPointF(d.y(), -d.x()) / length * 0.45;
+            } else if (mark.of == AnswerOf::Support && mark.index < sketch_.supports.size()) {
+                at = scenePoint(joints[sketch_.supports[mark.index].joint]) + QPointF(0.6, 0.9);
+            } else if (mark.of == AnswerOf::Joint && mark.index < joints.size()) {
+                at = scenePoint(joints[mark.index]) + QPointF(-0.6, -0.6);
+            } else {
+                continue;
+            }
+            static constexpr struct {
+                Verdict verdict;
+                QRgb colour;
+                const char16_t *sign;
+            } looks[] = {{Verdict::Right, 0x1a7f37, u"✓"},
+                         {Verdict::Coarse, 0x0969da, u"≈"},
+                         {Verdict::Sign, 0xbc4c00, u"±"},
+                         {Verdict::Wrong, 0xcf222e, u"✗"}};
+            const auto &look =
+                *std::find_if(std::begin(looks), std::end(looks),
+                              [&](const auto &l) { return l.verdict == mark.verdict; });
+            const QPointF centre = toPixels.map(at);
+            const QRectF disc(centre - QPointF(across / 2, across / 2), QSizeF(across, across));
+            painter->setPen(QPen(Qt::white, 1.5));
+            painter->setBrush(QColor(look.colour));
+            painter->drawEllipse(disc);
+            painter->setPen(Qt::white);
+            painter->drawText(disc, Qt::AlignCenter, QString::fromUtf16(look.sign));
+        }
+        painter->restore();
     }
 
     // Each joint's number above and right of it, each member's a third of the way from a, on

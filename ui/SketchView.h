@@ -5,6 +5,7 @@
 #include "displacements.h"
 #include "explanation.h"
 #include "influence.h"
+#include "marking.h"
 #include "statics.h"
 
 #include <QGraphicsView>
@@ -51,6 +52,15 @@ public:
         // With a frame's forces: one of its diagrams along the members instead of the colours;
         // with the displacements, any structure's deflected shape over it, faint.
         enum class Diagram { None, Axial, Shear, Moment, Shape } diagram = Diagram::None;
+        // A student's answers checked: each support, member and joint answered, marked with
+        // the worst verdict of its answers; the joint of the first equation broken, ringed.
+        struct Mark {
+            AnswerOf of = AnswerOf::Member;
+            std::size_t index = 0;
+            Verdict verdict = Verdict::Right;
+        };
+        std::vector<Mark> marks;
+        std::optional<std::size_t> ringed;
     };
     void draw(const Sketch &sketch, Overlay overlay);
 

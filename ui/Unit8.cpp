@@ -355,6 +355,15 @@ void TForm8::build()
                &TForm8::ExportClick);
     fileAction(u"چاپ…", QKeySequence::Print, &TForm8::PrintClick);
     fileAction(u"گزارش برای تحویل (PDF)…", QKeySequence(), &TForm8::ReportClick);
+    checkAnswers_ =
+        fileAction(u"بررسی پاسخ‌های من", QKeySequence(), &TForm8::CheckClick);
+    writeAnswer_ = fileAction(u"نوشتن پاسخ…", QKeySequence(), &TForm8::WriteAnswerClick);
+    fileAction(u"باز کردن پاسخ‌ها…", QKeySequence(), &TForm8::OpenAnswersClick);
+    saveAnswers_ =
+        fileAction(u"ذخیرهٔ پاسخ‌ها…", QKeySequence(), &TForm8::SaveAnswersClick);
+    showSolution_ = fileAction(u"نمایش پاسخ درست", QKeySequence(), &TForm8::SolutionClick);
+    for (QAction *a : {writeAnswer_, saveAnswers_, showSolution_})
+        a->setEnabled(false);
     fileAction(u"طول گام شبکه (متر)…", QKeySequence(), &TForm8::GridClick);
     // Only a redundant structure's forces depend on its members' stiffness.
     stiffness_ = fileAction(u"سختی اعضا (EA، EI)…", QKeySequence(), &TForm8::StiffnessClick);
@@ -745,6 +754,9 @@ void TForm8::showTitle()
 void TForm8::sketchChanged()
 {
     showTitle();
+    Checking.follow(sketch());
+    if (Checking.active())
+        Checking.mark(sketch());
     const SketchCounts n = countsOf(sketch());
     const bool empty = sketch().joints.empty(), frame = sketch().kind == StructureKind::Frame;
     MaskEdit1->setText(number(n.j));
@@ -884,8 +896,9 @@ void TForm8::solveLoads()
     forces_.reset();
     moves_.reset();
     influence_.reset();
-    View->setAccessibleDescription(QString());
-    showForcesList({});
+    const QStringList checked = Checking.active() ? Checking.lines() : QStringList();
+    View->setAccessibleDescription(checked.join(u'\n'));
+    showForcesList(checked);
     if (!analysed_ || (!hasLoads(sketch()) && sketch().influence.empty()))
         return;
     // The forces, and where the structure stands, how far it moves; the influence lines.
@@ -923,8 +936,9 @@ void TForm8::solveLoads()
         // The mechanism drawn is the one the load moves, as the note says.
         if (statics && statics->solution == Solution::None && statics->movedBy)
             mechanism_ = *statics->movedBy;
-        // What the drawing shows of them, for a screen reader.
-        QStringList lines = solvedLines();
+        // What the drawing shows of them, for a screen reader; while answers are checked, the
+        // marking instead.
+        QStringList lines = Checking.active() ? Checking.lines() : solvedLines();
         View->setAccessibleDescription(lines.join(u'\n'));
         showForcesList(lines);
         showVerdict(statesNotDrawn_);
@@ -1076,6 +1090,17 @@ void TForm8::drawView()
     overlay.release = shownRelease_;
     if (shownRelease_ && explanation_)
         overlay.removable = explanation_->removableMembers;
+    if (Checking.active()) {
+        // The student's answers are checked against what is not shown.
+        overlay.forces.reset();
+        overlay.moves.reset();
+        overlay.influence.reset();
+        overlay.diagram = Shown::None;
+        overlay.marks = Checking.marks();
+        overlay.ringed = Checking.ringed();
+        Diagram->setEnabled(false);
+        Moved->setEnabled(false);
+    }
     View->draw(sketch(), std::move(overlay));
     Swing->setEnabled(View->showsMechanism());
 }
@@ -1117,6 +1142,12 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
     }
     if (Tools.tool() == Tool::Load) {
         askLoad(joint, member);
+        return;
+    }
+    if (Checking.active() && Tools.tool() == Tool::Select) {
+        drawView(); // the joint or member chosen
+        if (Checking.ask(this, sketch(), joint, member))
+            showAnswers();
         return;
     }
     showWorking(Tools.tool() == Tool::Select ? joint : std::nullopt,
@@ -1990,6 +2021,96 @@ void TForm8::ReportClick()
     } catch (const SketchError &error) {
         tell(this, text(u"گزارش ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
     }
+}
+
+void TForm8::CheckClick()
+{
+    if (!Checking.active())
+        Checking.begin({});
+    showAnswers();
+}
+
+void TForm8::SolutionClick()
+{
+    Checking.end();
+    showAnswers();
+}
+
+void TForm8::WriteAnswerClick()
+{
+    // Through the keyboard: what the answer is of, by its number, then its values.
+    int chosen = 0;
+    const std::optional<QStringList> typed =
+        askTexts(this, text(u"نوشتن پاسخ"), {text(u"شماره")}, {QString()},
+                 {text(u"عضو"), text(u"گره (و تکیه‌گاه آن)")}, &chosen);
+    if (!typed)
+        return;
+    bool read = false;
+    const qulonglong index = withAsciiDigits(typed->front().trimmed()).toULongLong(&read);
+    const std::size_t count = chosen == 0 ? sketch().members.size() : sketch().joints.size();
+    if (!read || index >= count) {
+        tell(this, text(u"طرح چنین عضو یا گرهی ندارد: ") + island(typed->front().trimmed()));
+        return;
+    }
+    if (chosen == 0 ? Checking.ask(this, sketch(), std::nullopt, std::size_t(index))
+                    : Checking.ask(this, sketch(), std::size_t(index), std::nullopt))
+        showAnswers();
+}
+
+void TForm8::OpenAnswersClick()
+{
+    const QString path = chooseFile(this, FileUse::Open, text(u"باز کردن پاسخ‌ها"),
+                                    QString(), text(u"پاسخ‌ها (*.answers)"));
+    if (path.isEmpty())
+        return;
+    try {
+        Checking.begin(readAnswersInput(QFile::encodeName(path).toStdString()));
+    } catch (const AnswersError &error) {
+        // The reason names the place in the file, which reads left to right.
+        tell(this, text(u"پروندهٔ پاسخ‌ها خوانده نشد:\n") + path + u'\n' +
+                       island(QString::fromUtf8(error.what())));
+        return;
+    }
+    showAnswers();
+}
+
+void TForm8::SaveAnswersClick()
+{
+    QString path = chooseFile(this, FileUse::Save, text(u"ذخیرهٔ پاسخ‌ها"), QString(),
+                              text(u"پاسخ‌ها (*.answers)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().toLower() != u"answers")
+        path += QStringLiteral(".answers");
+    // The sketch named from the answers' folder, where it has a file of its own.
+    const QString sketchFile = Document.fileName();
+    Checking.nameSketch(
+        sketchFile.isEmpty()
+            ? std::nullopt
+            : std::optional(
+                  QFile::encodeName(QFileInfo(path).absoluteDir().relativeFilePath(sketchFile))
+                      .toStdString()));
+    try {
+        writeFileWhole(QFile::encodeName(path).toStdString(), writeAnswers(Checking.answers()));
+    } catch (const SketchError &error) {
+        tell(this, text(u"پاسخ‌ها ذخیره نشدند:\n") + path + u'\n' +
+                       inPersian(error.refusal));
+    }
+}
+
+void TForm8::showAnswers()
+{
+    const bool active = Checking.active();
+    checkAnswers_->setEnabled(!active);
+    for (QAction *a : {writeAnswer_, saveAnswers_, showSolution_})
+        a->setEnabled(active);
+    if (active)
+        Checking.mark(sketch());
+    View->setNote({});
+    const QStringList lines = active ? Checking.lines() : solvedLines();
+    View->setAccessibleDescription(lines.join(u'\n'));
+    showForcesList(lines);
+    drawView();
 }
 
 void TForm8::ExportClick()

@@ -9,6 +9,7 @@
 #include "influence.h"
 #include "virtual_work.h"
 
+#include "SketchAnswers.h"
 #include "SketchDocument.h"
 #include "SketchStates.h"
 #include "SketchTools.h"
@@ -135,6 +136,13 @@ private:
     void ExportClick();
     void PrintClick();
     void ReportClick();
+    // A student's answers checked: the forces hidden, each value asked for and marked.
+    void CheckClick();
+    void SolutionClick(); // leaves the check, the forces shown
+    void WriteAnswerClick();
+    void OpenAnswersClick();
+    void SaveAnswersClick();
+    void showAnswers(); // the marking, on the drawing and under the panel
     QStringList panelLines() const;
     QStringList solvedLines() const; // the forces and displacements, a line each
     // How the joint's displacement is found, by the unit-load method.
@@ -169,6 +177,9 @@ private:
     QAction *stiffness_ = nullptr; // the members' EA and EI, asked where the structure is redundant
     std::optional<Joint> pointer_; // the grid point under the pointer, while it is on the drawing
     std::optional<bool> numbersChosen_; // as the toggle was last set; else by the sketch's size
+    SketchAnswers Checking;
+    QAction *checkAnswers_ = nullptr, *showSolution_ = nullptr, *writeAnswer_ = nullptr,
+            *saveAnswers_ = nullptr;
 };
 
 // Null until the sketch window is first opened, and again once it is gone.

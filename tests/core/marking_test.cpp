@@ -464,5 +464,28 @@ TEST(Answers, KeepsWhatWasWrittenInTheFilesOrder)
     EXPECT_EQ(placeOf(a.answers[3]), "forces[0].moment[1]");
 }
 
+// What the window saves is read back the same: every value as typed, an end left out.
+TEST(Answers, WrittenAndReadBack)
+{
+    const Answers a = readAnswers(R"({"format": "frames-answers", "version": 1,
+        "sketch": "../sketches/portal.frames",
+        "forces": [{"member": 3, "moment": [null, "۲٫۵"], "axial": "-7/3"}],
+        "reactions": [{"support": 1, "m": "1e2"}],
+        "displacements": [{"joint": 0, "rotation": "-√2/8"}]})");
+    ASSERT_EQ(a.answers.size(), 4u);
+    const Answers back = readAnswers(writeAnswers(a));
+    EXPECT_EQ(back.sketch, a.sketch);
+    ASSERT_EQ(back.answers.size(), a.answers.size());
+    // Grouped by what they are of: the reaction first, then the member's two, the joint's.
+    const std::vector<std::string> texts{"1e2", "۲٫۵", "-7/3", "-√2/8"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.answers[i].given.text, texts[i]);
+    }
+    EXPECT_EQ(back.answers[1].end, 'b');
+    EXPECT_EQ(back.answers[1].quantity, Quantity::Moment);
+    EXPECT_EQ(back.answers[1].index, 3u);
+}
+
 } // namespace
 } // namespace frames

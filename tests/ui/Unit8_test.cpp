@@ -10,6 +10,7 @@
 #include "Unit2.h"
 #include "Unit5.h"
 #include "Unit8.h"
+#include "answers.h"
 #include "sketch_file.h"
 
 #include <QAbstractItemView>
@@ -1040,6 +1041,68 @@ private slots:
               QS("pratt-truss.frames"), QString::number(pages)})
             QVERIFY2(readBack.contains(expected), qPrintable(readBack.join(u' ')));
         QCOMPARE(readBack.count(QS("pratt-truss.frames")), pages + 1); // the title and footers
+    }
+
+    // A student's answers checked on the drawing: the forces hidden; a member clicked asks its
+    // force, the hanger's force with its sign wrong is marked so and joint 1's ΣFy named and
+    // ringed; an answer written through the keyboard; the answers saved, the solution shown,
+    // and the answers opened again.
+    void aStudentsAnswersAreCheckedOnTheDrawing()
+    {
+        QVERIFY(Form8->openLocal(
+            QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
+        QTRY_VERIFY(Form8->View->showsForces());
+        fileMenuEntry(QS("بررسی پاسخ‌های من"))->trigger();
+        QVERIFY(!Form8->View->showsForces());
+        QVERIFY(!Form8->Label12->text().contains(QS("45/4")));
+        tool(TForm8::Tool::Select);
+        // Member 8 runs from joint 1 at (3, 0) up to joint 5 at (3, 4); its force is 10.
+        const QPoint middle = (Form8->View->placeOf({3, 0}) + Form8->View->placeOf({3, 4})) / 2;
+        answerNextTexts({QS("-10")}, 0);
+        QTest::mouseClick(Form8->View->viewport(), Qt::LeftButton, {}, middle);
+        QCOMPARE(formTexts, QStringList{QString()}); // nothing given yet
+        const QString panelText = bare(Form8->Label12->text());
+        QVERIFY2(panelText.contains(QS("نیروی محوری عضو 8: -10 — اندازه درست است، علامت نادرست")),
+                 qPrintable(panelText));
+        QVERIFY2(panelText.contains(QS("در تعادل گره 1، ΣFy = -20 kN است")), qPrintable(panelText));
+        QCOMPARE(bare(Form8->View->accessibleDescription()), panelText);
+        // The mark in the sign's colour, and the ring in the wrong's.
+        const QImage drawn = Form8->View->viewport()->grab().toImage();
+        const auto seen = [&](QRgb colour) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    if ((drawn.pixel(x, y) & 0xffffff) == colour)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(seen(0xbc4c00));
+        QVERIFY(seen(0xcf222e));
+        if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
+            Form8->grab().save(folder + QS("/answers-checked.png"));
+        // Member 0's force through the keyboard: its number, then its value.
+        answerNextTexts({QS("0")}, 0, [this] { answerNextTexts({QS("۱۱٫۲۵")}, 0); });
+        fileMenuEntry(QS("نوشتن پاسخ…"))->trigger();
+        QVERIFY2(bare(Form8->Label12->text()).contains(QS("نیروی محوری عضو 0: ۱۱٫۲۵ — درست")),
+                 qPrintable(bare(Form8->Label12->text())));
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QS("mine"));
+        answerNextFileDialog(path);
+        fileMenuEntry(QS("ذخیرهٔ پاسخ‌ها…"))->trigger();
+        const Answers saved =
+            readAnswersInput(QFile::encodeName(path + QS(".answers")).toStdString());
+        QCOMPARE(saved.answers.size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(saved.answers[0].given.text), QS("-10"));
+        QVERIFY(saved.sketch && saved.sketch->ends_with("pratt-truss.frames"));
+        fileMenuEntry(QS("نمایش پاسخ درست"))->trigger();
+        QVERIFY(Form8->View->showsForces());
+        QVERIFY(Form8->Label12->text().contains(QS("45/4")));
+        answerNextFileDialog(path + QS(".answers"));
+        fileMenuEntry(QS("باز کردن پاسخ‌ها…"))->trigger();
+        QVERIFY(!Form8->View->showsForces());
+        QVERIFY(bare(Form8->Label12->text()).contains(QS("2 پاسخ")));
+        fileMenuEntry(QS("نمایش پاسخ درست"))->trigger();
     }
 
     // An SVG export drawn by librsvg (rsvg-convert, as Debian's image viewers draw it) looks

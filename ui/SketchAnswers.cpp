@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SketchAnswers.h"
+
+#include "Dialogs.h"
+#include "Texts.h"
+
+#include "answer_marks.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <tuple>
+
+namespace frames {
+
+struct SketchAnswers::Solved {
+    Sketch sketch;
+    Study study;
+    std::optional<Marker> marker;
+};
+
+namespace {
+
+QString said(const char16_t *words)
+{
+    return QString::fromUtf16(words);
+}
+
+// What a field of the form asks for.
+struct Asked {
+    AnswerOf of;
+    std::size_t index;
+    Quantity quantity;
+    std::optional<char> end;
+    QString label;
+};
+
+bool sameQuantity(const Answer &a, const Asked &f)
+{
+    return a.of == f.of && a.index == f.index && a.quantity == f.quantity && a.end == f.end;
+}
+
+} // namespace
+
+SketchAnswers::SketchAnswers() = default;
+SketchAnswers::~SketchAnswers() = default;
+
+void SketchAnswers::begin(Answers answers)
+{
+    answers_ = std::move(answers);
+    marking_.reset();
+}
+
+void SketchAnswers::end()
+{
+    answers_.reset();
+    marking_.reset();
+    solved_.reset();
+}
+
+void SketchAnswers::follow(const Sketch &sketch)
+{
+    solved_.reset();
+    marking_.reset();
+    if (!answers_)
+        return;
+    std::erase_if(answers_->answers, [&](const Answer &a) {
+        const std::size_t count = a.of == AnswerOf::Support  ? sketch.supports.size()
+                                  : a.of == AnswerOf::Member ? sketch.members.size()
+                                                             : sketch.joints.size();
+        return a.index >= count;
+    });
+}
+
+bool SketchAnswers::ask(QWidget *owner, const Sketch &sketch, std::optional<std::size_t> joint,
+                        std::optional<std::size_t> member)
+{
+    const bool frame = sketch.kind == StructureKind::Frame;
+    std::vector<Asked> fields;
+    QString title;
+    if (member && *member < sketch.members.size()) {
+        const std::size_t i = *member;
+        title = said(u"پاسخ شما برای عضو ") + island(QString::number(i));
+        fields.push_back({AnswerOf::Member, i, Quantity::Axial, std::nullopt,
+                          said(u"نیروی محوری N (kN، کشش مثبت)")});
+        if (frame) {
+            for (const char end : {'a', 'b'}) {
+                const QString at = said(u" در سر ") + island(QString(QLatin1Char(end)));
+                fields.push_back({AnswerOf::Member, i, Quantity::Shear, end,
+                                  said(u"برش V") + at + said(u" (kN، ساعتگرد مثبت)")});
+            }
+            for (const char end : {'a', 'b'}) {
+                const QString at = said(u" در سر ") + island(QString(QLatin1Char(end)));
+                fields.push_back({AnswerOf::Member, i, Quantity::Moment, end,
+                                  said(u"لنگر خمشی M") + at + said(u" (kN·m، افتادگی مثبت)")});
+            }
+        }
+    } else if (joint && *joint < sketch.joints.size()) {
+        const std::size_t j = *joint;
+        title = said(u"پاسخ شما برای گره ") + island(QString::number(j));
+        for (std::size_t s = 0; s < sketch.supports.size(); ++s) {
+            if (sketch.supports[s].joint != j)
+                continue;
+            const QString of = said(u" تکیه‌گاه ") + island(QString::number(s));
+            fields.push_back({AnswerOf::Support, s, Quantity::X, std::nullopt,
+                              said(u"واکنش x") + of + said(u" (kN، به راست مثبت)")});
+            fields.push_back({AnswerOf::Support, s, Quantity::Y, std::nullopt,
+                              said(u"واکنش y") + of + said(u" (kN، به بالا مثبت)")});
+            if (sketch.supports[s].type == SupportType::Fixed)
+                fields.push_back({AnswerOf::Support, s, Quantity::M, std::nullopt,
+                                  said(u"لنگر واکنش") + of + said(u" (kN·m، پادساعتگرد مثبت)")});
+        }
+        fields.push_back({AnswerOf::Joint, j, Quantity::X, std::nullopt,
+                          said(u"جابه‌جایی x گره (به راست مثبت)")});
+        fields.push_back({AnswerOf::Joint, j, Quantity::Y, std::nullopt,
+                          said(u"جابه‌جایی y گره (به بالا مثبت)")});
+        if (frame)
+            fields.push_back({AnswerOf::Joint, j, Quantity::Rotation, std::nullopt,
+                              said(u"دوران گره (پادساعتگرد مثبت)")});
+    } else {
+        return false;
+    }
+    QStringList labels, initial;
+    for (const Asked &f : fields) {
+        labels << f.label;
+        const auto given = std::find_if(answers_->answers.begin(), answers_->answers.end(),
+                                        [&](const Answer &a) { return sameQuantity(a, f); });
+        initial << (given == answers_->answers.end() ? QString()
+                                                     : QString::fromStdString(given->given.text));
+    }
+    const std::optional<QStringList> typed = askTexts(owner, title, labels, initial);
+    if (!typed)
+        return false;
+    // Every value read before any is kept: a form with one unreadable value changes nothing.
+    std::vector<std::optional<StudentNumber>> values;
+    for (const QString &text : *typed) {
+        const std::string written = text.trimmed().toStdString();
+        if (written.empty()) {
+            values.emplace_back();
+            continue;
+        }
+        std::optional<StudentNumber> value = studentNumber(written);
+        if (!value) {
+            tell(owner, said(u"این عدد خوانده نشد: ") + island(text.trimmed()) +
+                            said(u". عددی صحیح یا اعشاری، کسری مانند ") +
+                            island(QStringLiteral("-75/4")) +
+                            said(u" یا ریشه‌ای مانند ") +
+                            island(QStringLiteral("25√2")) + said(u" بنویسید."));
+            return false;
+        }
+        values.push_back(std::move(value));
+    }
+    bool changed = false;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const Asked &f = fields[k];
+        auto given = std::find_if(answers_->answers.begin(), answers_->answers.end(),
+                                  [&](const Answer &a) { return sameQuantity(a, f); });
+        if (!values[k]) {
+            if (given != answers_->answers.end()) {
+                answers_->answers.erase(given);
+                changed = true;
+            }
+        } else if (given == answers_->answers.end()) {
+            answers_->answers.push_back({f.of, f.index, f.quantity, f.end, *values[k], 0});
+            changed = true;
+        } else if (given->given.text != values[k]->text) {
+            given->given = *values[k];
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void SketchAnswers::mark(const Sketch &sketch)
+{
+    marking_.reset();
+    note_.clear();
+    if (!answers_)
+        return;
+    if (!solved_ || solved_->sketch != sketch) {
+        solved_.reset();
+        try {
+            struct Waiting {
+                Waiting() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+                ~Waiting() { QApplication::restoreOverrideCursor(); }
+            } waiting;
+            auto solved = std::make_unique<Solved>(Solved{sketch, studyOf(sketch), {}});
+            solved->marker.emplace(solved->sketch, solved->study);
+            solved_ = std::move(solved);
+        } catch (const TooLarge &) {
+            note_ = said(
+                u"این طرح برای سنجیدن پاسخ‌ها بیش از اندازه بزرگ است.");
+            return;
+        }
+    }
+    const std::optional<Statics> &statics = solved_->study.statics;
+    if (statics && statics->solution == Solution::NeedsStiffness) {
+        note_ = said(
+            u"نیروهای این طرح به سختی اعضای صلب نیاز دارند (EA، EI): پاسخ‌ها سنجیده "
+            u"نمی‌شوند.");
+        return;
+    }
+    try {
+        marking_ = solved_->marker->mark(*answers_);
+    } catch (const AnswersError &error) {
+        // The reason names the answer's place in the file, which reads left to right.
+        note_ = said(u"این پاسخ با این طرح نمی‌خواند: ") +
+                island(QString::fromUtf8(error.what()));
+    }
+}
+
+QStringList SketchAnswers::lines() const
+{
+    QStringList out{said(
+        u"بررسی پاسخ‌ها: نیروها پنهان‌اند. روی عضو یا گره کلیک کنید (یا «نوشتن "
+        u"پاسخ…» در منوی «پرونده») و پاسخ خود را بنویسید.")};
+    if (!note_.isEmpty())
+        out << note_;
+    if (marking_ && answers_ && !answers_->answers.empty()) {
+        for (const std::string &line : markingLines(*answers_, *marking_))
+            out << QString::fromStdString(line);
+    }
+    return out;
+}
+
+std::vector<SketchView::Overlay::Mark> SketchAnswers::marks() const
+{
+    std::vector<SketchView::Overlay::Mark> out;
+    if (!marking_ || !answers_)
+        return out;
+    for (std::size_t i = 0; i < answers_->answers.size(); ++i) {
+        const Answer &a = answers_->answers[i];
+        const Verdict verdict = marking_->verdicts[i];
+        // A support's and a joint's answers share one mark a place; the worst verdict shows.
+        auto at = std::find_if(out.begin(), out.end(), [&](const auto &m) {
+            return std::tie(m.of, m.index) == std::tie(a.of, a.index);
+        });
+        if (at == out.end())
+            out.push_back({a.of, a.index, verdict});
+        else
+            at->verdict = std::max(at->verdict, verdict);
+    }
+    return out;
+}
+
+std::optional<std::size_t> SketchAnswers::ringed() const
+{
+    if (marking_ && marking_->firstBroken)
+        return marking_->firstBroken->joint;
+    return std::nullopt;
+}
+
+} // namespace frames

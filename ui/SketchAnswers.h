@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SketchView.h"
+#include "answers.h"
+#include "marking.h"
+#include "study.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace frames {
+
+// A student's answers to the sketch drawn, while the window checks them: asked for by the
+// support, member or joint chosen, marked against the sketch's exact solution (found here once
+// a sketch), as lines for the panel and marks for the drawing.
+class SketchAnswers {
+public:
+    SketchAnswers();
+    ~SketchAnswers();
+
+    bool active() const { return answers_.has_value(); }
+    void begin(Answers answers);
+    void end();
+    const Answers &answers() const { return *answers_; }
+    void nameSketch(std::optional<std::string> sketch) { answers_->sketch = std::move(sketch); }
+
+    // The sketch changed: its solution goes, and so do the answers of what it no longer has.
+    void follow(const Sketch &sketch);
+
+    // Asks the student's values for what was chosen, in one form: a member's forces, a
+    // joint's reaction (where it is supported) and displacements. True where they changed.
+    bool ask(QWidget *owner, const Sketch &sketch, std::optional<std::size_t> joint,
+             std::optional<std::size_t> member);
+
+    // Marks the answers against the sketch's solution.
+    void mark(const Sketch &sketch);
+    QStringList lines() const; // the marking, or what to do, or why there is none
+    std::vector<SketchView::Overlay::Mark> marks() const;
+    std::optional<std::size_t> ringed() const;
+
+private:
+    struct Solved;
+    std::optional<Answers> answers_;
+    std::unique_ptr<Solved> solved_;
+    std::optional<Marking> marking_;
+    QString note_; // why the answers are not marked
+};
+
+} // namespace frames

@@ -465,6 +465,14 @@ with tempfile.TemporaryDirectory() as scratch:
     check("--report: the forces", all(v in bare for v in ("45/4", "-15", "-75/4", "10", "25/4")),
           True)
     check("--report: each page's footer", bare.count("pratt-truss.frames"), pages + 1)
+    # Rendered as a PDF reader draws it: every page has ink on its paper.
+    inked = []
+    for page in range(1, pages + 1):
+        picture = subprocess.run(["pdftoppm", "-f", str(page), "-l", str(page), "-r", "20",
+                                  "-gray", out], capture_output=True).stdout
+        header = picture.split(b"\n", 3)  # P5, width height, 255, the pixels
+        inked.append(header[0] == b"P5" and sum(1 for p in header[3] if p < 128) > 100)
+    check("--report: every page drawn", inked, [True] * pages)
     result = run("--report", out, os.path.join(scratch, "none.frames"))
     check("--report: a sketch that is not there", (result.returncode,
                                                    "none.frames: " in result.stderr), (2, True))

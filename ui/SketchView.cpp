@@ -64,35 +64,64 @@ QPen cosmetic(const QPainter *painter, const QColor &colour, double width,
 
 // A support's symbol under its joint, in grid units: a triangle, on wheels for a roller (turned
 // to its normal), on a hatched ground for a fixed support.
+// A support's symbol as a textbook draws it, the joint at (0, 0) and the ground below (+y): a
+// pin's triangle on hatched ground, a roller's on two wheels over a ground line, a fixed
+// support's clamp: a wall through the joint, hatched behind. Large enough to be seen beside the
+// joint's dot.
 QPainterPath supportPath(const Support &support)
 {
     QPainterPath path;
+    const auto hatch = [&](double y, double from, double to) {
+        for (double x = from; x < to + 1e-9; x += 0.14) {
+            path.moveTo(x, y);
+            path.lineTo(x - 0.12, y + 0.14);
+        }
+    };
+    if (support.type == SupportType::Fixed) {
+        path.moveTo(-0.45, 0);
+        path.lineTo(0.45, 0);
+        path.moveTo(-0.45, 0.02);
+        path.lineTo(0.45, 0.02);
+        hatch(0.02, -0.31, 0.45);
+        return path;
+    }
     path.moveTo(0, 0);
-    path.lineTo(-0.2, 0.3);
-    path.lineTo(0.2, 0.3);
+    path.lineTo(-0.27, 0.42);
+    path.lineTo(0.27, 0.42);
     path.closeSubpath();
     if (support.type == SupportType::Roller) {
-        path.addEllipse(QPointF(-0.1, 0.37), 0.06, 0.06);
-        path.addEllipse(QPointF(0.1, 0.37), 0.06, 0.06);
+        path.addEllipse(QPointF(-0.13, 0.5), 0.08, 0.08);
+        path.addEllipse(QPointF(0.13, 0.5), 0.08, 0.08);
+        path.moveTo(-0.38, 0.59);
+        path.lineTo(0.38, 0.59);
     } else {
-        path.moveTo(-0.28, 0.32);
-        path.lineTo(0.28, 0.32);
-        if (support.type == SupportType::Fixed) {
-            for (double x = -0.24; x < 0.3; x += 0.12) {
-                path.moveTo(x, 0.32);
-                path.lineTo(x - 0.08, 0.42);
-            }
-        }
+        path.moveTo(-0.38, 0.42);
+        path.lineTo(0.38, 0.42);
+        hatch(0.42, -0.24, 0.38);
     }
     return path;
 }
 
-double supportAngle(const Support &support)
+// How a support's symbol is turned: a roller stands on its normal (the default (0, 1)
+// upright), a fixed support's wall across its members, behind them; a pin upright.
+double supportAngle(const Sketch &sketch, const Support &support)
 {
-    if (support.type != SupportType::Roller)
+    if (support.type == SupportType::Roller)
+        return std::atan2(double(support.normalX), double(support.normalY)) * 180 / M_PI;
+    if (support.type == SupportType::Pin)
         return 0;
-    // The symbol stands on its normal: the default normal (0, 1) is upright.
-    return std::atan2(double(support.normalX), double(support.normalY)) * 180 / M_PI;
+    // The members' mean direction from the joint, in the scene: the ground is opposite it.
+    QPointF along(0, 0);
+    const QPointF at = scenePoint(sketch.joints[support.joint]);
+    for (const Member &m : sketch.members) {
+        if (m.a != support.joint && m.b != support.joint)
+            continue;
+        const QPointF d = scenePoint(sketch.joints[m.a == support.joint ? m.b : m.a]) - at;
+        along += d / std::hypot(d.x(), d.y());
+    }
+    if (std::hypot(along.x(), along.y()) < 1e-9)
+        return 0;
+    return std::atan2(along.x(), -along.y()) * 180 / M_PI;
 }
 
 // A straight arrow, its head at `to` (grid units).
@@ -224,7 +253,7 @@ public:
                                     : cosmetic(painter, colours.ink, 1.5));
             painter->save();
             painter->translate(scenePoint(joints[s.joint]));
-            painter->rotate(supportAngle(s));
+            painter->rotate(supportAngle(sketch_, s));
             painter->drawPath(supportPath(s));
             painter->restore();
         }
@@ -297,7 +326,7 @@ private:
         const auto drawSupport = [&](const Support &s) {
             painter->save();
             painter->translate(scenePoint(joints[s.joint]));
-            painter->rotate(supportAngle(s));
+            painter->rotate(supportAngle(sketch_, s));
             painter->drawPath(supportPath(s));
             painter->restore();
         };
@@ -422,6 +451,12 @@ private:
                 arrow(painter, tail, at - direction * 0.6);
                 labels.emplace_back(tail - direction * 0.3,
                                     shortText(*part, true) + QStringLiteral(" kN"));
+            }
+            // A fixed support's moment as a curved arrow round it, counterclockwise positive.
+            if (r.m && !r.m->zero()) {
+                turningArrow(painter, at, 0.75, r.m->value() > 0 ? 1 : -1);
+                labels.emplace_back(at + QPointF(-1.05, -0.75),
+                                    shortText(*r.m, true) + QStringLiteral(" kN·m"));
             }
         }
     }

@@ -1198,59 +1198,120 @@ void TForm8::askLoad(std::optional<std::size_t> joint, std::optional<std::size_t
         }
         return out;
     };
+    // A magnitude typed, the way chosen: the number the file keeps, its sign the way's.
+    const auto signedAs = [](const Number &magnitude, bool negative) -> std::optional<Number> {
+        if (!negative)
+            return magnitude;
+        const std::string &t = magnitude.text;
+        return typedNumber(t.starts_with('-') ? t.substr(1) : "-" + t);
+    };
     if (joint) {
         // The joint's load as it stands, to change or to empty.
         const std::array<mpq_class, 3> sums = jointLoad(sketch(), *joint);
-        QStringList labels{text(u"نیروی x (kN، به راست مثبت)"),
-                           text(u"نیروی y (kN، به بالا مثبت)")},
-            initial;
-        if (frame)
-            labels << text(u"لنگر m (kN·m، پادساعتگرد مثبت)");
-        for (qsizetype k = 0; k < labels.size(); ++k)
-            initial << (sums[k] == 0 ? QString() : QString::fromStdString(sums[k].get_str()));
-        const auto typed = askTexts(
-            this, text(u"بار روی گره ") + island(number(std::int64_t(*joint))), labels, initial);
-        if (!typed)
-            return;
-        const auto parts = numbers(*typed);
-        if (!parts)
-            return;
-        const bool any = std::any_of(parts->begin(), parts->end(), [](const auto &p) {
-            return p.has_value() && valueOf(*p) != 0;
-        });
+        const QString title = text(u"بار روی گره ") + island(number(std::int64_t(*joint)));
+        const QString moment = text(u"لنگر m (kN·m، پادساعتگرد مثبت)");
+        const auto written = [](const mpq_class &v) {
+            return v == 0 ? QString() : QString::fromStdString(v.get_str());
+        };
+        std::optional<QStringList> typed;
         std::optional<Load> load;
-        if (any)
+        if (sums[0] != 0 && sums[1] != 0) {
+            // A force at a slant, as a drag draws one: its components.
+            QStringList labels{text(u"نیروی x (kN، به راست مثبت)"),
+                               text(u"نیروی y (kN، به بالا مثبت)")},
+                initial{written(sums[0]), written(sums[1])};
+            if (frame) {
+                labels << moment;
+                initial << written(sums[2]);
+            }
+            typed = askTexts(this, title, labels, initial);
+            if (!typed)
+                return;
+            const auto parts = numbers(*typed);
+            if (!parts)
+                return;
             load = Load{*joint, (*parts)[0], (*parts)[1], frame ? (*parts)[2] : std::nullopt};
+        } else {
+            // A force's size and its way, down unless the joint's load goes another.
+            const QStringList ways{text(u"↓ رو به پایین"), text(u"↑ رو به بالا"),
+                                   text(u"→ به راست"), text(u"← به چپ")};
+            int way = sums[1] > 0 ? 1 : sums[0] > 0 ? 2 : sums[0] < 0 ? 3 : 0;
+            const mpq_class size = abs(sums[0] != 0 ? sums[0] : sums[1]);
+            QStringList labels{text(u"اندازهٔ نیرو (kN)")}, initial{written(size)};
+            if (frame) {
+                labels << moment;
+                initial << written(sums[2]);
+            }
+            typed = askTexts(this, title, labels, initial, ways, &way);
+            if (!typed)
+                return;
+            const auto parts = numbers(*typed);
+            if (!parts)
+                return;
+            std::optional<Number> force;
+            if ((*parts)[0])
+                force = signedAs(*(*parts)[0], way == 0 || way == 3);
+            const bool across = way >= 2;
+            load = Load{*joint, across ? force : std::nullopt, across ? std::nullopt : force,
+                        frame ? (*parts)[1] : std::nullopt};
+        }
+        const std::optional<Number> *parts[] = {&load->x, &load->y, &load->m};
+        const bool any =
+            std::any_of(std::begin(parts), std::end(parts), [](const std::optional<Number> *p) {
+                return p->has_value() && valueOf(**p) != 0;
+            });
+        if (!any)
+            load.reset();
         Document.record(text(u"بار"), edit::setJointLoad(sketch(), *joint, std::move(load)));
         return;
     }
     // The member's uniform load as it stands (the first, where several were read from a
-    // file), to change or to empty.
-    const LoadDirection along[] = {LoadDirection::Normal, LoadDirection::Y, LoadDirection::X};
-    int direction = 0;
+    // file), to change or to empty: its intensity and its way, down unless it goes another.
+    struct Way {
+        LoadDirection direction;
+        bool negative;
+    };
+    const Way ways[] = {{LoadDirection::Y, true},       {LoadDirection::Y, false},
+                        {LoadDirection::X, false},      {LoadDirection::X, true},
+                        {LoadDirection::Normal, false}, {LoadDirection::Normal, true}};
+    const Member &m = sketch().members[*member];
+    const QString from = island(number(std::int64_t(m.a))), to = island(number(std::int64_t(m.b)));
+    const QStringList wayNames{text(u"↓ رو به پایین، بر متر تصویر افقی"),
+                               text(u"↑ رو به بالا، بر متر تصویر افقی"),
+                               text(u"→ به راست، بر متر تصویر قائم"),
+                               text(u"← به چپ، بر متر تصویر قائم"),
+                               text(u"⟂ عمود بر عضو، سمت چپ از گره ") + from + text(u" به گره ") +
+                                   to + text(u"، بر متر طول آن"),
+                               text(u"⟂ عمود بر عضو، سمت راست از گره ") + from + text(u" به گره ") +
+                                   to + text(u"، بر متر طول آن")};
+    int way = 0;
     QStringList initial;
     for (const MemberLoad &l : sketch().memberLoads) {
         if (l.member == *member) {
-            initial << QString::fromStdString(l.w.text);
-            direction =
-                int(std::find(std::begin(along), std::end(along), l.direction) - std::begin(along));
+            const bool negative = valueOf(l.w) < 0;
+            way = int(std::find_if(std::begin(ways), std::end(ways),
+                                   [&](const Way &w) {
+                                       return w.direction == l.direction && w.negative == negative;
+                                   }) -
+                      std::begin(ways));
+            const std::string &t = l.w.text;
+            initial << QString::fromStdString(negative ? t.substr(1) : t);
             break;
         }
     }
     const auto typed =
         askTexts(this, text(u"بار گسترده روی عضو ") + island(number(std::int64_t(*member))),
-                 {text(u"شدت w (kN/m)")}, initial,
-                 {text(u"عمود بر عضو، مثبت به چپ a → b، بر متر طول آن"),
-                  text(u"قائم (y)، بر متر تصویر افقی"), text(u"افقی (x)، بر متر تصویر قائم")},
-                 &direction);
+                 {text(u"شدت w (kN/m)")}, initial, wayNames, &way);
     if (!typed)
         return;
     const auto w = numbers(*typed);
     if (!w)
         return;
     std::optional<MemberLoad> load;
-    if (w->front() && valueOf(*w->front()) != 0)
-        load = MemberLoad{*member, *w->front(), along[direction]};
+    if (w->front() && valueOf(*w->front()) != 0) {
+        if (const std::optional<Number> intensity = signedAs(*w->front(), ways[way].negative))
+            load = MemberLoad{*member, *intensity, ways[way].direction};
+    }
     Document.record(text(u"بار گسترده"), edit::setMemberLoad(sketch(), *member, std::move(load)));
 }
 

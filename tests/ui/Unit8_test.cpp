@@ -1237,54 +1237,61 @@ private slots:
             QVERIFY(Form8->grab().save(folder + QS("/sketch-loads.png")));
     }
 
-    // The load tool: a joint's force asked in one right-to-left form (Persian digits read as
-    // digits), a frame member's uniform load with its direction; each one edit, solved at once.
+    // The load tool: a joint's force asked in one right-to-left form as a size and a way
+    // (Persian digits read as digits), a frame member's uniform load likewise; each one edit,
+    // solved at once.
     void loadsAreDrawnWithTheLoadTool()
     {
         QVERIFY(Form8->open(QS(":/examples/simple-beam.frames"))); // 6 m, a pin and a roller
         tool(TForm8::Tool::Load);
         QVERIFY(bare(Form8->StatusText->text()).startsWith(QS("بار: کلیک روی گره")));
-        // Down 2 kN/m across the whole beam: a → b runs right, so its left is up.
-        answerNextTexts({QS("-۲")}, 0);
+        // Down 2 kN/m across the whole beam, its size typed and the way chosen (down, the first
+        // way, as offered): the file keeps it as the y load it is.
+        answerNextTexts({QS("۲")}, 0);
         clickAt({3, 0});
         QCOMPARE(formDirection, Qt::RightToLeft);
+        QCOMPARE(formChoice, 0);
         QCOMPARE(Form8->sketch().memberLoads,
-                 (std::vector<MemberLoad>{{0, Number{"-2", false}, LoadDirection::Normal}}));
+                 (std::vector<MemberLoad>{{0, wholeNumber(-2), LoadDirection::Y}}));
         QTRY_VERIFY(Form8->View->showsForces());
         QVERIFY2(
             bare(Form8->View->accessibleDescription())
                 .contains(QS("واکنش تکیه‌گاه 0 (گره 0): x = 0 kN، y = 6 kN")),
             qPrintable(bare(Form8->View->accessibleDescription())));
-        // Pressed again, the member's load is offered with its direction to change; emptied, it
-        // goes.
-        answerNextTexts({QS("-3")}, 1);
+        // Pressed again, the member's load is offered as its size and way to change: across the
+        // member on the right of 0 → 1, that is down here; emptied, it goes.
+        answerNextTexts({QS("3")}, 5);
         clickAt({3, 0});
-        QCOMPARE(formTexts, QStringList{QS("-2")});
+        QCOMPARE(formTexts, QStringList{QS("2")});
         QCOMPARE(formChoice, 0);
         QCOMPARE(Form8->sketch().memberLoads,
-                 (std::vector<MemberLoad>{{0, wholeNumber(-3), LoadDirection::Y}}));
-        answerNextTexts({QString()}, 1);
+                 (std::vector<MemberLoad>{{0, wholeNumber(-3), LoadDirection::Normal}}));
+        answerNextTexts({QString()}, 5);
         clickAt({3, 0});
-        QCOMPARE(formChoice, 1);
+        QCOMPARE(formChoice, 5);
         QVERIFY(Form8->sketch().memberLoads.empty());
-        answerNextTexts({QS("-2")}, 0);
+        answerNextTexts({QS("2")}, 0);
         clickAt({3, 0});
         QTRY_VERIFY(bare(Form8->View->accessibleDescription()).contains(QS("y = 6 kN")));
-        // 5/2 kN to the right at the roller's joint, as a fraction.
-        answerNextTexts({QS("5/2"), QString(), QString()}, 0);
+        // 5/2 kN to the right at the roller's joint, as a fraction; down by default.
+        answerNextTexts({QS("5/2"), QString()}, 2);
         clickAt({6, 0});
+        QCOMPARE(formChoice, 0);
         QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
         QCOMPARE(Form8->sketch().loads[0].x, std::optional(Number{"5/2", true}));
         QCOMPARE(Form8->sketch().loads[0].y, std::optional<Number>());
         QTRY_VERIFY(
             bare(Form8->View->accessibleDescription()).contains(QS("x = -5/2 (≈ -2.5) kN")));
-        // Pressed again, the joint's load is offered to change, and emptied it goes.
-        answerNextTexts({QS("5/2"), QS("-3"), QString()}, 0);
+        // Pressed again, the joint's load is offered to change (3 kN down now), and emptied it
+        // goes.
+        answerNextTexts({QS("3"), QString()}, 0);
         clickAt({6, 0});
-        QCOMPARE(formTexts, (QStringList{QS("5/2"), QString(), QString()}));
+        QCOMPARE(formTexts, (QStringList{QS("5/2"), QString()}));
+        QCOMPARE(formChoice, 2);
         QCOMPARE(Form8->sketch().loads.size(), std::size_t(1));
         QCOMPARE(Form8->sketch().loads[0].y, std::optional(wholeNumber(-3)));
-        answerNextTexts({QString(), QString(), QString()}, 0);
+        QCOMPARE(Form8->sketch().loads[0].x, std::optional<Number>());
+        answerNextTexts({QString(), QString()}, 0);
         clickAt({6, 0});
         QVERIFY(Form8->sketch().loads.empty());
         Form8->activateWindow(); // the offscreen platform does not, once the form is gone
@@ -1347,7 +1354,8 @@ private slots:
                "\u206630\u2069 رقم می‌خواهد. اندازه‌ای با رقم‌های کمتر بدهید."));
         QCOMPARE(Form8->sketch().loads[0].y, std::optional(Number{"11/2", true}));
         QTRY_VERIFY(Form8->View->showsForces());
-        // A press without a drag still asks the whole load, as a click.
+        // A press without a drag still asks the whole load, as a click: a slanting one by its
+        // components.
         answerNextTexts({QString(), QString(), QString()}, 0);
         drag({6, 0}, {0, 0});
         QCOMPARE(formTexts, (QStringList{QS("6"), QS("11/2"), QString()}));
@@ -1384,7 +1392,7 @@ private slots:
         QTRY_VERIFY(Form8->View->showsMechanism());
         QVERIFY(Form8->Swing->isEnabled());
         tool(TForm8::Tool::Load);
-        answerNextTexts({QString(), QS("-5")}, 0);
+        answerNextTexts({QS("5")}, 0);
         clickAt({2, 3});
         QTRY_VERIFY(
             bare(Form8->Label8->text())
@@ -1594,7 +1602,7 @@ private slots:
     {
         QVERIFY(Form8->open(QS(":/examples/simple-beam.frames")));
         tool(TForm8::Tool::Load);
-        answerNextTexts({QS("-2")}, 0);
+        answerNextTexts({QS("2")}, 0);
         clickAt({3, 0});
         QTRY_VERIFY(bare(Form8->View->accessibleDescription()).contains(QS("y = 6 kN")));
         answerNextTexts({QS("۰٫۵")}, 0);

@@ -617,6 +617,7 @@ void TForm8::build()
     Document.begin();
     // The size the window had when it was last closed, where the screen still holds it.
     const QSize kept = userSettings().value(sizeKey).toSize();
+    keptSize_ = kept.isValid();
     if (kept.isValid())
         resize(kept.expandedTo(minimumSize()));
     setAcceptDrops(true);
@@ -632,6 +633,16 @@ void TForm8::showEvent(QShowEvent *event)
         return;
     const QRect area = on->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
+    // Opened for the first time, as large as most of the screen, the drawing fitted to it: the
+    // designed size at least.
+    if (!keptSize_ && !sizedToScreen_) {
+        sizedToScreen_ = true;
+        const QSize most = (area.size() - frame) * 0.8;
+        if (most.width() > width() || most.height() > height()) {
+            resize(size().expandedTo(most));
+            View->fitAll();
+        }
+    }
     const QSize fits = size().boundedTo(area.size() - frame).expandedTo(minimumSize());
     if (fits != size())
         resize(fits);

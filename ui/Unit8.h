@@ -178,6 +178,8 @@ private:
     std::optional<Joint> pointer_; // the grid point under the pointer, while it is on the drawing
     std::optional<bool> numbersChosen_; // as the toggle was last set; else by the sketch's size
     SketchAnswers Checking;
+    bool keptSize_ = false;      // the size was the one it had when it was last closed
+    bool sizedToScreen_ = false; // made as large as most of its screen, on its first showing
     QAction *checkAnswers_ = nullptr, *showSolution_ = nullptr, *writeAnswer_ = nullptr,
             *saveAnswers_ = nullptr;
 };

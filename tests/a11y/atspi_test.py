@@ -113,7 +113,10 @@ def check_window(frame, unit, link_labels=False, rows_only=False):
                 if abs(width - w) > max(8, w // 16) and not link_labels:
                     problems.append(f"{where} is {width} wide, designed {w}")
             else:
-                check(f"{where} extents", (x - x0, y - y0, width, height), (l, t, w, h))
+                # The sketch window opens wider than designed (900) on a large screen; its
+                # panel keeps to the right edge.
+                shift = extents(frame)[2] - 900 if rows_only and parent is None else 0
+                check(f"{where} extents", (x - x0 - shift, y - y0, width, height), (l, t, w, h))
             if kind in ("Button", "Label") and row["text"] is not None:
                 check(f"{where} name", child.name, row["text"])
             if kind == "MaskEdit":

@@ -146,6 +146,13 @@ private slots:
         // The window, frame and all, fits the 1920×1080 screen at either scale; where the panel
         // is cut short, Tab into its last field scrolls it into sight.
         QVERIFY(Form8->screen()->availableGeometry().contains(Form8->frameGeometry()));
+        // Opened for the first time, as large as most of the screen where that is more than
+        // its designed size (at 100 %, not at 200 %, where the screen is 960 × 540 of it).
+        const QSize available = Form8->screen()->availableGeometry().size();
+        if (ratio == 1)
+            QVERIFY2(Form8->frameGeometry().width() >= available.width() * 3 / 4 &&
+                         Form8->frameGeometry().height() >= available.height() * 3 / 4,
+                     qPrintable(QStringLiteral("%1×%2").arg(Form8->width()).arg(Form8->height())));
         const bool cut = Form8->PanelScroll->height() < Form8->Panel1->height();
         QCOMPARE(cut, ratio > 1);
         Form8->MaskEdit8->setFocus(Qt::TabFocusReason);

@@ -161,6 +161,8 @@ private slots:
         checkLayout<TrussWindow>(Form6, Form6, TForm6::layoutTable());
         checkLayout<TForm7>(Form7, Form7, TForm7::layoutTable());
         openWindow(Role::Sketch); // made on first use
+        // It opens as large as most of its screen; its table is of its designed size.
+        Form8->resize(900, 560);
         checkLayout<TForm8>(Form8, Form8, TForm8::layoutTable());
     }
 

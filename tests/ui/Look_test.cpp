@@ -40,8 +40,11 @@ private slots:
         openWindow(Role::Sketch); // made on first use
         for (Role role : allRoles) {
             Window *window = Window::of(role);
-            const QSize d = designed[std::size_t(role)];
-            QVERIFY2(window->width() <= d.width() * 5 / 4 && window->height() <= d.height() * 5 / 4,
+            QSize most = designed[std::size_t(role)] * 5 / 4;
+            // The sketch window opens as large as four fifths of its screen, where that is more.
+            if (role == Role::Sketch)
+                most = most.expandedTo(window->screen()->availableGeometry().size() * 0.8);
+            QVERIFY2(window->width() <= most.width() && window->height() <= most.height(),
                      qPrintable(window->windowTitle()));
             const QRect inside = window->rect();
             for (QWidget *control : window->findChildren<QWidget *>()) {

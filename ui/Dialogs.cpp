@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -196,6 +198,27 @@ void showText(QWidget *owner, const QString &title, const QString &text)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.resize(dialog.fontMetrics().averageCharWidth() * 80, dialog.fontMetrics().height() * 30);
+    dialog.exec();
+}
+
+void showRichText(QWidget *owner, const QString &title, const QString &html,
+                  const std::vector<std::pair<QString, QImage>> &pictures)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *reading = new QTextBrowser(&dialog);
+    for (const auto &[name, picture] : pictures)
+        reading->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    reading->setHtml(html);
+    reading->setAccessibleName(title);
+    layout->addWidget(reading);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("بستن"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(dialog.fontMetrics().averageCharWidth() * 90, dialog.fontMetrics().height() * 36);
     dialog.exec();
 }
 

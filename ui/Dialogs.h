@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QMessageBox>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace frames {
@@ -43,6 +45,9 @@ std::optional<std::vector<QStringList>> askTable(QWidget *owner, const QString &
 
 // A text to read, in a window of its own over the owner, right to left, closed by its button.
 void showText(QWidget *owner, const QString &title, const QString &text);
+// The same of rich text (HTML), with the pictures it names by their names.
+void showRichText(QWidget *owner, const QString &title, const QString &html,
+                  const std::vector<std::pair<QString, QImage>> &pictures);
 // A message that only informs, with its title.
 void inform(QWidget *owner, const QString &title, const QString &message);
 

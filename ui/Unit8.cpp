@@ -415,10 +415,7 @@ void TForm8::build()
     help->setShortcut(QKeySequence::HelpContents);
     help->setShortcutContext(Qt::WindowShortcut);
     addAction(help);
-    connect(help, &QAction::triggered, this, [this] {
-        showText(this, text(u"راهنمای رسم و تحلیل سازه"),
-                 pictureText(QStringLiteral(":/texts/sketch-help.txt")));
-    });
+    connect(help, &QAction::triggered, this, [this] { showHelp(); });
     connect(helpMenu->addAction(text(u"درباره برنامه…")), &QAction::triggered, this, [this] {
         inform(
             this, text(u"درباره برنامه"),
@@ -2093,6 +2090,40 @@ void TForm8::ReportClick()
     } catch (const SketchError &error) {
         tell(this, text(u"گزارش ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
     }
+}
+
+void TForm8::showHelp()
+{
+    // A section a paragraph, its heading the words before its first colon; the tool bar as it
+    // is drawn, and each tool with its keys on both layouts, before them.
+    QString html = QStringLiteral("<div dir=\"rtl\">");
+    html += QStringLiteral("<h3>") + text(u"ابزارها") +
+            QStringLiteral("</h3><p><img src=\"tools\"></p><table border=\"1\" "
+                           "cellpadding=\"3\" cellspacing=\"0\"><tr><th>") +
+            text(u"ابزار") + QStringLiteral("</th><th>") + text(u"کلید") +
+            QStringLiteral("</th><th>") + text(u"کار") + QStringLiteral("</th></tr>");
+    for (const SketchTools::Row &row : SketchTools::table()) {
+        html += QStringLiteral("<tr><td>") + text(row.name).toHtmlEscaped() +
+                QStringLiteral("</td><td>") +
+                island(QString::fromLatin1(row.key) + text(u" یا ") + QChar(row.persianKey))
+                    .toHtmlEscaped() +
+                QStringLiteral("</td><td>") + text(row.tip).toHtmlEscaped() +
+                QStringLiteral("</td></tr>");
+    }
+    html += QStringLiteral("</table>");
+    for (const QString &paragraph :
+         pictureText(QStringLiteral(":/texts/sketch-help.txt")).split(u'\n')) {
+        const qsizetype colon = paragraph.indexOf(u':');
+        if (colon > 0 && colon < 40)
+            html += QStringLiteral("<h3>") + paragraph.left(colon).toHtmlEscaped() +
+                    QStringLiteral("</h3><p>") +
+                    paragraph.mid(colon + 1).trimmed().toHtmlEscaped() + QStringLiteral("</p>");
+        else
+            html += QStringLiteral("<p>") + paragraph.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    html += QStringLiteral("</div>");
+    showRichText(this, text(u"راهنمای رسم و تحلیل سازه"), html,
+                 {{QStringLiteral("tools"), ToolBar->grab().toImage()}});
 }
 
 void TForm8::CheckClick()

@@ -31,7 +31,9 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -608,13 +610,24 @@ private slots:
     void helpAndAbout()
     {
         QString title, shown;
+        QStringList headings;
+        bool toolsPictured = false;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             title = dialog->windowTitle();
-            if (auto *reading = dialog->findChild<QTextBrowser *>())
+            if (auto *reading = dialog->findChild<QTextBrowser *>()) {
                 shown = reading->toPlainText();
+                for (QTextBlock b = reading->document()->begin(); b.isValid(); b = b.next()) {
+                    if (b.blockFormat().headingLevel() > 0)
+                        headings << b.text();
+                }
+                toolsPictured = !reading->document()
+                                     ->resource(QTextDocument::ImageResource, QUrl(QS("tools")))
+                                     .value<QImage>()
+                                     .isNull();
+            }
             QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
             dialog->reject();
         });
@@ -624,6 +637,11 @@ private slots:
                      QS("Esc یا کلیک راست زنجیره را پایان می‌دهد")),
                  qPrintable(shown));
         QVERIFY(!shown.contains(u'#'));
+        // In sections: the tools first, each with its keys; the signs as the results use them.
+        for (const QString &heading : {QS("ابزارها"), QS("نشانه‌ها"), QS("کلیدها")})
+            QVERIFY2(headings.contains(heading), qPrintable(headings.join(u' ')));
+        QVERIFY2(shown.contains(QS("S یا")), qPrintable(shown));
+        QVERIFY(toolsPictured);
         Form8->activateWindow(); // the offscreen platform does not, once the dialog is gone
         waitActive(Form8);
         QString about;

@@ -1401,6 +1401,31 @@ bool SketchView::viewportEvent(QEvent *event)
             tip += QStringLiteral("؛ نیروی محوری %1")
                        .arg(isle(written(overlay_.forces->forces[*member].axial) +
                                  QStringLiteral(" kN")));
+        // Under a frame's diagram, its value where the pointer is along the member.
+        using Diagram = Overlay::Diagram;
+        const Diagram d = overlay_.diagram;
+        if (overlay_.forces && *member < overlay_.forces->forces.size() &&
+            sketch_.kind == StructureKind::Frame &&
+            (d == Diagram::Axial || d == Diagram::Shear || d == Diagram::Moment)) {
+            const QPointF a = scenePoint(sketch_.joints[m.a]), b = scenePoint(sketch_.joints[m.b]),
+                          p = mapToScene(help->pos());
+            const QPointF along = b - a;
+            const double steps = std::hypot(along.x(), along.y()),
+                         t = std::clamp(QPointF::dotProduct(p - a, along) / (steps * steps), 0.0,
+                                        1.0);
+            const MemberDiagram values = diagramOf(sketch_, overlay_.forces->forces[*member]);
+            const auto [name, value, unit] =
+                d == Diagram::Axial   ? std::tuple("N", values.axial(t), " kN")
+                : d == Diagram::Shear ? std::tuple("V", values.shear(t), " kN")
+                                      : std::tuple("M", values.moment(t), " kN·m");
+            tip += QStringLiteral("؛ در %1 از %2: %3")
+                       .arg(isle(QString::number(t * steps * gridOf(sketch_).get_d(), 'g', 3) +
+                                 QStringLiteral(" m")),
+                            isle(QStringLiteral("a")),
+                            isle(QString::fromLatin1(name) + QStringLiteral(" ≈ ") +
+                                 QString::number(std::abs(value) < 1e-12 ? 0.0 : value, 'g', 4) +
+                                 QString::fromUtf8(unit)));
+        }
     }
     if (tip.isEmpty()) {
         QToolTip::hideText();

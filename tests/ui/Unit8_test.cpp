@@ -1701,6 +1701,21 @@ private slots:
                     "v = -2195/(8EA) (≈ -274.375/EA)"));
         const QPoint post = (Form8->View->placeOf({0, 0}) + Form8->View->placeOf({3, 4})) / 2;
         QCOMPARE(tipAt(post), QS("عضو 6 (گره 0 ← گره 5)؛ نیروی محوری -75/4 kN"));
+        // Under a frame's moment diagram, its value where the pointer rests: the simple beam of
+        // 6 m under 2 kN/m down, wL²/8 = 9 kN·m at mid-span (where the curve is flat, a pixel
+        // off the middle as well).
+        QVERIFY(Form8->open(QS(":/examples/simple-beam.frames")));
+        tool(TForm8::Tool::Load);
+        answerNextTexts({QS("2")}, 0);
+        clickAt({3, 0});
+        QTRY_VERIFY(Form8->View->showsForces());
+        Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));
+        Form8->View->fitAll();
+        const QString middle =
+            tipAt((Form8->View->placeOf({2, 0}) + Form8->View->placeOf({4, 0})) / 2);
+        QVERIFY2(
+            QRegularExpression(QS("؛ در 3(\\.0\\d)? m از a: M ≈ 9 kN·m$")).match(middle).hasMatch(),
+            qPrintable(middle));
     }
 
     // With the displacements found, the status bar's choice turns a chosen joint's working to

@@ -32,7 +32,52 @@ Presumed solvedAsStable(const Sketch &sketch, const EquilibriumMatrix &equilibri
     return out;
 }
 
+// What follows the forces: how far it moves, where they need no stiffness the sketch lacks,
+// and the influence lines it asks for.
+void finish(Loaded &loaded, const Sketch &sketch, const EquilibriumMatrix &equilibrium,
+            const Analysis &analysis, Stop stop)
+{
+    if (loaded.statics && loaded.statics->solution != Solution::NeedsStiffness)
+        loaded.moves = displacementsOf(sketch, equilibrium, analysis, *loaded.statics, stop);
+    if (!sketch.influence.empty())
+        loaded.influence = influenceOf(sketch, equilibrium, analysis, stop);
+}
+
 } // namespace
+
+Loaded loadedWith(const Sketch &sketch, const Analysis &analysis, Stop stop)
+{
+    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+    Loaded loaded;
+    if (hasLoads(sketch))
+        loaded.statics = staticsOf(sketch, equilibrium, analysis, stop);
+    finish(loaded, sketch, equilibrium, analysis, stop);
+    return loaded;
+}
+
+Explanation explainedWith(const Sketch &sketch, const Analysis &analysis, Stop stop)
+{
+    const std::optional<GenericVerdict> known = genericFromExact(analysis);
+    const GenericVerdict general = known ? *known : genericOf(sketch, stop);
+    return explanationOf(sketch, equilibriumMatrixOf(sketch), analysis, general, stop);
+}
+
+bool drawsStates(const Analysis &analysis)
+{
+    return basesWithinReach(analysis);
+}
+
+std::optional<States> statesInReach(const Sketch &sketch, const Analysis &analysis, Stop stop)
+{
+    if (!drawsStates(analysis))
+        return std::nullopt;
+    return statesOf(sketch, stop);
+}
+
+Statics forcesUnder(const Sketch &loaded, const Analysis &analysis)
+{
+    return staticsOf(loaded, analysis);
+}
 
 Study studyOf(const Sketch &sketch)
 {
@@ -85,12 +130,14 @@ Study studyOf(const Sketch &sketch)
     } else if (hasLoads(sketch)) {
         study.statics = staticsOf(sketch, equilibrium, study.analysis);
     }
+    // Forces that need a stiffness the sketch lacks refuse the whole study.
     if (study.statics && study.statics->solution == Solution::NeedsStiffness)
         return study;
-    if (study.statics)
-        study.moves = displacementsOf(sketch, equilibrium, study.analysis, *study.statics);
-    if (!sketch.influence.empty())
-        study.influence = influenceOf(sketch, equilibrium, study.analysis);
+    Loaded loaded{std::move(study.statics), {}, {}};
+    finish(loaded, sketch, equilibrium, study.analysis, nullptr);
+    study.statics = std::move(loaded.statics);
+    study.moves = std::move(loaded.moves);
+    study.influence = std::move(loaded.influence);
     return study;
 }
 

@@ -19,6 +19,7 @@
 #include "sketch_edit.h"
 #include "sketch_file.h"
 #include "statics.h"
+#include "study.h"
 #include "templates.h"
 #include "virtual_work.h"
 #include "working.h"
@@ -855,10 +856,7 @@ void TForm8::explainAnalysis()
     explanationWork_.start<std::optional<Explanation>>(
         [sketch = sketch(), analysis = analysis_](Stop stop) -> std::optional<Explanation> {
             try {
-                const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
-                const std::optional<GenericVerdict> known = genericFromExact(analysis);
-                return explanationOf(sketch, eq, analysis, known ? *known : genericOf(sketch, stop),
-                                     stop);
+                return explainedWith(sketch, analysis, stop);
             } catch (const TooLarge &) {
                 return std::nullopt;
             }
@@ -910,27 +908,14 @@ void TForm8::solveLoads()
     if (!analysed_ || (!hasLoads(sketch()) && sketch().influence.empty()))
         return;
     // The forces, and where the structure stands, how far it moves; the influence lines.
-    struct Solved {
-        std::optional<Statics> statics;
-        std::optional<Displacements> moves;
-        std::optional<std::vector<InfluenceResult>> influence;
-    };
     const auto solve = [sketch = sketch(), analysis = analysis_](Stop stop) {
         try {
-            const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
-            Solved out;
-            if (hasLoads(sketch)) {
-                out.statics = staticsOf(sketch, eq, analysis, stop);
-                out.moves = displacementsOf(sketch, eq, analysis, *out.statics, stop);
-            }
-            if (!sketch.influence.empty())
-                out.influence = influenceOf(sketch, eq, analysis, stop);
-            return std::optional(std::move(out));
+            return std::optional(loadedWith(sketch, analysis, stop));
         } catch (const TooLarge &) {
-            return std::optional<Solved>();
+            return std::optional<Loaded>();
         }
     };
-    const auto show = [this](const std::optional<Solved> &solution) {
+    const auto show = [this](const std::optional<Loaded> &solution) {
         const Statics *statics = solution && solution->statics ? &*solution->statics : nullptr;
         if (solution && !sketch().influence.empty())
             influence_ = solution->influence;
@@ -961,7 +946,7 @@ void TForm8::solveLoads()
         quickLoading(sketch()))
         show(solve(nullptr));
     else
-        forcesWork_.start<std::optional<Solved>>(solve, show);
+        forcesWork_.start<std::optional<Loaded>>(solve, show);
 }
 
 // The list under the panel's buttons grows the panel, which scrolls where the window is short.
@@ -1036,7 +1021,7 @@ void TForm8::showStatesIfAsked()
     drawView(); // the edit is seen at once; its states follow once worked out
     const bool wanted = analysed_ && showStates_->isChecked() && !sketch().joints.empty() &&
                         (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
-    if (!wanted || !basesWithinReach(analysis_)) {
+    if (!wanted || !drawsStates(analysis_)) {
         showVerdict(wanted);
         return;
     }
@@ -1044,9 +1029,9 @@ void TForm8::showStatesIfAsked()
     // Exact bases take big integers, too long for a large sketch to wait on within an edit:
     // they are worked out aside and shown if the drawing is still the one they belong to.
     statesWork_.start<std::optional<States>>(
-        [sketch = sketch()](Stop stop) -> std::optional<States> {
+        [sketch = sketch(), analysis = analysis_](Stop stop) -> std::optional<States> {
             try {
-                return statesOf(sketch, stop);
+                return statesInReach(sketch, analysis, stop);
             } catch (const TooLarge &) {
                 return std::nullopt;
             }
@@ -1438,7 +1423,7 @@ QStringList TForm8::displacementWorkingOf(std::size_t joint, Along along) const
     const Sketch unit = unitLoadOn(sketch(), joint, along);
     QStringList lines;
     try {
-        const Statics virtualForces = staticsOf(unit, analysis_);
+        const Statics virtualForces = forcesUnder(unit, analysis_);
         for (const std::string &line :
              displacementWorking(sketch(), *forces_, *moves_, virtualForces, joint, along))
             lines << QString::fromStdString(line);

@@ -433,25 +433,6 @@ std::vector<std::string> fileArguments(int argc, char *argv[])
     return files;
 }
 
-std::optional<bool> analysisAlone(int argc, char *argv[])
-{
-    bool analyze = false, json = false, file = false, onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (onlyFiles || !word.starts_with('-') || word == "-")
-            file = true;
-        else if (word == "--")
-            onlyFiles = true;
-        else if (word == "--analyze")
-            analyze = true;
-        else if (word == "--json")
-            json = true;
-        else
-            return std::nullopt;
-    }
-    return analyze && file ? std::optional(json) : std::nullopt;
-}
-
 int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
 {
     if (!outputOpen) {

@@ -9,10 +9,6 @@
 // milliseconds for scripts that analyse many files, and for one large one.
 namespace frames {
 
-// Whether the command line asks for nothing but the analysis (--analyze, --json, files, "--"),
-// and then whether as JSON. Anything else, a toolkit option among them, is the windows' parser's.
-std::optional<bool> analysisAlone(int argc, char *argv[]);
-
 // The arguments that name files, as the file system's bytes: every word that is not an option,
 // and every word after "--". (No option of ours takes a value.)
 std::vector<std::string> fileArguments(int argc, char *argv[]);

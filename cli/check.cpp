@@ -141,25 +141,6 @@ template <class Work> void inParallel(std::size_t n, Work work)
 
 } // namespace
 
-std::optional<bool> checkAlone(int argc, char *argv[])
-{
-    bool check = false, json = false, file = false, onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (onlyFiles || !word.starts_with('-') || word == "-")
-            file = true;
-        else if (word == "--")
-            onlyFiles = true;
-        else if (word == "--check")
-            check = true;
-        else if (word == "--json")
-            json = true;
-        else
-            return std::nullopt;
-    }
-    return check && file ? std::optional(json) : std::nullopt;
-}
-
 int check(const std::vector<std::string> &files, bool json, bool outputOpen)
 {
     if (!outputOpen) {

@@ -9,10 +9,6 @@
 // exact solution, without the toolkit.
 namespace frames {
 
-// Whether the command line asks for nothing but the marking (--check, --json, files, "--"),
-// and then whether as JSON.
-std::optional<bool> checkAlone(int argc, char *argv[]);
-
 // Marks each answers file against the sketch among the files (a file of the sketch's format),
 // else the one its "sketch" names from its folder, each sketch solved once: lines of Persian
 // for each file (or a JSON object), refusals on the error output. The status: 2 where any file

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analyze.h"
 #include "check.h"
+#include "output.h"
 #include "window_module.h"
 
 #include <dlfcn.h>
@@ -111,13 +112,13 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = plainAnswer(argc, argv))
         return *answered;
-    if (const std::optional<bool> json = frames::analysisAlone(argc, argv)) {
+    if (const std::optional<bool> json = frames::commandAlone(argc, argv, "--analyze")) {
         // Asked before anything opens a file, which would take a closed output's number.
         const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
         prepareHeap();
         return frames::analyze(frames::fileArguments(argc, argv), *json, outputOpen);
     }
-    if (const std::optional<bool> json = frames::checkAlone(argc, argv)) {
+    if (const std::optional<bool> json = frames::commandAlone(argc, argv, "--check")) {
         const bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
         return frames::check(frames::fileArguments(argc, argv), *json, outputOpen);
     }

@@ -24,6 +24,25 @@ bool validUtf8(const std::string &text)
 
 } // namespace
 
+std::optional<bool> commandAlone(int argc, char *argv[], std::string_view command)
+{
+    bool asked = false, json = false, file = false, onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (onlyFiles || !word.starts_with('-') || word == "-")
+            file = true;
+        else if (word == "--")
+            onlyFiles = true;
+        else if (word == command)
+            asked = true;
+        else if (word == "--json")
+            json = true;
+        else
+            return std::nullopt;
+    }
+    return asked && file ? std::optional(json) : std::nullopt;
+}
+
 std::string shownName(const std::string &path)
 {
     const bool plain = validUtf8(path) && std::none_of(path.begin(), path.end(), [](char c) {

@@ -4,11 +4,18 @@
 #include "amount.h"
 #include "statics.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 // What the command line's reports share: file names in a line, amounts in JSON, and failing
 // where the results cannot be written.
 namespace frames {
+
+// Whether the command line asks for nothing but the command (--analyze or --check), --json,
+// files and "--", and then whether as JSON. Anything else, a toolkit option among them, is the
+// windows' parser's.
+std::optional<bool> commandAlone(int argc, char *argv[], std::string_view command);
 
 // A file name as a line of text shows it: as it is, or quoted as a JSON string where it holds
 // a control character (a newline would split the line) or bytes that are not UTF-8.

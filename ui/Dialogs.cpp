@@ -183,43 +183,49 @@ std::optional<QStringList> askTexts(QWidget *owner, const QString &title, const 
     return texts;
 }
 
-void showText(QWidget *owner, const QString &title, const QString &text)
+namespace {
+
+// A text to read in a window of its own, filled by `fill`, `columns` characters wide and `rows`
+// lines high.
+template <class Fill>
+void showReading(QWidget *owner, const QString &title, Fill fill, int columns, int rows)
 {
     QDialog dialog(owner);
     dialog.setWindowTitle(title);
     dialog.setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(&dialog);
     auto *reading = new QTextBrowser(&dialog);
-    reading->setPlainText(text);
+    fill(reading);
     reading->setAccessibleName(title);
     layout->addWidget(reading);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("بستن"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(dialog.fontMetrics().averageCharWidth() * 80, dialog.fontMetrics().height() * 30);
+    dialog.resize(dialog.fontMetrics().averageCharWidth() * columns,
+                  dialog.fontMetrics().height() * rows);
     dialog.exec();
+}
+
+} // namespace
+
+void showText(QWidget *owner, const QString &title, const QString &text)
+{
+    showReading(
+        owner, title, [&](QTextBrowser *reading) { reading->setPlainText(text); }, 80, 30);
 }
 
 void showRichText(QWidget *owner, const QString &title, const QString &html,
                   const std::vector<std::pair<QString, QImage>> &pictures)
 {
-    QDialog dialog(owner);
-    dialog.setWindowTitle(title);
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *reading = new QTextBrowser(&dialog);
-    for (const auto &[name, picture] : pictures)
-        reading->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-    reading->setHtml(html);
-    reading->setAccessibleName(title);
-    layout->addWidget(reading);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("بستن"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(dialog.fontMetrics().averageCharWidth() * 90, dialog.fontMetrics().height() * 36);
-    dialog.exec();
+    showReading(
+        owner, title,
+        [&](QTextBrowser *reading) {
+            for (const auto &[name, picture] : pictures)
+                reading->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+            reading->setHtml(html);
+        },
+        90, 36);
 }
 
 void inform(QWidget *owner, const QString &title, const QString &message)

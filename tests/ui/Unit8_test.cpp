@@ -1003,17 +1003,10 @@ private slots:
         const QString path = scratch.filePath(QS("pratt.pdf"));
         answerNextFileDialog(path);
         key(Qt::Key_E, Qt::ControlModifier);
-        QProcess words;
-        words.start(QS("pdftotext"), {QS("-bbox"), path, QS("-")});
-        QVERIFY(words.waitForFinished());
-        const QRegularExpression word(
-            QS(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re"));
         QStringList readBack;
-        for (const QRegularExpressionMatch &m :
-             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput()))) {
-            const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
-            QVERIFY2(height >= 7, qPrintable(m.captured(3) + u' ' + QString::number(height)));
-            readBack << bare(m.captured(3));
+        for (const auto &[height, text] : pdfWords(path)) {
+            QVERIFY2(height >= 7, qPrintable(text + u' ' + QString::number(height)));
+            readBack << bare(text);
         }
         for (const QString &expected : {QS("-75/4"), QS("-18.75)"), QS("15"), QS("kN")})
             QVERIFY2(readBack.contains(expected), qPrintable(readBack.join(u' ')));
@@ -1040,17 +1033,10 @@ private slots:
         const int pages =
             QRegularExpression(QS(R"(Pages:\s+(\d+))")).match(details).captured(1).toInt();
         QVERIFY(pages >= 2);
-        QProcess words;
-        words.start(QS("pdftotext"), {QS("-bbox"), written, QS("-")});
-        QVERIFY(words.waitForFinished());
-        const QRegularExpression word(
-            QS(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re"));
         QStringList readBack;
-        for (const QRegularExpressionMatch &m :
-             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput()))) {
-            const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
-            QVERIFY2(height >= 7, qPrintable(m.captured(3) + u' ' + QString::number(height)));
-            readBack << bare(m.captured(3));
+        for (const auto &[height, text] : pdfWords(written)) {
+            QVERIFY2(height >= 7, qPrintable(text + u' ' + QString::number(height)));
+            readBack << bare(text);
         }
         // The forces by hand: chords 45/4 and -15, end posts -75/4, hangers 10, diagonals
         // 25/4; a joint's equation; the footer's name and the last page's number.
@@ -2141,6 +2127,21 @@ private:
     }
 
     // An entry of the file menu by its text.
+    // Each word of a PDF as a reader extracts it, with its height in points.
+    static QList<std::pair<double, QString>> pdfWords(const QString &path)
+    {
+        QProcess words;
+        words.start(QS("pdftotext"), {QS("-bbox"), path, QS("-")});
+        words.waitForFinished();
+        const QRegularExpression word(
+            QS(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<)re"));
+        QList<std::pair<double, QString>> out;
+        for (const QRegularExpressionMatch &m :
+             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput())))
+            out.append({m.captured(2).toDouble() - m.captured(1).toDouble(), m.captured(3)});
+        return out;
+    }
+
     static QAction *fileMenuEntry(const QString &name)
     {
         for (QToolButton *button : Form8->ToolBar->findChildren<QToolButton *>()) {

@@ -29,6 +29,13 @@ bool within(const Surd &given, const Surd &value, const mpq_class &unit)
         const mpq_class difference = given.rationalPart() - value.rationalPart();
         return abs(difference) <= unit;
     }
+    // Most answers are far from the edges: their bounds in long doubles tell, and only those
+    // near an edge are decided exactly.
+    const Interval apart = enclosureOf(given) - enclosureOf(value), room(unit);
+    if (apart.lo() > room.hi() || apart.hi() < -room.hi())
+        return false;
+    if (apart.lo() > -room.lo() && apart.hi() < room.lo())
+        return true;
     const Surd difference = given - value;
     return signOf(difference - Surd(unit)) <= 0 && signOf(difference + Surd(unit)) >= 0;
 }

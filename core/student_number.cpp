@@ -163,14 +163,21 @@ std::optional<StudentNumber> term(std::string_view text)
             return std::nullopt;
         mpq_class multiple(p.empty() ? mpz_class(1) : integerOf(p), integerOf(q));
         multiple.canonicalize();
-        Surd value(negative ? mpq_class(-multiple) : multiple);
+        if (negative)
+            multiple = -multiple;
+        Surd value(multiple);
         if (!n.empty()) {
-            const std::int64_t radicand = std::strtoll(std::string(n).c_str(), nullptr, 10);
+            std::int64_t radicand = 0;
+            std::from_chars(n.data(), n.data() + n.size(), radicand);
             if (radicand > largestRadicand)
                 return std::nullopt;
-            value = value * rootOfSquare(radicand);
+            // √radicand = k √d, d square-free: the multiple times k, of √d.
+            const Surd root = rootOfSquare(radicand);
+            value = root.terms().empty() ? Surd()
+                                         : Surd::root(multiple * root.terms().front().second,
+                                                      root.terms().front().first);
         }
-        out = StudentNumber{{}, value, std::nullopt};
+        out = StudentNumber{{}, std::move(value), std::nullopt};
     }
     return out;
 }

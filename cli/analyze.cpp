@@ -72,7 +72,7 @@ void amountJson(std::string &out, std::string_view keyed, const Amount &amount)
 
 // A member's text written on the stack, where every amount's fraction has 64-bit words, as
 // nearly all have: no amount takes more than amountTextChars bytes, and a member at most
-// fifteen of them; ok() says whether all were written.
+// nineteen of them; ok() says whether all were written.
 class OnStack {
 public:
     void put(std::string_view text)
@@ -92,7 +92,7 @@ public:
     std::string_view text() const { return {text_, std::size_t(at_ - text_)}; }
 
 private:
-    char text_[15 * amountTextChars + 512];
+    char text_[19 * amountTextChars + 512];
     char *at_ = text_;
     bool ok_ = true;
 };
@@ -143,11 +143,15 @@ void forcesText(Out &out, const Member &m, const MemberForces &f, const Deflecti
         pair(R"(,"shear":[")"sv, *f.shear);
         pair(R"(,"moment":[")"sv, *f.moment);
     }
-    if (f.maxMoment) {
-        out.put(R"(,"maxMoment":{"value":")"sv);
-        out.amount(f.maxMoment->value);
+    for (const auto &[peak, key] : {std::pair(&f.maxMoment, R"(,"maxMoment":{"value":")"sv),
+                                    std::pair(&f.sagging, R"(,"sagging":{"value":")"sv),
+                                    std::pair(&f.hogging, R"(,"hogging":{"value":")"sv)}) {
+        if (!*peak)
+            continue;
+        out.put(key);
+        out.amount((*peak)->value);
         out.put(R"(","at":")"sv);
-        out.amount(f.maxMoment->at);
+        out.amount((*peak)->at);
         out.put(R"("})"sv);
     }
     if (deflection) {

@@ -43,7 +43,8 @@ private:
 // What the joint at each end exerts on the member end, in global x, y and counterclockwise,
 // and the member's axial force (tension positive, at end a); in a frame the shear and bending
 // moment at both ends (clockwise shear and sagging moment positive, a seen on the left) and,
-// for a member under a member load, its largest bending moment and where it is (metres from a).
+// for a member under a member load, its largest bending moment and where it is (metres from a),
+// and its largest sagging and hogging ones.
 struct MemberForces {
     std::size_t member = 0;
     Amount xa, ya, xb, yb;
@@ -54,6 +55,9 @@ struct MemberForces {
         Amount value, at;
     };
     Apart<Peak> maxMoment;
+    // Under a member load, its largest sagging (positive) and hogging (negative) moments and
+    // where, each where the member has one: at an end or where the curve turns.
+    Apart<Peak> sagging, hogging;
 };
 
 enum class Solution {

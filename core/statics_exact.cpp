@@ -196,8 +196,10 @@ bool everyAmountExact(const Statics &statics)
             if (*pair && (!exact((**pair)[0]) || !exact((**pair)[1])))
                 return false;
         }
-        if (m.maxMoment && (!exact(m.maxMoment->value) || !exact(m.maxMoment->at)))
-            return false;
+        for (const Apart<MemberForces::Peak> *peak : {&m.maxMoment, &m.sagging, &m.hogging}) {
+            if (*peak && (!exact((*peak)->value) || !exact((*peak)->at)))
+                return false;
+        }
     }
     return true;
 }

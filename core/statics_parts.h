@@ -609,6 +609,22 @@ private:
                 }
             }
             m.maxMoment = MemberForces::Peak{amount(best), timesLength(i, T(at * grid_))};
+            // The largest either way, among the ends and the vertex.
+            std::vector<std::pair<T, T>> candidates{{alpha, T(0)}, {atB, T(1)}};
+            if (vertex > T(0) && vertex < T(1))
+                candidates.emplace_back(alpha - beta * beta / (T(4) * gamma), vertex);
+            const auto most =
+                std::max_element(candidates.begin(), candidates.end(),
+                                 [](const auto &x, const auto &y) { return x.first < y.first; });
+            const auto least =
+                std::min_element(candidates.begin(), candidates.end(),
+                                 [](const auto &x, const auto &y) { return x.first < y.first; });
+            if (most->first > T(0))
+                m.sagging = MemberForces::Peak{amount(most->first),
+                                               timesLength(i, T(most->second * grid_))};
+            if (least->first < T(0))
+                m.hogging = MemberForces::Peak{amount(least->first),
+                                               timesLength(i, T(least->second * grid_))};
         }
         return m;
     }

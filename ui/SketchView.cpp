@@ -541,10 +541,13 @@ private:
             default:
                 write(0, (*f.moment)[0]);
                 write(1, (*f.moment)[1]);
-                if (f.maxMoment) {
-                    const double t = f.maxMoment->at.value() / (length * gridMetres());
+                // The largest sagging and hogging values where they are inside the member.
+                for (const Apart<MemberForces::Peak> *peak : {&f.sagging, &f.hogging}) {
+                    if (!*peak)
+                        continue;
+                    const double t = (*peak)->at.value() / (length * gridMetres());
                     if (t > 0.01 && t < 0.99)
-                        write(t, f.maxMoment->value);
+                        write(t, (*peak)->value);
                 }
                 break;
             }

@@ -85,9 +85,13 @@ std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &static
             text += "؛ لنگر خمشی " + formula("a", (*f.moment)[0], "kN·m") + "، " +
                     formula("b", (*f.moment)[1], "kN·m");
         }
-        if (f.maxMoment)
-            text += "؛ بیشترین لنگر = " + island(shown(f.maxMoment->value) + " kN·m") + " در " +
-                    island(shown(f.maxMoment->at) + " m") + " از " + island("a");
+        // The largest either way, sagging and hogging: a beam fixed at both ends has both.
+        for (const auto &[peak, name] : {std::pair(&f.sagging, "؛ بیشترین لنگر مثبت = "),
+                                         std::pair(&f.hogging, "؛ بیشترین لنگر منفی = ")}) {
+            if (*peak)
+                text += name + island(shown((*peak)->value) + " kN·m") + " در " +
+                        island(shown((*peak)->at) + " m") + " از " + island("a");
+        }
         line(text);
     }
     return out;

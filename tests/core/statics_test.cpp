@@ -42,6 +42,8 @@ struct Textbook {
     std::vector<std::string> axial;
     std::vector<std::vector<std::string>> moments; // frames: [a, b] of each member
     std::vector<std::vector<std::string>> peaks;   // loaded frame members: value, at
+    // Loaded frame members' largest sagging and hogging moments, each value and at ("" for none).
+    std::vector<std::vector<std::string>> ways{};
 };
 
 const Textbook textbook[] = {
@@ -65,7 +67,8 @@ const Textbook textbook[] = {
      {{"0", "6"}, {"0", "6"}},
      {"0"},
      {{"0", "0"}},
-     {{"6", "2"}}},
+     {{"6", "2"}},
+     {{"6", "2", "", ""}}},
     // A tip load P = 10 kN at L = 3 m: the wall takes P and PL = 30 kN·m.
     {"cantilever, tip load",
      sketchText(
@@ -114,7 +117,9 @@ const Textbook textbook[] = {
      {{"0", "15/2", "6"}, {"0", "9/2"}},
      {"0"},
      {{"-6", "0"}},
-     {{"-6", "0"}}},
+     {{"-6", "0"}},
+     // Sagging 9wL²/128 at 5L/8 from the fixed end.
+     {{"27/8", "5/2", "-6", "0"}}},
     // The first indeterminate beam of every textbook, its EA rigid as by default: w = 2 over
     // L = 6 gives wL/2 at each end, hogging wL²/12 at the ends, sagging wL²/24 at mid-span
     // (less in size than the ends'), and no axial force, the limit of equal stiff ends.
@@ -126,7 +131,8 @@ const Textbook textbook[] = {
      {{"0", "6", "6"}, {"0", "6", "-6"}},
      {"0"},
      {{"-6", "-6"}},
-     {{"-6", "0"}}},
+     {{"-6", "0"}},
+     {{"3", "3", "-6", "0"}}},
     // Pinned at both ends, EA rigid: a moment M = 2 at one end is carried by vertical
     // reactions M / L, and the tie between the pins takes nothing.
     {"beam pinned at both ends",
@@ -209,6 +215,16 @@ TEST_P(LoadedTextbookTest, GivesThePublishedAnswers)
         ASSERT_TRUE(statics.forces[i].maxMoment) << i;
         EXPECT_EQ(exactText(statics.forces[i].maxMoment->value), problem.peaks[i][0]) << i;
         EXPECT_EQ(exactText(statics.forces[i].maxMoment->at), problem.peaks[i][1]) << i;
+    }
+    for (std::size_t i = 0; i < problem.ways.size(); ++i) {
+        const MemberForces &f = statics.forces[i];
+        for (const auto &[peak, k] : {std::pair(&f.sagging, 0), std::pair(&f.hogging, 2)}) {
+            ASSERT_EQ(bool(*peak), !problem.ways[i][std::size_t(k)].empty()) << i << " " << k;
+            if (*peak) {
+                EXPECT_EQ(exactText((*peak)->value), problem.ways[i][std::size_t(k)]) << i;
+                EXPECT_EQ(exactText((*peak)->at), problem.ways[i][std::size_t(k) + 1]) << i;
+            }
+        }
     }
 }
 

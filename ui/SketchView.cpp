@@ -447,8 +447,8 @@ private:
                 // The reaction pushes on the structure: its arrow ends at the support, below
                 // or beside it, past the support's symbol.
                 const QPointF direction = along * (v > 0 ? 1.0 : -1.0);
-                const QPointF tail = at - direction * (loadLength + 0.6);
-                arrow(painter, tail, at - direction * 0.6);
+                const QPointF tail = at - direction * (loadLength + 0.75);
+                arrow(painter, tail, at - direction * 0.75);
                 labels.emplace_back(tail - direction * 0.3,
                                     shortText(*part, true) + QStringLiteral(" kN"));
             }

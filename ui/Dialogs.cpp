@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -90,6 +91,10 @@ public:
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         rows_->addRow(buttons);
+        // As wide as its title, with room for the title bar's buttons: a window manager cuts a
+        // title short otherwise.
+        dialog.setMinimumWidth(QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle()) +
+                               160);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         if (words && chosen)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sketch window: drawing with the tools by real mouse and key input, undo, the panel, the
 // kind, files, and handing the counts to the calculators.
+#include "Dialogs.h"
 #include "Harness.h"
 #include "Lattice.h"
 #include "SketchDocument.h"
@@ -1109,6 +1110,18 @@ private slots:
         fileMenuEntry(QS("نمایش پاسخ درست"))->trigger();
     }
 
+    // A small form with a long title is as wide as the title, not cut short by its title bar.
+    void aFormIsAsWideAsItsTitle()
+    {
+        const QString title = QS(
+            "بار گسترده روی عضوی بسیار بلند با نامی که از خانه‌های فرم "
+            "بسیار بلندتر است");
+        answerNextTexts({QS("1")}, 0);
+        const std::optional<QStringList> typed = askTexts(Form8, title, {QS("x")});
+        QVERIFY(typed);
+        QVERIFY(formFitsTitle);
+    }
+
     // An SVG export drawn by librsvg (rsvg-convert, as Debian's image viewers draw it) looks
     // as the PNG export does: the members thin lines at their places, the lines of text
     // where the PNG has them.
@@ -2112,6 +2125,7 @@ private:
     }
 
     Qt::LayoutDirection fileDialogDirection = Qt::LayoutDirectionAuto; // of the last one answered
+    bool formFitsTitle = false; // the last form answered is as wide as its title
     Qt::LayoutDirection formDirection = Qt::LayoutDirectionAuto;
     QStringList formTexts; // the last form's fields as it opened
     int formChoice = -1;   // the last form's choice as it opened
@@ -2179,6 +2193,8 @@ private:
             if (!form)
                 return;
             formDirection = form->layoutDirection();
+            formFitsTitle =
+                form->width() >= QFontMetrics(form->font()).horizontalAdvance(form->windowTitle());
             const QList<QLineEdit *> fields = form->findChildren<QLineEdit *>();
             formTexts.clear();
             for (QLineEdit *field : fields)

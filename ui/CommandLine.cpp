@@ -12,12 +12,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -151,8 +155,19 @@ std::optional<int> reportWithoutWindow(int argc, char *argv[])
         return std::nullopt;
     // Drawn off any screen: where there is no display, on the platform that needs none.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a session (a script, a build machine) there is no runtime folder: the one the
+        // toolkit would fall back to (the temporary folder's runtime-USER), made as it would
+        // make it, without its warning.
+        const passwd *user = ::getpwuid(::getuid());
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && user) {
+            const std::string runtime =
+                QDir::tempPath().toStdString() + "/runtime-" + std::string(user->pw_name);
+            if (::mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST)
+                qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+        }
+    }
     Application application(argc, argv);
     QCommandLineParser parser;
     describe(parser);

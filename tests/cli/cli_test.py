@@ -451,8 +451,12 @@ with tempfile.TemporaryDirectory() as scratch:
 with tempfile.TemporaryDirectory() as scratch:
     out = os.path.join(scratch, "report.pdf")
     pratt = os.path.join(examples, "pratt-truss.frames")
-    result = run("--report", out, pratt)
-    check("--report: status 0, the file written", (result.returncode, os.path.exists(out)), (0, True))
+    # Without a display or a session's runtime folder, as on a build machine: nothing said.
+    result = subprocess.run([frames, "--report", out, pratt], capture_output=True, text=True,
+                            timeout=60, env={k: v for k, v in env.items()
+                                             if k != "XDG_RUNTIME_DIR"})
+    check("--report: status 0, the file written, nothing said",
+          (result.returncode, os.path.exists(out), result.stderr), (0, True, ""))
     info = subprocess.run(["pdfinfo", out], capture_output=True, text=True).stdout
     pages = int(info.split("Pages:")[1].split()[0])
     check("--report: A4", "595 x 842 pts (A4)" in info, True)

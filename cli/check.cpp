@@ -24,23 +24,15 @@ namespace frames {
 namespace {
 
 // A sketch read and studied, or why it was refused.
-struct Solved {
-    Sketch sketch;
-    Study study;
-    std::optional<Marker> marker; // of the two above, where they stay
-};
-using Studied = std::variant<std::shared_ptr<Solved>, std::string>;
+using Studied = std::variant<std::shared_ptr<const AnswerKey>, std::string>;
 
 Studied studied(const std::string &path)
 {
     try {
-        Sketch sketch = readSketchInput(path);
-        Study study = studyOf(sketch);
-        if (study.statics && study.statics->solution == Solution::NeedsStiffness)
-            return std::string(stiffnessWanted(*study.statics));
-        auto solved = std::make_shared<Solved>(Solved{std::move(sketch), std::move(study), {}});
-        solved->marker.emplace(solved->sketch, solved->study);
-        return solved;
+        auto key = std::make_shared<const AnswerKey>(readSketchInput(path));
+        if (key->study.statics && key->study.statics->solution == Solution::NeedsStiffness)
+            return std::string(stiffnessWanted(*key->study.statics));
+        return key;
     } catch (const SketchError &error) {
         return std::string(error.what());
     } catch (const TooLarge &error) {
@@ -161,7 +153,6 @@ int check(const std::vector<std::string> &files, bool json, bool outputOpen)
         }
     });
     std::optional<std::string> given;
-    std::vector<bool> sketchFile(files.size(), false);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!std::holds_alternative<OtherFormat>(read[i]))
             continue;
@@ -169,13 +160,12 @@ int check(const std::vector<std::string> &files, bool json, bool outputOpen)
             read[i] = "a second sketch: the first is " + shownName(*given);
         } else {
             given = files[i];
-            sketchFile[i] = true;
         }
     }
     // Each answers file's sketch, each sketch solved once, in the order they are first named
     // (by any of its names: a name's file is looked up once).
     std::vector<std::string> sketchOf(files.size());
-    std::vector<const Solved *> solvedOf(files.size(), nullptr);
+    std::vector<const AnswerKey *> keyOf(files.size(), nullptr);
     std::map<std::string, std::string> named;
     std::map<std::string, Studied> sketches;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -196,7 +186,7 @@ int check(const std::vector<std::string> &files, bool json, bool outputOpen)
         if (const std::string *why = std::get_if<std::string>(&found->second))
             read[i] = "the sketch " + shownName(sketchOf[i]) + ": " + *why;
         else
-            solvedOf[i] = std::get<std::shared_ptr<Solved>>(found->second).get();
+            keyOf[i] = std::get<std::shared_ptr<const AnswerKey>>(found->second).get();
     }
     // Each file's report or refusal, many at once.
     struct Report {
@@ -213,9 +203,9 @@ int check(const std::vector<std::string> &files, bool json, bool outputOpen)
         const Answers *answers = std::get_if<Answers>(&read[i]);
         if (!answers)
             return;
-        const Solved &solved = *solvedOf[i];
+        const AnswerKey &key = *keyOf[i];
         try {
-            const Marking marking = solved.marker->mark(*answers);
+            const Marking marking = key.marker.mark(*answers);
             report.allRight = marking.right == answers->answers.size();
             if (json) {
                 report.text = jsonLine(files[i], sketchOf[i], *answers, marking);

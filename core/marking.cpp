@@ -361,6 +361,11 @@ Marking Marker::mark(const Answers &answers) const
     return out;
 }
 
+AnswerKey::AnswerKey(Sketch solved)
+    : sketch(std::move(solved)), study(studyOf(sketch)), marker(sketch, study)
+{
+}
+
 Marking markingOf(const Sketch &sketch, const Study &study, const Answers &answers)
 {
     return Marker(sketch, study).mark(answers);

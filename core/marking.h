@@ -82,6 +82,17 @@ private:
     std::vector<std::array<Surd, 2>> directions_;     // each member's unit vector a → b
 };
 
+// A sketch studied once for the many answers to it a class hands in: the sketch, its study
+// and their marker. Kept in place: the marker refers to the two.
+struct AnswerKey {
+    explicit AnswerKey(Sketch sketch);
+    AnswerKey(const AnswerKey &) = delete;
+    AnswerKey &operator=(const AnswerKey &) = delete;
+    const Sketch sketch;
+    const Study study;
+    const Marker marker;
+};
+
 // The answers marked: Marker(sketch, study).mark(answers).
 Marking markingOf(const Sketch &sketch, const Study &study, const Answers &answers);
 

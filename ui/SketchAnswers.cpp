@@ -13,12 +13,6 @@
 
 namespace frames {
 
-struct SketchAnswers::Solved {
-    Sketch sketch;
-    Study study;
-    std::optional<Marker> marker;
-};
-
 namespace {
 
 QString said(const char16_t *words)
@@ -55,12 +49,12 @@ void SketchAnswers::end()
 {
     answers_.reset();
     marking_.reset();
-    solved_.reset();
+    key_.reset();
 }
 
 void SketchAnswers::follow(const Sketch &sketch)
 {
-    solved_.reset();
+    key_.reset();
     marking_.reset();
     if (!answers_)
         return;
@@ -177,23 +171,21 @@ void SketchAnswers::mark(const Sketch &sketch)
     note_.clear();
     if (!answers_)
         return;
-    if (!solved_ || solved_->sketch != sketch) {
-        solved_.reset();
+    if (!key_ || key_->sketch != sketch) {
+        key_.reset();
         try {
             struct Waiting {
                 Waiting() { QApplication::setOverrideCursor(Qt::WaitCursor); }
                 ~Waiting() { QApplication::restoreOverrideCursor(); }
             } waiting;
-            auto solved = std::make_unique<Solved>(Solved{sketch, studyOf(sketch), {}});
-            solved->marker.emplace(solved->sketch, solved->study);
-            solved_ = std::move(solved);
+            key_ = std::make_unique<const AnswerKey>(sketch);
         } catch (const TooLarge &) {
             note_ = said(
                 u"این طرح برای سنجیدن پاسخ‌ها بیش از اندازه بزرگ است.");
             return;
         }
     }
-    const std::optional<Statics> &statics = solved_->study.statics;
+    const std::optional<Statics> &statics = key_->study.statics;
     if (statics && statics->solution == Solution::NeedsStiffness) {
         note_ = said(
             u"نیروهای این طرح به سختی اعضای صلب نیاز دارند (EA، EI): پاسخ‌ها سنجیده "
@@ -201,7 +193,7 @@ void SketchAnswers::mark(const Sketch &sketch)
         return;
     }
     try {
-        marking_ = solved_->marker->mark(*answers_);
+        marking_ = key_->marker.mark(*answers_);
     } catch (const AnswersError &error) {
         // The reason names the answer's place in the file, which reads left to right.
         note_ = said(u"این پاسخ با این طرح نمی‌خواند: ") +

@@ -46,9 +46,8 @@ public:
     std::optional<std::size_t> ringed() const;
 
 private:
-    struct Solved;
     std::optional<Answers> answers_;
-    std::unique_ptr<Solved> solved_;
+    std::unique_ptr<const AnswerKey> key_; // the sketch's, once studied
     std::optional<Marking> marking_;
     QString note_; // why the answers are not marked
 };

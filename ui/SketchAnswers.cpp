@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace frames {
@@ -39,15 +40,17 @@ bool sameQuantity(const Answer &a, const Asked &f)
 SketchAnswers::SketchAnswers() = default;
 SketchAnswers::~SketchAnswers() = default;
 
-void SketchAnswers::begin(Answers answers)
+void SketchAnswers::begin(Answers answers, const Sketch &sketch)
 {
     answers_ = std::move(answers);
+    answeredOn_ = sketch;
     marking_.reset();
 }
 
 void SketchAnswers::end()
 {
     answers_.reset();
+    answeredOn_.reset();
     marking_.reset();
     key_.reset();
 }
@@ -58,12 +61,56 @@ void SketchAnswers::follow(const Sketch &sketch)
     marking_.reset();
     if (!answers_)
         return;
-    std::erase_if(answers_->answers, [&](const Answer &a) {
-        const std::size_t count = a.of == AnswerOf::Support  ? sketch.supports.size()
-                                  : a.of == AnswerOf::Member ? sketch.members.size()
-                                                             : sketch.joints.size();
-        return a.index >= count;
-    });
+    // An edit may number the joints, members and supports anew: each answer follows what it
+    // is of to its new number, by where that is drawn (a member by its ends in their order, a
+    // support by its joint and type), and goes with it where it is gone.
+    const Sketch before = answeredOn_ ? *answeredOn_ : sketch;
+    const auto jointAt = [&](Joint at) -> std::optional<std::size_t> {
+        const auto found = std::find(sketch.joints.begin(), sketch.joints.end(), at);
+        if (found == sketch.joints.end())
+            return std::nullopt;
+        return std::size_t(found - sketch.joints.begin());
+    };
+    const auto now = [&](const Answer &a) -> std::optional<std::size_t> {
+        switch (a.of) {
+        case AnswerOf::Joint:
+            if (a.index >= before.joints.size())
+                return std::nullopt;
+            return jointAt(before.joints[a.index]);
+        case AnswerOf::Member: {
+            if (a.index >= before.members.size())
+                return std::nullopt;
+            const Member &m = before.members[a.index];
+            const std::optional<std::size_t> ja = jointAt(before.joints[m.a]),
+                                             jb = jointAt(before.joints[m.b]);
+            const auto found = std::find(sketch.members.begin(), sketch.members.end(),
+                                         Member{ja.value_or(SIZE_MAX), jb.value_or(SIZE_MAX)});
+            if (!ja || !jb || found == sketch.members.end())
+                return std::nullopt;
+            return std::size_t(found - sketch.members.begin());
+        }
+        case AnswerOf::Support:
+            break;
+        }
+        if (a.index >= before.supports.size())
+            return std::nullopt;
+        const Support &was = before.supports[a.index];
+        const std::optional<std::size_t> j = jointAt(before.joints[was.joint]);
+        for (std::size_t s = 0; j && s < sketch.supports.size(); ++s) {
+            if (sketch.supports[s].joint == *j && sketch.supports[s].type == was.type)
+                return s;
+        }
+        return std::nullopt;
+    };
+    std::vector<Answer> kept;
+    for (Answer &a : answers_->answers) {
+        if (const std::optional<std::size_t> index = now(a)) {
+            a.index = *index;
+            kept.push_back(std::move(a));
+        }
+    }
+    answers_->answers = std::move(kept);
+    answeredOn_ = sketch;
 }
 
 bool SketchAnswers::ask(QWidget *owner, const Sketch &sketch, std::optional<std::size_t> joint,

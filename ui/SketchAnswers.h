@@ -26,12 +26,14 @@ public:
     ~SketchAnswers();
 
     bool active() const { return answers_.has_value(); }
-    void begin(Answers answers);
+    // Begins checking the answers, given to the sketch drawn.
+    void begin(Answers answers, const Sketch &sketch);
     void end();
     const Answers &answers() const { return *answers_; }
     void nameSketch(std::optional<std::string> sketch) { answers_->sketch = std::move(sketch); }
 
-    // The sketch changed: its solution goes, and so do the answers of what it no longer has.
+    // The sketch changed: its solution goes; the answers follow what they are of to its new
+    // number, and go with what is gone.
     void follow(const Sketch &sketch);
 
     // Asks the student's values for what was chosen, in one form: a member's forces, a
@@ -47,6 +49,7 @@ public:
 
 private:
     std::optional<Answers> answers_;
+    std::optional<Sketch> answeredOn_;     // the sketch the answers' numbers are of
     std::unique_ptr<const AnswerKey> key_; // the sketch's, once studied
     std::optional<Marking> marking_;
     QString note_; // why the answers are not marked

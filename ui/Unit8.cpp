@@ -2114,7 +2114,7 @@ void TForm8::showHelp()
 void TForm8::CheckClick()
 {
     if (!Checking.active())
-        Checking.begin({});
+        Checking.begin({}, sketch());
     showAnswers();
 }
 
@@ -2152,7 +2152,7 @@ void TForm8::OpenAnswersClick()
     if (path.isEmpty())
         return;
     try {
-        Checking.begin(readAnswersInput(QFile::encodeName(path).toStdString()));
+        Checking.begin(readAnswersInput(QFile::encodeName(path).toStdString()), sketch());
     } catch (const AnswersError &error) {
         // The reason names the place in the file, which reads left to right.
         tell(this, text(u"پروندهٔ پاسخ‌ها خوانده نشد:\n") + path + u'\n' +

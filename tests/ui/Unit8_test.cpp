@@ -1086,6 +1086,25 @@ private slots:
         QVERIFY(seen(0xcf222e));
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
             Form8->grab().save(folder + QS("/answers-checked.png"));
+        // An edit numbers the members anew: the answer follows its member. A brace from joint
+        // 0 to joint 6 added, and the bottom chord's first bar (member 0) taken away, member 8
+        // is member 7.
+        tool(TForm8::Tool::Member);
+        clickAt({0, 0});
+        clickAt({6, 4});
+        QTest::mouseClick(Form8->View->viewport(), Qt::RightButton, {},
+                          Form8->View->placeOf({6, 4}));
+        tool(TForm8::Tool::Delete);
+        QTest::mouseClick(Form8->View->viewport(), Qt::LeftButton, {},
+                          (Form8->View->placeOf({0, 0}) + Form8->View->placeOf({3, 0})) / 2);
+        QCOMPARE(Form8->sketch().members.size(), std::size_t(13));
+        QTRY_VERIFY2(bare(Form8->Label12->text()).contains(QS("نیروی محوری عضو 7: -10 — ")),
+                     qPrintable(bare(Form8->Label12->text())));
+        QVERIFY(!bare(Form8->Label12->text()).contains(QS("عضو 8:")));
+        Form8->Undo.undo();
+        Form8->Undo.undo();
+        QTRY_VERIFY(bare(Form8->Label12->text()).contains(QS("نیروی محوری عضو 8: -10 — ")));
+        tool(TForm8::Tool::Select);
         // Member 0's force through the keyboard: its number, then its value.
         answerNextTexts({QS("0")}, 0, [this] { answerNextTexts({QS("۱۱٫۲۵")}, 0); });
         fileMenuEntry(QS("نوشتن پاسخ…"))->trigger();

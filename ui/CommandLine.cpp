@@ -168,7 +168,9 @@ std::optional<int> reportWithoutWindow(int argc, char *argv[])
                 qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
         }
     }
+    catchNoDisplay(); // a display named that cannot be reached is said in one line
     Application application(argc, argv);
+    endOfStartMessages();
     QCommandLineParser parser;
     describe(parser);
     parser.process(application);

@@ -44,7 +44,7 @@ struct Marking {
     // Where an answer of equilibrium is marked sign or wrong: the first equation broken, or
     // nothing where the values keep every equation (they differ by a state of self-stress).
     std::optional<Broken> firstBroken;
-    bool equilibriumAnswersWrong = false;
+    bool equilibriumAnswersWrong = false; // some answer of a reaction or force is sign or wrong
 };
 
 // What marking needs of one solved sketch, found once for the many answers files of a class:
@@ -60,12 +60,12 @@ public:
     // no forces.
     Marking mark(const Answers &answers) const;
 
+private:
     struct End {
         std::size_t member = 0;
         bool atA = true;
     };
 
-private:
     const Amount &valueOf(const Answer &answer) const;
     template <class Field>
     std::optional<Broken> firstBroken(const Answers &answers,

@@ -16,11 +16,6 @@ namespace frames {
 
 namespace {
 
-QString said(const char16_t *words)
-{
-    return QString::fromUtf16(words);
-}
-
 // What a field of the form asks for.
 struct Asked {
     AnswerOf of;
@@ -121,43 +116,43 @@ bool SketchAnswers::ask(QWidget *owner, const Sketch &sketch, std::optional<std:
     QString title;
     if (member && *member < sketch.members.size()) {
         const std::size_t i = *member;
-        title = said(u"پاسخ شما برای عضو ") + island(QString::number(i));
+        title = qtext(u"پاسخ شما برای عضو ") + island(QString::number(i));
         fields.push_back({AnswerOf::Member, i, Quantity::Axial, std::nullopt,
-                          said(u"نیروی محوری N (kN، کشش مثبت)")});
+                          qtext(u"نیروی محوری N (kN، کشش مثبت)")});
         if (frame) {
             for (const char end : {'a', 'b'}) {
-                const QString at = said(u" در سر ") + island(QString(QLatin1Char(end)));
+                const QString at = qtext(u" در سر ") + island(QString(QLatin1Char(end)));
                 fields.push_back({AnswerOf::Member, i, Quantity::Shear, end,
-                                  said(u"برش V") + at + said(u" (kN، ساعتگرد مثبت)")});
+                                  qtext(u"برش V") + at + qtext(u" (kN، ساعتگرد مثبت)")});
             }
             for (const char end : {'a', 'b'}) {
-                const QString at = said(u" در سر ") + island(QString(QLatin1Char(end)));
+                const QString at = qtext(u" در سر ") + island(QString(QLatin1Char(end)));
                 fields.push_back({AnswerOf::Member, i, Quantity::Moment, end,
-                                  said(u"لنگر خمشی M") + at + said(u" (kN·m، افتادگی مثبت)")});
+                                  qtext(u"لنگر خمشی M") + at + qtext(u" (kN·m، افتادگی مثبت)")});
             }
         }
     } else if (joint && *joint < sketch.joints.size()) {
         const std::size_t j = *joint;
-        title = said(u"پاسخ شما برای گره ") + island(QString::number(j));
+        title = qtext(u"پاسخ شما برای گره ") + island(QString::number(j));
         for (std::size_t s = 0; s < sketch.supports.size(); ++s) {
             if (sketch.supports[s].joint != j)
                 continue;
-            const QString of = said(u" تکیه‌گاه ") + island(QString::number(s));
+            const QString of = qtext(u" تکیه‌گاه ") + island(QString::number(s));
             fields.push_back({AnswerOf::Support, s, Quantity::X, std::nullopt,
-                              said(u"واکنش x") + of + said(u" (kN، به راست مثبت)")});
+                              qtext(u"واکنش x") + of + qtext(u" (kN، به راست مثبت)")});
             fields.push_back({AnswerOf::Support, s, Quantity::Y, std::nullopt,
-                              said(u"واکنش y") + of + said(u" (kN، به بالا مثبت)")});
+                              qtext(u"واکنش y") + of + qtext(u" (kN، به بالا مثبت)")});
             if (sketch.supports[s].type == SupportType::Fixed)
                 fields.push_back({AnswerOf::Support, s, Quantity::M, std::nullopt,
-                                  said(u"لنگر واکنش") + of + said(u" (kN·m، پادساعتگرد مثبت)")});
+                                  qtext(u"لنگر واکنش") + of + qtext(u" (kN·m، پادساعتگرد مثبت)")});
         }
         fields.push_back({AnswerOf::Joint, j, Quantity::X, std::nullopt,
-                          said(u"جابه‌جایی x گره (به راست مثبت)")});
+                          qtext(u"جابه‌جایی x گره (به راست مثبت)")});
         fields.push_back({AnswerOf::Joint, j, Quantity::Y, std::nullopt,
-                          said(u"جابه‌جایی y گره (به بالا مثبت)")});
+                          qtext(u"جابه‌جایی y گره (به بالا مثبت)")});
         if (frame)
             fields.push_back({AnswerOf::Joint, j, Quantity::Rotation, std::nullopt,
-                              said(u"دوران گره (پادساعتگرد مثبت)")});
+                              qtext(u"دوران گره (پادساعتگرد مثبت)")});
     } else {
         return false;
     }
@@ -182,11 +177,11 @@ bool SketchAnswers::ask(QWidget *owner, const Sketch &sketch, std::optional<std:
         }
         std::optional<StudentNumber> value = studentNumber(written);
         if (!value) {
-            tell(owner, said(u"این عدد خوانده نشد: ") + island(text.trimmed()) +
-                            said(u". عددی صحیح یا اعشاری، کسری مانند ") +
+            tell(owner, qtext(u"این عدد خوانده نشد: ") + island(text.trimmed()) +
+                            qtext(u". عددی صحیح یا اعشاری، کسری مانند ") +
                             island(QStringLiteral("-75/4")) +
-                            said(u" یا ریشه‌ای مانند ") +
-                            island(QStringLiteral("25√2")) + said(u" بنویسید."));
+                            qtext(u" یا ریشه‌ای مانند ") +
+                            island(QStringLiteral("25√2")) + qtext(u" بنویسید."));
             return false;
         }
         values.push_back(std::move(value));
@@ -227,14 +222,14 @@ void SketchAnswers::mark(const Sketch &sketch)
             } waiting;
             key_ = std::make_unique<const AnswerKey>(sketch);
         } catch (const TooLarge &) {
-            note_ = said(
+            note_ = qtext(
                 u"این طرح برای سنجیدن پاسخ‌ها بیش از اندازه بزرگ است.");
             return;
         }
     }
     const std::optional<Statics> &statics = key_->study.statics;
     if (statics && statics->solution == Solution::NeedsStiffness) {
-        note_ = said(
+        note_ = qtext(
             u"نیروهای این طرح به سختی اعضای صلب نیاز دارند (EA، EI): پاسخ‌ها سنجیده "
             u"نمی‌شوند.");
         return;
@@ -243,14 +238,14 @@ void SketchAnswers::mark(const Sketch &sketch)
         marking_ = key_->marker.mark(*answers_);
     } catch (const AnswersError &error) {
         // The reason names the answer's place in the file, which reads left to right.
-        note_ = said(u"این پاسخ با این طرح نمی‌خواند: ") +
+        note_ = qtext(u"این پاسخ با این طرح نمی‌خواند: ") +
                 island(QString::fromUtf8(error.what()));
     }
 }
 
 QStringList SketchAnswers::lines() const
 {
-    QStringList out{said(
+    QStringList out{qtext(
         u"بررسی پاسخ‌ها: نیروها پنهان‌اند. روی عضو یا گره کلیک کنید (یا «نوشتن "
         u"پاسخ…» در منوی «پرونده») و پاسخ خود را بنویسید.")};
     if (!note_.isEmpty())

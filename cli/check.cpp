@@ -16,8 +16,10 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <variant>
 
 namespace frames {
@@ -26,10 +28,10 @@ namespace {
 // A sketch read and studied, or why it was refused.
 using Studied = std::variant<std::shared_ptr<const AnswerKey>, std::string>;
 
-Studied studied(const std::string &path)
+template <class Read> Studied studied(Read read)
 {
     try {
-        auto key = std::make_shared<const AnswerKey>(readSketchInput(path));
+        auto key = std::make_shared<const AnswerKey>(read());
         if (key->study.statics && key->study.statics->solution == Solution::NeedsStiffness)
             return std::string(stiffnessWanted(*key->study.statics));
         return key;
@@ -139,56 +141,63 @@ int check(const std::vector<std::string> &files, bool json, bool outputOpen)
         errno = EBADF;
         return outputFailed();
     }
-    // Every file read, many at once; the sketch among them, if any, is the first of its format.
-    using Read = std::variant<Answers, std::string, OtherFormat>;
-    std::vector<Read> read(files.size());
+    // Every file's text, many at once, and which is a sketch: the first of its format among
+    // them is the one the answers are of.
+    struct Input {
+        std::string text, refusal;
+        bool sketch = false;
+    };
+    std::vector<Input> inputs(files.size());
     inParallel(files.size(), [&](std::size_t i) {
         try {
-            read[i] = readAnswersInput(files[i]);
-        } catch (const OtherFormat &other) {
-            read[i] =
-                other.format == "frames-sketch" ? Read(other) : Read(std::string(other.what()));
+            inputs[i].text = answersText(files[i]);
+            inputs[i].sketch = formatOf(inputs[i].text) == "frames-sketch";
         } catch (const AnswersError &error) {
-            read[i] = std::string(error.what());
+            inputs[i].refusal = error.what();
         }
     });
-    std::optional<std::string> given;
+    std::optional<std::size_t> given;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!std::holds_alternative<OtherFormat>(read[i]))
+        if (!inputs[i].sketch)
             continue;
-        if (given) {
-            read[i] = "a second sketch: the first is " + shownName(*given);
-        } else {
-            given = files[i];
-        }
-    }
-    // Each answers file's sketch, each sketch solved once, in the order they are first named
-    // (by any of its names: a name's file is looked up once).
-    std::vector<std::string> sketchOf(files.size());
-    std::vector<const AnswerKey *> keyOf(files.size(), nullptr);
-    std::map<std::string, std::string> named;
-    std::map<std::string, Studied> sketches;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const Answers *answers = std::get_if<Answers>(&read[i]);
-        if (!answers)
-            continue;
-        if (!given && !answers->sketch) {
-            read[i] = "no sketch: name it after the answers, or as the file's \"sketch\"";
-            continue;
-        }
-        sketchOf[i] = given ? *given : besideAnswers(files[i], *answers->sketch);
-        auto name = named.find(sketchOf[i]);
-        if (name == named.end())
-            name = named.emplace(sketchOf[i], sameFile(sketchOf[i])).first;
-        auto found = sketches.find(name->second);
-        if (found == sketches.end())
-            found = sketches.emplace(name->second, studied(sketchOf[i])).first;
-        if (const std::string *why = std::get_if<std::string>(&found->second))
-            read[i] = "the sketch " + shownName(sketchOf[i]) + ": " + *why;
+        if (given)
+            inputs[i].refusal = "a second sketch: the first is " + shownName(files[*given]);
         else
-            keyOf[i] = std::get<std::shared_ptr<const AnswerKey>>(found->second).get();
+            given = i;
     }
-    // Each file's report or refusal, many at once.
+    // Each sketch studied once, by whichever file first needs it, the others waiting for it; a
+    // sketch named by any of its names (a name's file looked up once).
+    std::mutex keys;
+    std::map<std::string, std::shared_future<Studied>> byName, byFile;
+    // The sketch given among the files is read from the text already read (the standard
+    // input's too).
+    const Studied givenKey =
+        given ? studied([&] { return readSketch(inputs[*given].text); }) : Studied();
+    const auto keyOf = [&](const std::string &name) {
+        std::promise<Studied> made;
+        std::shared_future<Studied> key;
+        {
+            const std::lock_guard<std::mutex> hold(keys);
+            auto named = byName.find(name);
+            if (named != byName.end())
+                return named->second;
+            const std::string same = sameFile(name);
+            auto found = byFile.find(same);
+            if (found != byFile.end())
+                return byName.emplace(name, found->second).first->second;
+            key = made.get_future().share();
+            byFile.emplace(same, key);
+            byName.emplace(name, key);
+        }
+        try {
+            made.set_value(studied([&] { return readSketchInput(name); }));
+        } catch (...) {
+            made.set_exception(std::current_exception());
+        }
+        return key;
+    };
+    // Each file's report or refusal, many at once; each answers file read and let go on its own
+    // processor.
     struct Report {
         std::string text, refusal;
         bool allRight = true;
@@ -196,28 +205,37 @@ int check(const std::vector<std::string> &files, bool json, bool outputOpen)
     std::vector<Report> reports(files.size());
     inParallel(files.size(), [&](std::size_t i) {
         Report &report = reports[i];
-        if (const std::string *why = std::get_if<std::string>(&read[i])) {
-            report.refusal = *why;
+        report.refusal = std::move(inputs[i].refusal);
+        if (!report.refusal.empty() || given == i)
             return;
-        }
-        const Answers *answers = std::get_if<Answers>(&read[i]);
-        if (!answers)
-            return;
-        const AnswerKey &key = *keyOf[i];
         try {
-            const Marking marking = key.marker.mark(*answers);
-            report.allRight = marking.right == answers->answers.size();
+            const Answers answers = readAnswers(std::exchange(inputs[i].text, std::string()));
+            if (!given && !answers.sketch) {
+                report.refusal =
+                    "no sketch: name it after the answers, or as the file's \"sketch\"";
+                return;
+            }
+            const std::string sketchPath =
+                given ? files[*given] : besideAnswers(files[i], *answers.sketch);
+            const std::shared_future<Studied> named =
+                given ? std::shared_future<Studied>() : keyOf(sketchPath);
+            const Studied &key = given ? givenKey : named.get();
+            if (const std::string *why = std::get_if<std::string>(&key)) {
+                report.refusal = "the sketch " + shownName(sketchPath) + ": " + *why;
+                return;
+            }
+            const Marking marking =
+                std::get<std::shared_ptr<const AnswerKey>>(key)->marker.mark(answers);
+            report.allRight = marking.right == answers.answers.size();
             if (json) {
-                report.text = jsonLine(files[i], sketchOf[i], *answers, marking);
+                report.text = jsonLine(files[i], sketchPath, answers, marking);
             } else {
-                for (const std::string &line : markingLines(*answers, marking))
+                for (const std::string &line : markingLines(answers, marking))
                     report.text += shownName(files[i]) + ": " + line + "\n";
             }
         } catch (const AnswersError &error) {
             report.refusal = error.what();
         }
-        // Let go here, on this processor, not one by one at the end: a class has many answers.
-        read[i] = std::string();
     });
     int status = 0;
     bool allRight = true;

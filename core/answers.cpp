@@ -348,7 +348,28 @@ Answers readAnswers(std::string_view bytes)
     return out;
 }
 
+std::optional<std::string> formatOf(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const simdjson::padded_string text(bytes);
+    static thread_local od::parser parser;
+    od::document document;
+    od::object top;
+    std::string_view format;
+    if (parser.iterate(text).get(document) != simdjson::SUCCESS ||
+        document.get_object().get(top) != simdjson::SUCCESS ||
+        top.find_field_unordered("format").get_string().get(format) != simdjson::SUCCESS)
+        return std::nullopt;
+    return std::string(format);
+}
+
 Answers readAnswersInput(const std::string &path)
+{
+    return readAnswers(answersText(path));
+}
+
+std::string answersText(const std::string &path)
 {
     const int fd =
         path == "-" ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -379,7 +400,7 @@ Answers readAnswersInput(const std::string &path)
         if (bytes.size() > answersFileBytes)
             refuse("larger than " + std::to_string(answersFileBytes >> 20) + " MiB");
     }
-    return readAnswers(bytes);
+    return bytes;
 }
 
 } // namespace frames

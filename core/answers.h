@@ -52,13 +52,18 @@ public:
     std::string format;
 };
 
-inline constexpr std::size_t answersFileBytes = 16u << 20;
+inline constexpr std::size_t answersFileBytes = 64u << 20; // as a sketch file's
 
 // Throws AnswersError for what is not such a file: a key that is not its object's or is given
 // twice, a value that is no number a student writes, the same quantity answered twice.
 Answers readAnswers(std::string_view bytes);
 // The file at path, "-" the standard input; a regular file or a pipe, within answersFileBytes.
 Answers readAnswersInput(const std::string &path);
+// The same file's text, unread: a command line given many reads them all before it marks.
+std::string answersText(const std::string &path);
+// The "format" a JSON text's top object names, looked up without reading the rest; nothing
+// where it names none (or is no such text).
+std::optional<std::string> formatOf(std::string_view bytes);
 
 // The file text of the answers, each value as it was written (a string), the entries of one
 // support, member or joint together in the order they first come; readAnswers gives the same

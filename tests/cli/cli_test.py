@@ -441,6 +441,12 @@ with tempfile.TemporaryDirectory() as scratch:
     result = run("--check", answers("missing.answers", {}, sketch="none.frames"))
     check("--check: a sketch that is not there", (result.returncode,
                                                   "the sketch " in result.stderr), (2, True))
+    # The sketch from the standard input, among the answers.
+    with open(pratt) as sketch:
+        result = subprocess.run([frames, "--check", "--json", right, "-"], stdin=sketch, env=env,
+                                capture_output=True, text=True, timeout=60)
+    check("--check: the sketch from the standard input",
+          (result.returncode, json.loads(result.stdout)["sketch"]), (0, "-"))
     result = run("--check", "--json", right, pratt, pratt)
     check("--check: two sketches", (result.returncode, pratt + ": a second sketch" in
                                     result.stderr), (2, True))

@@ -82,34 +82,28 @@ def write(path, joints, members, supports, loads):
         json.dump(sketch, f)
 
 
-def frames_timed(program, path):
-    """The process's wall time, from its spawn to its end. Spawned directly (vfork and exec):
-    a fork of this Python, NumPy and SciPy loaded, and a shell between would cost more than
-    the smallest process they start (10 ms against 1.5 for /bin/true, measured)."""
-    with open(path + ".out", "wb") as out:
-        start = time.perf_counter()
-        pid = os.posix_spawn(program, [program, "--analyze", "--json", path], os.environ,
-                             file_actions=[(os.POSIX_SPAWN_DUP2, out.fileno(), 1)])
-        _, status, _ = os.wait4(pid, 0)
-        elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"frames failed on {path}")
-    with open(path + ".out") as f:
-        line = json.loads(f.readline())
-    return elapsed, line
-
-
-def process_timed(argv):
-    """The wall time of a process spawned directly, its output discarded."""
-    with open(os.devnull, "wb") as out:
+def process_timed(argv, output=os.devnull, statuses=(0,)):
+    """The process's wall time, from its spawn to its end, its output to the file named. Spawned
+    directly (vfork and exec): a fork of this Python, NumPy and SciPy loaded, and a shell between
+    would cost more than the smallest process they start (10 ms against 1.5 for /bin/true,
+    measured)."""
+    with open(output, "wb") as out:
         start = time.perf_counter()
         pid = os.posix_spawn(argv[0], argv, os.environ,
                              file_actions=[(os.POSIX_SPAWN_DUP2, out.fileno(), 1)])
         _, status, _ = os.wait4(pid, 0)
         elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) not in (0, 3):
+    if os.waitstatus_to_exitcode(status) not in statuses:
         sys.exit(f"{argv[:2]} failed")
     return elapsed
+
+
+def frames_timed(program, path):
+    """The whole `--analyze --json` process's wall time, and its line."""
+    elapsed = process_timed([program, "--analyze", "--json", path], path + ".out")
+    with open(path + ".out") as f:
+        line = json.loads(f.readline())
+    return elapsed, line
 
 
 def frames_peak(program, path):
@@ -339,7 +333,9 @@ def main():
         files.append(path)
     marking, analysis = [], []
     for _ in range(args.reps):
-        marking.append(process_timed([program, "--check", "--json", *files, truss]))
+        # Status 3: some answers are not right, as they are meant not to be.
+        marking.append(process_timed([program, "--check", "--json", *files, truss],
+                                     statuses=(0, 3)))
         analysis.append(process_timed([program, "--analyze", "--json", truss]))
     a, w = statistics.median(marking), statistics.median(analysis)
     print(f"  {args.check:6d} files of {len(forces)} answers         {a:7.3f} s      {w:7.3f} s  {a / w:5.1f}")

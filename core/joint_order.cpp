@@ -50,4 +50,17 @@ JointOrder methodOfJoints(const Sketch &sketch)
     }
 }
 
+std::vector<std::size_t> jointsInOrder(const Sketch &sketch)
+{
+    std::vector<std::size_t> order = methodOfJoints(sketch).joints;
+    std::vector<bool> taken(sketch.joints.size(), false);
+    for (std::size_t joint : order)
+        taken[joint] = true;
+    for (std::size_t joint = 0; joint < sketch.joints.size(); ++joint) {
+        if (!taken[joint])
+            order.push_back(joint);
+    }
+    return order;
+}
+
 } // namespace frames

@@ -19,4 +19,8 @@ struct JointOrder {
 
 JointOrder methodOfJoints(const Sketch &sketch);
 
+// Every joint, as the working takes them: those the method of joints reaches in its order, then
+// the rest by number.
+std::vector<std::size_t> jointsInOrder(const Sketch &sketch);
+
 } // namespace frames

@@ -149,16 +149,11 @@ Marker::Marker(const Sketch &sketch, const Study &study) : sketch_(sketch), stud
         for (const JointDisplacement &d : study.moves->joints)
             moves_[d.joint] = &d;
     }
-    // A determinate truss's joints in the method of joints' order, then the rest.
-    std::vector<bool> taken(j, false);
+    // A truss's joints as the method of joints takes them; a frame's by number.
     if (sketch.kind == StructureKind::Truss) {
-        for (std::size_t joint : methodOfJoints(sketch).joints) {
-            order_.push_back(joint);
-            taken[joint] = true;
-        }
-    }
-    for (std::size_t joint = 0; joint < j; ++joint) {
-        if (!taken[joint])
+        order_ = jointsInOrder(sketch);
+    } else {
+        for (std::size_t joint = 0; joint < j; ++joint)
             order_.push_back(joint);
     }
 }

@@ -233,6 +233,16 @@ void showRichText(QWidget *owner, const QString &title, const QString &html,
         90, 36);
 }
 
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 void inform(QWidget *owner, const QString &title, const QString &message)
 {
     QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok, owner);

@@ -43,6 +43,15 @@ std::optional<std::vector<QStringList>> askTable(QWidget *owner, const QString &
                                                  const QStringList &columns,
                                                  const std::vector<QStringList> &initial);
 
+// The busy pointer over every window while it lives: work the user waits on within an event.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // A text to read, in a window of its own over the owner, right to left, closed by its button.
 void showText(QWidget *owner, const QString &title, const QString &text);
 // The same of rich text (HTML), with the pictures it names by their names.

@@ -6,8 +6,6 @@
 
 #include "answer_marks.h"
 
-#include <QApplication>
-
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
@@ -216,10 +214,7 @@ void SketchAnswers::mark(const Sketch &sketch)
     if (!key_ || key_->sketch != sketch) {
         key_.reset();
         try {
-            struct Waiting {
-                Waiting() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-                ~Waiting() { QApplication::restoreOverrideCursor(); }
-            } waiting;
+            const WaitCursor waiting;
             key_ = std::make_unique<const AnswerKey>(sketch);
         } catch (const TooLarge &) {
             note_ = qtext(

@@ -317,16 +317,7 @@ void lay(Pages &pages, SketchView &view, const Type &type, const Sketch &sketch,
 
     if (solved) {
         pages.heading(QStringLiteral("تعادل گره‌ها"));
-        // The joints as the method of joints takes them, then the rest.
-        std::vector<std::size_t> order = methodOfJoints(sketch).joints;
-        std::vector<bool> taken(sketch.joints.size(), false);
-        for (std::size_t joint : order)
-            taken[joint] = true;
-        for (std::size_t joint = 0; joint < sketch.joints.size(); ++joint) {
-            if (!taken[joint])
-                order.push_back(joint);
-        }
-        for (std::size_t joint : order) {
+        for (std::size_t joint : jointsInOrder(sketch)) {
             const std::vector<std::string> lines = jointWorking(sketch, *statics, joint);
             for (std::size_t i = 0; i < lines.size(); ++i)
                 pages.text(utf8(lines[i]), type.body, i == 0 ? 6 : 0);

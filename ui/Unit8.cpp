@@ -26,7 +26,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -902,9 +901,7 @@ void TForm8::solveLoads()
     forces_.reset();
     moves_.reset();
     influence_.reset();
-    const QStringList checked = Checking.active() ? Checking.lines() : QStringList();
-    View->setAccessibleDescription(checked.join(u'\n'));
-    showForcesList(checked);
+    showResults();
     if (!analysed_ || (!hasLoads(sketch()) && sketch().influence.empty()))
         return;
     // The forces, and where the structure stands, how far it moves; the influence lines.
@@ -929,11 +926,7 @@ void TForm8::solveLoads()
         // The mechanism drawn is the one the load moves, as the note says.
         if (statics && statics->solution == Solution::None && statics->movedBy)
             mechanism_ = *statics->movedBy;
-        // What the drawing shows of them, for a screen reader; while answers are checked, the
-        // marking instead.
-        QStringList lines = Checking.active() ? Checking.lines() : solvedLines();
-        View->setAccessibleDescription(lines.join(u'\n'));
-        showForcesList(lines);
+        showResults();
         showVerdict(statesNotDrawn_);
         drawView();
     };
@@ -2048,13 +2041,9 @@ void TForm8::ReportClick()
     if (QFileInfo(path).suffix().toLower() != u"pdf")
         path += QStringLiteral(".pdf");
     // The whole study at once: a report is of a sketch a student hands in.
-    struct Waiting {
-        Waiting() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~Waiting() { QApplication::restoreOverrideCursor(); }
-    };
     std::optional<Study> study;
     try {
-        const Waiting waiting;
+        const WaitCursor waiting;
         study = studyOf(sketch());
     } catch (const TooLarge &) {
         tell(this, text(u"گزارش نوشته نشد: این طرح برای تحلیل کامل بیش از اندازه بزرگ است."));
@@ -2066,7 +2055,7 @@ void TForm8::ReportClick()
     }
     QByteArray pdf;
     {
-        const Waiting waiting;
+        const WaitCursor waiting;
         pdf = sketchReport(sketch(), *study, shownName, QDate::currentDate().toString(Qt::ISODate));
     }
     try {
@@ -2195,10 +2184,17 @@ void TForm8::showAnswers()
     if (active)
         Checking.mark(sketch());
     View->setNote({});
-    const QStringList lines = active ? Checking.lines() : solvedLines();
+    showResults();
+    drawView();
+}
+
+void TForm8::showResults()
+{
+    // What the drawing shows, for a screen reader too; while answers are checked, the marking
+    // instead.
+    const QStringList lines = Checking.active() ? Checking.lines() : solvedLines();
     View->setAccessibleDescription(lines.join(u'\n'));
     showForcesList(lines);
-    drawView();
 }
 
 void TForm8::ExportClick()

@@ -143,6 +143,7 @@ private:
     void OpenAnswersClick();
     void SaveAnswersClick();
     void showAnswers(); // the marking, on the drawing and under the panel
+    void showResults(); // the forces found (or the marking) under the panel
     void showHelp();    // F1: the tools, then a section a paragraph of the help
     QStringList panelLines() const;
     QStringList solvedLines() const; // the forces and displacements, a line each

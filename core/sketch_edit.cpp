@@ -220,6 +220,60 @@ Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load>
     return checked(std::move(out));
 }
 
+std::array<mpq_class, 3> jointLoad(const Sketch &sketch, std::size_t joint)
+{
+    std::array<mpq_class, 3> sums = {0, 0, 0};
+    for (const Load &l : sketch.loads) {
+        if (l.joint != joint)
+            continue;
+        const std::optional<Number> *parts[] = {&l.x, &l.y, &l.m};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (*parts[k])
+                sums[k] += valueOf(**parts[k]);
+        }
+    }
+    return sums;
+}
+
+namespace {
+
+// A part of a joint's load as the file writes it: nothing where it is zero.
+std::optional<Number> writtenPart(const mpq_class &v)
+{
+    if (v == 0)
+        return std::nullopt;
+    mpq_class canonical = v;
+    canonical.canonicalize();
+    return typedNumber(canonical.get_str());
+}
+
+} // namespace
+
+std::optional<Sketch> withJointLoad(const Sketch &sketch, std::size_t joint,
+                                    const std::array<mpq_class, 3> &sums)
+{
+    std::optional<Load> load;
+    if (sums[0] != 0 || sums[1] != 0 || sums[2] != 0) {
+        load = Load{joint, writtenPart(sums[0]), writtenPart(sums[1]), writtenPart(sums[2])};
+        // A part that is not zero yet has no number is one too long to keep.
+        const std::optional<Number> *parts[] = {&load->x, &load->y, &load->m};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (sums[k] != 0 && !*parts[k])
+                return std::nullopt;
+        }
+    }
+    return setJointLoad(sketch, joint, std::move(load));
+}
+
+std::optional<Sketch> moveJointLoad(const Sketch &sketch, std::size_t from, std::size_t onto)
+{
+    const std::array<mpq_class, 3> moved = jointLoad(sketch, from);
+    std::array<mpq_class, 3> there = jointLoad(sketch, onto);
+    for (std::size_t k = 0; k < 3; ++k)
+        there[k] += moved[k];
+    return withJointLoad(setJointLoad(sketch, from, std::nullopt), onto, there);
+}
+
 Sketch setStiffness(const Sketch &sketch, std::vector<Stiffness> stiffness)
 {
     Sketch out = sketch;

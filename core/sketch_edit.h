@@ -3,6 +3,9 @@
 
 #include "sketch.h"
 
+#include <gmpxx.h>
+
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -31,6 +34,15 @@ Sketch removeMember(const Sketch &sketch, std::size_t member);
 // member's uniform loads.
 Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load);
 Sketch setMemberLoad(const Sketch &sketch, std::size_t member, std::optional<MemberLoad> load);
+// A joint's load in x, y and m as it stands: several loads on it add up.
+std::array<mpq_class, 3> jointLoad(const Sketch &sketch, std::size_t joint);
+// The joint's load as these sums, each kept exactly; none where a sum needs more digits than a
+// sketch's number holds.
+std::optional<Sketch> withJointLoad(const Sketch &sketch, std::size_t joint,
+                                    const std::array<mpq_class, 3> &sums);
+// The joint's load moved onto another joint, added to that one's; none where the sum cannot be
+// kept exactly.
+std::optional<Sketch> moveJointLoad(const Sketch &sketch, std::size_t from, std::size_t onto);
 // The members' stiffness entries replaced by these (members without one keep the defaults).
 Sketch setStiffness(const Sketch &sketch, std::vector<Stiffness> stiffness);
 // Each support's settlement, in the supports' order (empty where it stays); the misfits whole.

@@ -2,7 +2,14 @@
 #include "SketchAnswers.h"
 
 #include "Dialogs.h"
+#include "SketchForms.h"
+#include "SketchReasons.h"
 #include "Texts.h"
+#include "sketch_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "answer_marks.h"
 
@@ -277,6 +284,65 @@ std::optional<std::size_t> SketchAnswers::ringed() const
     if (marking_ && marking_->firstBroken)
         return marking_->firstBroken->joint;
     return std::nullopt;
+}
+
+bool SketchAnswers::askByNumber(QWidget *owner, const Sketch &sketch)
+{
+    int chosen = 0;
+    const std::optional<QStringList> typed = askTexts(
+        owner, QStringLiteral("نوشتن پاسخ"), {QStringLiteral("شماره")}, {QString()},
+        {QStringLiteral("عضو"), QStringLiteral("گره (و تکیه‌گاه آن)")}, &chosen);
+    if (!typed)
+        return false;
+    bool read = false;
+    const qulonglong index = forms::withAsciiDigits(typed->front().trimmed()).toULongLong(&read);
+    const std::size_t count = chosen == 0 ? sketch.members.size() : sketch.joints.size();
+    if (!read || index >= count) {
+        tell(owner,
+             QStringLiteral("طرح چنین عضو یا گرهی ندارد: ") + island(typed->front().trimmed()));
+        return false;
+    }
+    return chosen == 0 ? ask(owner, sketch, std::nullopt, std::size_t(index))
+                       : ask(owner, sketch, std::size_t(index), std::nullopt);
+}
+
+bool SketchAnswers::openFile(QWidget *owner, const Sketch &sketch)
+{
+    const QString path =
+        chooseFile(owner, FileUse::Open, QStringLiteral("باز کردن پاسخ‌ها"),
+                   QString(), QStringLiteral("پاسخ‌ها (*.answers)"));
+    if (path.isEmpty())
+        return false;
+    try {
+        begin(readAnswersInput(QFile::encodeName(path).toStdString()), sketch);
+    } catch (const AnswersError &error) {
+        // The reason names the place in the file, which reads left to right.
+        tell(owner, QStringLiteral("پروندهٔ پاسخ‌ها خوانده نشد:\n") + path +
+                        u'\n' + island(QString::fromUtf8(error.what())));
+        return false;
+    }
+    return true;
+}
+
+void SketchAnswers::saveFile(QWidget *owner, const QString &sketchFile)
+{
+    QString path = chooseFile(owner, FileUse::Save, QStringLiteral("ذخیرهٔ پاسخ‌ها"),
+                              QString(), QStringLiteral("پاسخ‌ها (*.answers)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().toLower() != u"answers")
+        path += QStringLiteral(".answers");
+    nameSketch(sketchFile.isEmpty()
+                   ? std::nullopt
+                   : std::optional(QFile::encodeName(
+                                       QFileInfo(path).absoluteDir().relativeFilePath(sketchFile))
+                                       .toStdString()));
+    try {
+        writeFileWhole(QFile::encodeName(path).toStdString(), writeAnswers(*answers_));
+    } catch (const SketchError &error) {
+        tell(owner, QStringLiteral("پاسخ‌ها ذخیره نشدند:\n") + path + u'\n' +
+                        inPersian(error.refusal));
+    }
 }
 
 } // namespace frames

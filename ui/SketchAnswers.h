@@ -41,6 +41,15 @@ public:
     bool ask(QWidget *owner, const Sketch &sketch, std::optional<std::size_t> joint,
              std::optional<std::size_t> member);
 
+    // Through the keyboard: what the answer is of, by its number, then its values. True where
+    // they changed.
+    bool askByNumber(QWidget *owner, const Sketch &sketch);
+    // Answers read from a file chosen, checked from now on; or why not, said. True where read.
+    bool openFile(QWidget *owner, const Sketch &sketch);
+    // The answers written in a file chosen, naming the sketch's file (where it has one) from
+    // the answers' folder.
+    void saveFile(QWidget *owner, const QString &sketchFile);
+
     // Marks the answers against the sketch's solution.
     void mark(const Sketch &sketch);
     QStringList lines() const; // the marking, or what to do, or why there is none

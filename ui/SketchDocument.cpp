@@ -7,9 +7,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUndoCommand>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -246,6 +248,16 @@ bool SketchDocument::keepOrSaveChanges()
     default:
         return false;
     }
+}
+
+std::optional<std::string> SketchDocument::droppedFile(const QMimeData *data)
+{
+    if (!data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return std::nullopt;
+    const QString path = data->urls().front().toLocalFile();
+    if (!path.endsWith(QStringLiteral(".frames"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace frames

@@ -16,6 +16,8 @@
 class QSettings;
 class QWidget;
 
+class QMimeData;
+
 namespace frames {
 
 // The user's settings of the program: frames/frames.conf in the XDG config folder.
@@ -52,6 +54,9 @@ public:
     // The sketch files opened or saved last, newest first, as the file system's bytes name
     // them; kept in the user's settings as soon as they change.
     static std::vector<std::string> recentFiles();
+    // The sketch file dragged from a file manager, as the file system's bytes name it; none
+    // where what is dragged is not one sketch file.
+    static std::optional<std::string> droppedFile(const QMimeData *data);
 
 signals:
     void changed();

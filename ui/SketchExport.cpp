@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SketchExport.h"
 
+#include "Dialogs.h"
+#include "Printing.h"
+#include "SketchReasons.h"
 #include "SketchView.h"
 #include "TextPaths.h"
+#include "sketch_file.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -147,6 +153,54 @@ QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QStri
     }
     }
     return picture.data();
+}
+
+void exportSketch(QWidget *owner, SketchView &view, const QStringList &lines, const QString &title)
+{
+    QString chosen;
+    QString path = chooseFile(owner, FileUse::Save, QStringLiteral("خروجی تصویر"), QString(),
+                              QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"), &chosen);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != u"png" && suffix != u"svg" && suffix != u"pdf")
+        path += u'.' + chosen.left(3).toLower();
+    const PictureFormat format =
+        path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)   ? PictureFormat::Svg
+        : path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? PictureFormat::Pdf
+                                                                     : PictureFormat::Png;
+    // Drawn in memory first, so that the file is written whole or not at all.
+    const QByteArray picture = sketchPicture(view, lines, title, format);
+    try {
+        writeFileWhole(QFile::encodeName(path).toStdString(), picture.toStdString());
+    } catch (const SketchError &error) {
+        tell(owner, QStringLiteral("تصویر ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
+    }
+}
+
+void printSketch(QWidget *owner, SketchView &view, const QStringList &lines, const QString &title)
+{
+    const QRectF area = view.drawnArea();
+    PrintedFile file;
+    const std::optional<PrintOutcome> printed = printPage(
+        owner, title, area.width() > area.height(),
+        [&](QPainter &painter, const QRect &page) { paintSketchPage(view, lines, painter, page); },
+        file);
+    if (!printed) {
+        tell(owner,
+             QStringLiteral("چاپ در دسترس نیست: بخش چاپ برنامه پیدا نشد. "
+                            "می‌توانید از خروجی PDF استفاده کنید."));
+    } else if (*printed == PrintOutcome::Failed) {
+        tell(owner, QStringLiteral("چاپ انجام نشد: چاپگر آماده نیست."));
+    } else if (*printed == PrintOutcome::ToFile) {
+        try {
+            writeFileWhole(QFile::encodeName(file.name).toStdString(),
+                           std::string_view(file.pdf.constData(), std::size_t(file.pdf.size())));
+        } catch (const SketchError &error) {
+            tell(owner, QStringLiteral("چاپ در پرونده ذخیره نشد:\n") + file.name + u'\n' +
+                            inPersian(error.refusal));
+        }
+    }
 }
 
 } // namespace frames

@@ -6,6 +6,7 @@
 
 class QPainter;
 class QRect;
+class QWidget;
 
 namespace frames {
 
@@ -23,5 +24,10 @@ QByteArray sketchPicture(SketchView &view, const QStringList &lines, const QStri
 // the page draws its own.
 void paintSketchPage(SketchView &view, const QStringList &lines, QPainter &painter,
                      const QRect &page, bool legend = true);
+
+// The picture saved in a file chosen (its type by its name's ending, else by the filter
+// chosen), or the page printed, on a printer or to a file; written whole, or why not said.
+void exportSketch(QWidget *owner, SketchView &view, const QStringList &lines, const QString &title);
+void printSketch(QWidget *owner, SketchView &view, const QStringList &lines, const QString &title);
 
 } // namespace frames

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SketchReport.h"
 
+#include "Dialogs.h"
 #include "SketchExport.h"
+#include "SketchReasons.h"
 #include "SketchView.h"
 #include "Texts.h"
 
@@ -10,10 +12,14 @@
 #include "influence_lines.h"
 #include "joint_order.h"
 #include "moves.h"
+#include "sketch_file.h"
 #include "study_lines.h"
 #include "working.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMarginsF>
@@ -364,6 +370,43 @@ QByteArray sketchReport(const Sketch &sketch, const Study &study, const QString 
     pages.finish();
     painter.end();
     return pdf.data();
+}
+
+void reportSketch(QWidget *owner, const Sketch &sketch, const QString &name)
+{
+    QString path = chooseFile(owner, FileUse::Save, QStringLiteral("گزارش برای تحویل"),
+                              QFileInfo(name).completeBaseName() + QStringLiteral(".pdf"),
+                              QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().toLower() != u"pdf")
+        path += QStringLiteral(".pdf");
+    // The whole study at once: a report is of a sketch a student hands in.
+    std::optional<Study> study;
+    try {
+        const WaitCursor waiting;
+        study = studyOf(sketch);
+    } catch (const TooLarge &) {
+        tell(owner,
+             QStringLiteral("گزارش نوشته نشد: این طرح برای تحلیل کامل بیش از اندازه بزرگ است."));
+        return;
+    }
+    if (study->statics && study->statics->solution == Solution::NeedsStiffness) {
+        tell(owner,
+             QStringLiteral("گزارش نوشته نشد: نیروها به سختی اعضای صلب نیاز دارند (EA، EI)."));
+        return;
+    }
+    QByteArray pdf;
+    {
+        const WaitCursor waiting;
+        pdf = sketchReport(sketch, *study, name, QDate::currentDate().toString(Qt::ISODate));
+    }
+    try {
+        writeFileWhole(QFile::encodeName(path).toStdString(),
+                       std::string_view(pdf.constData(), std::size_t(pdf.size())));
+    } catch (const SketchError &error) {
+        tell(owner, QStringLiteral("گزارش ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
+    }
 }
 
 } // namespace frames

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QWidget;
+
 namespace frames {
 
 // A sketch's study as a report to hand in: A4 PDF pages, right to left, Persian throughout.
@@ -17,5 +19,7 @@ namespace frames {
 // the widgets' application.
 QByteArray sketchReport(const Sketch &sketch, const Study &study, const QString &name,
                         const QString &date);
+// The report of the sketch drawn, saved in a PDF file chosen, dated today; or why not said.
+void reportSketch(QWidget *owner, const Sketch &sketch, const QString &name);
 
 } // namespace frames

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace frames {
 namespace {
 
@@ -170,6 +172,32 @@ void returnToMainMenu(Window *from)
 void exitProgram()
 {
     Window::of(Role::MainMenu)->close();
+}
+
+void Window::fitOnScreen(bool mostOfIt)
+{
+    const QScreen *on = screen();
+    if (!on)
+        return;
+    const QRect area = on->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    if (mostOfIt) {
+        const QSize most = (area.size() - frame) * 0.8;
+        if (most.width() > width() || most.height() > height())
+            resize(size().expandedTo(most));
+    }
+    const QSize fits = size().boundedTo(area.size() - frame).expandedTo(minimumSize());
+    if (fits != size())
+        resize(fits);
+    const QRect now = frameGeometry();
+    if (!area.contains(now)) {
+        QPoint place = now.topLeft();
+        place.setX(std::clamp(place.x(), area.left(),
+                              std::max(area.left(), area.right() + 1 - now.width())));
+        place.setY(std::clamp(place.y(), area.top(),
+                              std::max(area.top(), area.bottom() + 1 - now.height())));
+        move(place);
+    }
 }
 
 } // namespace frames

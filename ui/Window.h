@@ -82,6 +82,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+    // The whole window on the screen it shows on, frame and all, however large it was made or
+    // kept, and no smaller than its least size; first grown to most of the screen where asked.
+    void fitOnScreen(bool mostOfIt = false);
+
 private:
     Role role_;
     bool prepared_ = false;

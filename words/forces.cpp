@@ -39,6 +39,37 @@ std::string notCarried(const Statics &statics)
                : "این بار سازوکاری را به حرکت درمی‌آورد: سازه آن را تحمل نمی‌کند.";
 }
 
+std::string forcesNote(const Statics &statics)
+{
+    switch (statics.solution) {
+    case Solution::None:
+        return notCarried(statics);
+    case Solution::Unstable:
+        return "سازه این بار را تنها در همین وضع تحمل می‌کند.";
+    case Solution::NeedsStiffness:
+        return std::string("برای یافتن نیروها سختی اعضای صلب باید داده شود: ") +
+               (statics.strainsRigid
+                    ? "ناجوری یا نشست، آن‌ها را تغییر شکل می‌دهد."
+                    : "حالت‌های خودتنشی که کاری نمی‌کنند بیش از آن‌اند که "
+                      "همه یافته شوند.");
+    case Solution::Approximate:
+        // Said beside the numbers, which carry only their "≈": whether their digits are those
+        // their bounds prove, or as computed.
+        return std::string(
+                   statics.proven
+                       ? "نیروها تقریبی‌اند (≈، تنها رقم‌های قطعی، "
+                         "دست‌بالا دوازده رقم معنادار): "
+                       : "نیروها تقریبی‌اند (≈، دوازده رقم معنادار که "
+                         "درستی همهٔ آن‌ها اثبات نشده است): ") +
+               (statics.fractionsTooLong
+                    ? "کسرهای دقیق آن‌ها بیش از اندازه بلندند."
+                    : "طول برخی اعضای نامعین گویا نیست.");
+    case Solution::Exact:
+        break;
+    }
+    return {};
+}
+
 std::vector<std::string> forcesLines(const Sketch &sketch, const Statics &statics)
 {
     std::vector<std::string> out;

@@ -18,5 +18,9 @@ std::string shown(const Amount &amount);
 // That line for a load that does work on a mechanism (the first one it moves, counted from 1,
 // where it is known).
 std::string notCarried(const Statics &statics);
+// What the solution says in a sentence beside its numbers, where it says more: a load the
+// structure cannot carry, one it carries only as it stands, the stiffness the forces need, why
+// they are approximate and whether their digits are proven. Nothing for an exact solution.
+std::string forcesNote(const Statics &statics);
 
 } // namespace frames

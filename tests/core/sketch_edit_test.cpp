@@ -79,6 +79,27 @@ TEST(SketchEditTest, AJointsOrAMembersLoadIsReplacedWhole)
     EXPECT_EQ(joint.loads[2].joint, 3u);
 }
 
+// A load moved onto another joint adds to its load there, as exact sums; a sum that needs more
+// digits than a sketch's number holds is not kept, and a sum of nothing is no load.
+TEST(SketchEditTest, AMovedLoadAddsUpExactlyOrIsNotKept)
+{
+    const std::optional<Sketch> moved = edit::moveJointLoad(loadedRow(), 1, 2);
+    ASSERT_TRUE(moved);
+    ASSERT_EQ(moved->loads.size(), 3u);
+    EXPECT_EQ(edit::jointLoad(*moved, 1), (std::array<mpq_class, 3>{0, 0, 0}));
+    EXPECT_EQ(edit::jointLoad(*moved, 2), (std::array<mpq_class, 3>{3, 0, 1}));
+
+    const mpq_class third("1/999999999999999999999999999999"),
+        other("1/999999999999999999999999999997");
+    EXPECT_FALSE(edit::withJointLoad(row(), 0, {third + other, 0, 0}));
+    const std::optional<Sketch> kept = edit::withJointLoad(row(), 0, {third, -third, 0});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(edit::jointLoad(*kept, 0), (std::array<mpq_class, 3>{third, -third, 0}));
+    const std::optional<Sketch> none = edit::withJointLoad(loadedRow(), 3, {0, 0, 0});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->loads.size(), 3u);
+}
+
 TEST(SketchEditTest, LoadsAndStiffnessGoWithTheirJointOrMember)
 {
     const Sketch noJoint = edit::removeJoint(loadedRow(), 1); // members 0 and 1 go with it

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SketchStudy.h"
+
+#include "forces.h"
+#include "influence_lines.h"
+#include "moves.h"
+#include "virtual_work.h"
+#include "working.h"
+
+namespace frames {
+
+namespace {
+
+// Up to so many unknowns the exact rank, and a stable determinate sketch's forces, are found
+// within the edit; the forces only where the loads are as few and as short: each load's
+// fraction enters the right-hand side, whose common denominator grows with their digits.
+constexpr std::int64_t quickUnknowns = 3'000;
+constexpr std::size_t quickLoads = 1'000, quickLoadDigits = 12'000;
+
+std::int64_t unknownsOf(const Sketch &sketch, const SketchCounts &n)
+{
+    return n.m * (sketch.kind == StructureKind::Frame ? 3 : 1) + n.r;
+}
+
+// Whether the loads are few and short enough to be solved within an edit.
+bool quickLoading(const Sketch &sketch)
+{
+    if (sketch.loads.size() + sketch.memberLoads.size() > quickLoads)
+        return false;
+    std::size_t digits = 0;
+    for (const Load &load : sketch.loads) {
+        for (const std::optional<Number> *part : {&load.x, &load.y, &load.m}) {
+            if (*part)
+                digits += (*part)->text.size();
+        }
+    }
+    for (const MemberLoad &load : sketch.memberLoads)
+        digits += load.w.text.size();
+    return digits <= quickLoadDigits;
+}
+
+SketchStudy::Analysed analysedOf(const Sketch &sketch, Stop stop)
+{
+    try {
+        return reportOf(sketch, stop);
+    } catch (const TooLarge &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+SketchStudy::SketchStudy(Handlers handlers) : handlers_(std::move(handlers))
+{
+    QObject::connect(&analysisWork_, &SketchStates::busyChanged, &analysisWork_,
+                     [this](bool busy) { handlers_.busy(busy); });
+}
+
+void SketchStudy::begin(const Sketch &sketch)
+{
+    for (SketchStates *work : {&analysisWork_, &statesWork_, &forcesWork_, &explanationWork_})
+        work->stop();
+    sketch_ = std::make_shared<const Sketch>(sketch);
+    statics_.reset();
+    forces_.reset();
+    moves_.reset();
+    influence_.reset();
+    explanation_.reset();
+    states_ = {};
+    const SketchCounts n = countsOf(sketch);
+    analysis_ = Analysis{n};
+    analysed_ = false;
+    // A small sketch's rank takes well under a frame; a large one's is worked out aside.
+    if (unknownsOf(sketch, n) <= quickUnknowns) {
+        arrived(analysedOf(sketch, nullptr));
+        return;
+    }
+    handlers_.analysing();
+    analysisWork_.start<Analysed>(
+        [sketch = sketch_](Stop stop) { return analysedOf(*sketch, stop); },
+        [this](const Analysed &result) { arrived(result); });
+}
+
+void SketchStudy::arrived(const Analysed &result)
+{
+    analysed_ = result.has_value();
+    if (analysed_)
+        analysis_ = result->analysis;
+    handlers_.analysed(result);
+    solveLoads();
+    askStates();
+    explain();
+}
+
+void SketchStudy::solveLoads()
+{
+    if (!analysed_ || (!hasLoads(*sketch_) && sketch_->influence.empty()))
+        return;
+    // The forces, and where the structure stands, how far it moves; the influence lines.
+    const auto solve = [sketch = sketch_, analysis = analysis_](Stop stop) {
+        try {
+            return std::optional(loadedWith(*sketch, analysis, stop));
+        } catch (const TooLarge &) {
+            return std::optional<Loaded>();
+        }
+    };
+    const auto show = [this](const std::optional<Loaded> &solution) {
+        if (solution && !sketch_->influence.empty())
+            influence_ = solution->influence;
+        if (solution && solution->statics) {
+            statics_ = solution->statics;
+            if (statics_->solution != Solution::None &&
+                statics_->solution != Solution::NeedsStiffness) {
+                forces_ = statics_;
+                moves_ = solution->moves;
+            }
+        }
+        handlers_.loaded();
+    };
+    // A stable, determinate sketch of the size whose rank is found within the edit, under few
+    // short loads, takes one exact solve, as quick: its forces come with the edit. The rest
+    // take the exact bases or long fractions and are worked out aside, as the states are.
+    if (analysis_.selfStress == 0 && analysis_.mechanisms == 0 &&
+        unknownsOf(*sketch_, analysis_.counts) <= quickUnknowns && quickLoading(*sketch_))
+        show(solve(nullptr));
+    else
+        forcesWork_.start<std::optional<Loaded>>(solve, show);
+}
+
+void SketchStudy::askStates()
+{
+    states_ = {};
+    statesWork_.stop();
+    const bool wanted = analysed_ && handlers_.statesWanted() && !sketch_->joints.empty() &&
+                        (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
+    if (!wanted || !drawsStates(analysis_)) {
+        handlers_.states(wanted);
+        return;
+    }
+    handlers_.states(false); // the edit is seen at once; its states follow once worked out
+    // Exact bases take big integers, too long for a large sketch to wait on within an edit:
+    // they are worked out aside and shown if the drawing is still the one they belong to.
+    statesWork_.start<std::optional<States>>(
+        [sketch = sketch_, analysis = analysis_](Stop stop) -> std::optional<States> {
+            try {
+                return statesInReach(*sketch, analysis, stop);
+            } catch (const TooLarge &) {
+                return std::nullopt;
+            }
+        },
+        [this](const std::optional<States> &states) {
+            if (states)
+                states_ = *states;
+            handlers_.states(!states);
+        });
+}
+
+void SketchStudy::explain()
+{
+    if (!analysed_ || sketch_->joints.empty())
+        return;
+    // The rank in general position and the bases the suggestions take: aside, as the states.
+    explanationWork_.start<std::optional<Explanation>>(
+        [sketch = sketch_, analysis = analysis_](Stop stop) -> std::optional<Explanation> {
+            try {
+                return explainedWith(*sketch, analysis, stop);
+            } catch (const TooLarge &) {
+                return std::nullopt;
+            }
+        },
+        [this](const std::optional<Explanation> &explanation) {
+            explanation_ = explanation;
+            handlers_.explained();
+        });
+}
+
+QStringList SketchStudy::solvedLines() const
+{
+    QStringList lines;
+    const auto add = [&](const std::vector<std::string> &more) {
+        for (const std::string &line : more)
+            lines << QString::fromStdString(line);
+    };
+    if (forces_)
+        add(forcesLines(*sketch_, *forces_));
+    if (moves_)
+        add(displacementLines(*sketch_, *moves_));
+    if (influence_)
+        add(influenceLines(*sketch_, *influence_));
+    return lines;
+}
+
+QStringList SketchStudy::workingOf(std::optional<std::size_t> joint,
+                                   std::optional<std::size_t> member,
+                                   std::optional<Along> along) const
+{
+    if (!forces_)
+        return {};
+    if (moves_ && joint && along)
+        return displacementWorkingOf(*joint, *along);
+    QStringList lines;
+    if (joint) {
+        for (const std::string &line : jointWorking(*sketch_, *forces_, *joint))
+            lines << QString::fromStdString(line);
+    } else if (member) {
+        lines << QString::fromStdString(memberWorking(*sketch_, analysis_, *forces_, *member));
+    }
+    return lines;
+}
+
+QStringList SketchStudy::displacementWorkingOf(std::size_t joint, Along along) const
+{
+    const QString tooLarge = QStringLiteral(
+        "سازه بزرگ‌تر از آن است که کار مجازی آن اینجا نوشته شود.");
+    if (!forces_ || !moves_ || unknownsOf(*sketch_, analysis_.counts) > quickUnknowns)
+        return {tooLarge};
+    QStringList lines;
+    try {
+        const Statics virtualForces = forcesUnder(unitLoadOn(*sketch_, joint, along), analysis_);
+        for (const std::string &line :
+             displacementWorking(*sketch_, *forces_, *moves_, virtualForces, joint, along))
+            lines << QString::fromStdString(line);
+    } catch (const TooLarge &) {
+        lines << tooLarge;
+    }
+    return lines;
+}
+
+} // namespace frames

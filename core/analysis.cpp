@@ -309,7 +309,11 @@ States::Shape shapeOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium
 
 States statesOf(const Sketch &sketch, Stop stop)
 {
-    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+    return statesOf(sketch, equilibriumMatrixOf(sketch), stop);
+}
+
+States statesOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop)
+{
     const Bases bases = basesOf(equilibrium, stop);
     States states;
     if (!bases.selfStress.empty())
@@ -345,7 +349,12 @@ States statesOf(const Sketch &sketch, Stop stop)
 
 Report reportOf(const Sketch &sketch, Stop stop)
 {
-    Report report{analyse(sketch, stop), {}, {}, {}};
+    return reportOf(sketch, equilibriumMatrixOf(sketch), stop);
+}
+
+Report reportOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop)
+{
+    Report report{analyse(sketch, equilibrium, stop), {}, {}, {}};
     const Analysis &a = report.analysis;
     const SketchCounts &n = a.counts;
     const bool frame = sketch.kind == StructureKind::Frame;

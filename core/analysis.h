@@ -87,6 +87,7 @@ struct States {
     std::vector<std::vector<std::size_t>> turns;
 };
 States statesOf(const Sketch &sketch, Stop stop = nullptr);
+States statesOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
 
 // One sketch's analysis as a student reads it: the counts and the rank, s and k, and how each
 // was found (in Persian, with the symbols). Throws as analyse.
@@ -95,5 +96,6 @@ struct Report {
     std::u16string degreeWorking, selfStressWorking, mechanismsWorking;
 };
 Report reportOf(const Sketch &sketch, Stop stop = nullptr);
+Report reportOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
 
 } // namespace frames

@@ -45,21 +45,33 @@ void finish(Loaded &loaded, const Sketch &sketch, const EquilibriumMatrix &equil
 
 } // namespace
 
-Loaded loadedWith(const Sketch &sketch, const Analysis &analysis, Stop stop)
+Staging stagingOf(Sketch sketch)
 {
-    const EquilibriumMatrix equilibrium = equilibriumMatrixOf(sketch);
+    Staging staging{std::move(sketch), {}};
+    staging.equilibrium = equilibriumMatrixOf(staging.sketch);
+    return staging;
+}
+
+Report reportWith(const Staging &staging, Stop stop)
+{
+    return reportOf(staging.sketch, staging.equilibrium, stop);
+}
+
+Loaded loadedWith(const Staging &staging, const Analysis &analysis, Stop stop)
+{
+    const Sketch &sketch = staging.sketch;
     Loaded loaded;
     if (hasLoads(sketch))
-        loaded.statics = staticsOf(sketch, equilibrium, analysis, stop);
-    finish(loaded, sketch, equilibrium, analysis, stop);
+        loaded.statics = staticsOf(sketch, staging.equilibrium, analysis, stop);
+    finish(loaded, sketch, staging.equilibrium, analysis, stop);
     return loaded;
 }
 
-Explanation explainedWith(const Sketch &sketch, const Analysis &analysis, Stop stop)
+Explanation explainedWith(const Staging &staging, const Analysis &analysis, Stop stop)
 {
     const std::optional<GenericVerdict> known = genericFromExact(analysis);
-    const GenericVerdict general = known ? *known : genericOf(sketch, stop);
-    return explanationOf(sketch, equilibriumMatrixOf(sketch), analysis, general, stop);
+    const GenericVerdict general = known ? *known : genericOf(staging.sketch, stop);
+    return explanationOf(staging.sketch, staging.equilibrium, analysis, general, stop);
 }
 
 bool drawsStates(const Analysis &analysis)
@@ -67,11 +79,11 @@ bool drawsStates(const Analysis &analysis)
     return basesWithinReach(analysis);
 }
 
-std::optional<States> statesInReach(const Sketch &sketch, const Analysis &analysis, Stop stop)
+std::optional<States> statesInReach(const Staging &staging, const Analysis &analysis, Stop stop)
 {
     if (!drawsStates(analysis))
         return std::nullopt;
-    return statesOf(sketch, stop);
+    return statesOf(staging.sketch, staging.equilibrium, stop);
 }
 
 Statics forcesUnder(const Sketch &loaded, const Analysis &analysis)

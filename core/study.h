@@ -30,26 +30,32 @@ struct Study {
 // it (kept where the rank bears that out). Throws TooLarge past the budgets.
 Study studyOf(const Sketch &sketch);
 
-// The study's later stages on an analysis already found, for a caller that shows each stage as
-// it arrives (the sketch window, aside from its events), by the same rules as studyOf. Each
-// throws TooLarge past the budgets and Stopped when stop is set.
-//
+// The study in stages, for a caller that shows each stage as it arrives (the sketch window,
+// aside from its events), by the same rules as studyOf, the stages sharing one equilibrium
+// matrix. Each throws TooLarge past the budgets and Stopped when stop is set.
+struct Staging {
+    Sketch sketch;
+    EquilibriumMatrix equilibrium;
+};
+Staging stagingOf(Sketch sketch);
+// The exact rank, the counts' verdict and how they were found.
+Report reportWith(const Staging &staging, Stop stop = nullptr);
 // Under the sketch's loads: the forces, and where they need no stiffness the sketch lacks, how
-// far it moves; the influence lines it asks for. One equilibrium matrix for them all.
+// far it moves; the influence lines it asks for.
 struct Loaded {
     std::optional<Statics> statics; // where it is loaded
     std::optional<Displacements> moves;
     std::optional<std::vector<InfluenceResult>> influence;
 };
-Loaded loadedWith(const Sketch &sketch, const Analysis &analysis, Stop stop = nullptr);
+Loaded loadedWith(const Staging &staging, const Analysis &analysis, Stop stop = nullptr);
 // The verdict in general position (from the exact rank where that tells it), its causes and
 // the suggestions.
-Explanation explainedWith(const Sketch &sketch, const Analysis &analysis, Stop stop = nullptr);
+Explanation explainedWith(const Staging &staging, const Analysis &analysis, Stop stop = nullptr);
 // Whether the states of self-stress and the mechanisms are found to be drawn: not where their
 // exact bases are past reach, as the sizes alone say.
 bool drawsStates(const Analysis &analysis);
 // The states, to draw: nothing where their exact bases are past reach.
-std::optional<States> statesInReach(const Sketch &sketch, const Analysis &analysis,
+std::optional<States> statesInReach(const Staging &staging, const Analysis &analysis,
                                     Stop stop = nullptr);
 // The forces under another loading of a sketch of the same analysis (a unit load's, for the
 // virtual work), where it is loaded.

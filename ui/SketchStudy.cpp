@@ -39,10 +39,10 @@ bool quickLoading(const Sketch &sketch)
     return digits <= quickLoadDigits;
 }
 
-SketchStudy::Analysed analysedOf(const Sketch &sketch, Stop stop)
+SketchStudy::Analysed analysedOf(const Staging &staging, Stop stop)
 {
     try {
-        return reportOf(sketch, stop);
+        return reportWith(staging, stop);
     } catch (const TooLarge &) {
         return std::nullopt;
     }
@@ -60,7 +60,6 @@ void SketchStudy::begin(const Sketch &sketch)
 {
     for (SketchStates *work : {&analysisWork_, &statesWork_, &forcesWork_, &explanationWork_})
         work->stop();
-    sketch_ = std::make_shared<const Sketch>(sketch);
     statics_.reset();
     forces_.reset();
     moves_.reset();
@@ -70,19 +69,29 @@ void SketchStudy::begin(const Sketch &sketch)
     const SketchCounts n = countsOf(sketch);
     analysis_ = Analysis{n};
     analysed_ = false;
-    // A small sketch's rank takes well under a frame; a large one's is worked out aside.
+    // A small sketch's rank takes well under a frame; a large one's is worked out aside, its
+    // equilibrium matrix too.
     if (unknownsOf(sketch, n) <= quickUnknowns) {
-        arrived(analysedOf(sketch, nullptr));
+        auto staging = std::make_shared<const Staging>(stagingOf(sketch));
+        const Analysed result = analysedOf(*staging, nullptr);
+        arrived(result, std::move(staging));
         return;
     }
+    staging_ = std::make_shared<const Staging>(Staging{sketch, {}});
     handlers_.analysing();
-    analysisWork_.start<Analysed>(
-        [sketch = sketch_](Stop stop) { return analysedOf(*sketch, stop); },
-        [this](const Analysed &result) { arrived(result); });
+    using Found = std::pair<Analysed, std::shared_ptr<const Staging>>;
+    analysisWork_.start<Found>(
+        [sketch = staging_](Stop stop) {
+            auto staging = std::make_shared<const Staging>(stagingOf(sketch->sketch));
+            Analysed result = analysedOf(*staging, stop);
+            return Found(std::move(result), std::move(staging));
+        },
+        [this](const Found &found) { arrived(found.first, found.second); });
 }
 
-void SketchStudy::arrived(const Analysed &result)
+void SketchStudy::arrived(const Analysed &result, std::shared_ptr<const Staging> staging)
 {
+    staging_ = std::move(staging);
     analysed_ = result.has_value();
     if (analysed_)
         analysis_ = result->analysis;
@@ -94,18 +103,18 @@ void SketchStudy::arrived(const Analysed &result)
 
 void SketchStudy::solveLoads()
 {
-    if (!analysed_ || (!hasLoads(*sketch_) && sketch_->influence.empty()))
+    if (!analysed_ || (!hasLoads(staging_->sketch) && staging_->sketch.influence.empty()))
         return;
     // The forces, and where the structure stands, how far it moves; the influence lines.
-    const auto solve = [sketch = sketch_, analysis = analysis_](Stop stop) {
+    const auto solve = [staging = staging_, analysis = analysis_](Stop stop) {
         try {
-            return std::optional(loadedWith(*sketch, analysis, stop));
+            return std::optional(loadedWith(*staging, analysis, stop));
         } catch (const TooLarge &) {
             return std::optional<Loaded>();
         }
     };
     const auto show = [this](const std::optional<Loaded> &solution) {
-        if (solution && !sketch_->influence.empty())
+        if (solution && !staging_->sketch.influence.empty())
             influence_ = solution->influence;
         if (solution && solution->statics) {
             statics_ = solution->statics;
@@ -121,7 +130,8 @@ void SketchStudy::solveLoads()
     // short loads, takes one exact solve, as quick: its forces come with the edit. The rest
     // take the exact bases or long fractions and are worked out aside, as the states are.
     if (analysis_.selfStress == 0 && analysis_.mechanisms == 0 &&
-        unknownsOf(*sketch_, analysis_.counts) <= quickUnknowns && quickLoading(*sketch_))
+        unknownsOf(staging_->sketch, analysis_.counts) <= quickUnknowns &&
+        quickLoading(staging_->sketch))
         show(solve(nullptr));
     else
         forcesWork_.start<std::optional<Loaded>>(solve, show);
@@ -131,7 +141,7 @@ void SketchStudy::askStates()
 {
     states_ = {};
     statesWork_.stop();
-    const bool wanted = analysed_ && handlers_.statesWanted() && !sketch_->joints.empty() &&
+    const bool wanted = analysed_ && handlers_.statesWanted() && !staging_->sketch.joints.empty() &&
                         (analysis_.selfStress > 0 || analysis_.mechanisms > 0);
     if (!wanted || !drawsStates(analysis_)) {
         handlers_.states(wanted);
@@ -141,9 +151,9 @@ void SketchStudy::askStates()
     // Exact bases take big integers, too long for a large sketch to wait on within an edit:
     // they are worked out aside and shown if the drawing is still the one they belong to.
     statesWork_.start<std::optional<States>>(
-        [sketch = sketch_, analysis = analysis_](Stop stop) -> std::optional<States> {
+        [staging = staging_, analysis = analysis_](Stop stop) -> std::optional<States> {
             try {
-                return statesInReach(*sketch, analysis, stop);
+                return statesInReach(*staging, analysis, stop);
             } catch (const TooLarge &) {
                 return std::nullopt;
             }
@@ -157,13 +167,13 @@ void SketchStudy::askStates()
 
 void SketchStudy::explain()
 {
-    if (!analysed_ || sketch_->joints.empty())
+    if (!analysed_ || staging_->sketch.joints.empty())
         return;
     // The rank in general position and the bases the suggestions take: aside, as the states.
     explanationWork_.start<std::optional<Explanation>>(
-        [sketch = sketch_, analysis = analysis_](Stop stop) -> std::optional<Explanation> {
+        [staging = staging_, analysis = analysis_](Stop stop) -> std::optional<Explanation> {
             try {
-                return explainedWith(*sketch, analysis, stop);
+                return explainedWith(*staging, analysis, stop);
             } catch (const TooLarge &) {
                 return std::nullopt;
             }
@@ -182,11 +192,11 @@ QStringList SketchStudy::solvedLines() const
             lines << QString::fromStdString(line);
     };
     if (forces_)
-        add(forcesLines(*sketch_, *forces_));
+        add(forcesLines(staging_->sketch, *forces_));
     if (moves_)
-        add(displacementLines(*sketch_, *moves_));
+        add(displacementLines(staging_->sketch, *moves_));
     if (influence_)
-        add(influenceLines(*sketch_, *influence_));
+        add(influenceLines(staging_->sketch, *influence_));
     return lines;
 }
 
@@ -200,10 +210,11 @@ QStringList SketchStudy::workingOf(std::optional<std::size_t> joint,
         return displacementWorkingOf(*joint, *along);
     QStringList lines;
     if (joint) {
-        for (const std::string &line : jointWorking(*sketch_, *forces_, *joint))
+        for (const std::string &line : jointWorking(staging_->sketch, *forces_, *joint))
             lines << QString::fromStdString(line);
     } else if (member) {
-        lines << QString::fromStdString(memberWorking(*sketch_, analysis_, *forces_, *member));
+        lines << QString::fromStdString(
+            memberWorking(staging_->sketch, analysis_, *forces_, *member));
     }
     return lines;
 }
@@ -212,13 +223,14 @@ QStringList SketchStudy::displacementWorkingOf(std::size_t joint, Along along) c
 {
     const QString tooLarge = QStringLiteral(
         "سازه بزرگ‌تر از آن است که کار مجازی آن اینجا نوشته شود.");
-    if (!forces_ || !moves_ || unknownsOf(*sketch_, analysis_.counts) > quickUnknowns)
+    if (!forces_ || !moves_ || unknownsOf(staging_->sketch, analysis_.counts) > quickUnknowns)
         return {tooLarge};
     QStringList lines;
     try {
-        const Statics virtualForces = forcesUnder(unitLoadOn(*sketch_, joint, along), analysis_);
+        const Statics virtualForces =
+            forcesUnder(unitLoadOn(staging_->sketch, joint, along), analysis_);
         for (const std::string &line :
-             displacementWorking(*sketch_, *forces_, *moves_, virtualForces, joint, along))
+             displacementWorking(staging_->sketch, *forces_, *moves_, virtualForces, joint, along))
             lines << QString::fromStdString(line);
     } catch (const TooLarge &) {
         lines << tooLarge;

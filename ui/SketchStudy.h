@@ -41,7 +41,7 @@ public:
     // The states anew, as they are now wanted or not.
     void askStates();
 
-    const Sketch &sketch() const { return *sketch_; }
+    const Sketch &sketch() const { return staging_->sketch; }
     const Analysis &analysis() const { return analysis_; }
     bool analysed() const { return analysed_; }
     // The solution under the loads, once found: solved or not.
@@ -65,15 +65,16 @@ public:
                           std::optional<Along> along) const;
 
 private:
-    void arrived(const Analysed &result);
+    void arrived(const Analysed &result, std::shared_ptr<const Staging> staging);
     void solveLoads();
     void explain();
     // One more solve, within the call for a sketch of the size whose forces are.
     QStringList displacementWorkingOf(std::size_t joint, Along along) const;
 
     Handlers handlers_;
-    // Shared with the jobs under way, so that an edit copies the sketch once.
-    std::shared_ptr<const Sketch> sketch_ = std::make_shared<const Sketch>();
+    // The sketch and its equilibrium matrix, built once for every stage (the matrix once the
+    // rank is found), shared with the jobs under way.
+    std::shared_ptr<const Staging> staging_ = std::make_shared<const Staging>();
     Analysis analysis_;
     bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts
     std::optional<Statics> statics_, forces_;

@@ -35,12 +35,17 @@ TEST(Study, TheStagesGiveWhatTheWholeStudyGives)
                                          std::nullopt}};
             }
             const Study whole = studyOf(sketch);
-            const Explanation explained = explainedWith(sketch, whole.analysis);
+            const Staging staging = stagingOf(sketch);
+            const Report report = reportWith(staging);
+            EXPECT_EQ(report.analysis.rank, whole.analysis.rank);
+            EXPECT_EQ(report.analysis.selfStress, whole.analysis.selfStress);
+            EXPECT_EQ(report.analysis.mechanisms, whole.analysis.mechanisms);
+            const Explanation explained = explainedWith(staging, whole.analysis);
             EXPECT_EQ(explained.generic.rank, whole.explanation.generic.rank);
             EXPECT_EQ(explained.generic.selfStress, whole.explanation.generic.selfStress);
             EXPECT_EQ(explained.rigidBody, whole.explanation.rigidBody);
             EXPECT_EQ(explained.removableMembers, whole.explanation.removableMembers);
-            const Loaded staged = loadedWith(sketch, whole.analysis);
+            const Loaded staged = loadedWith(staging, whole.analysis);
             ASSERT_EQ(staged.statics.has_value(), whole.statics.has_value());
             if (staged.statics) {
                 EXPECT_EQ(staged.statics->solution, whole.statics->solution);

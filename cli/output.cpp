@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output.h"
 
+#include "json_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -9,20 +11,6 @@
 #include <cstring>
 
 namespace frames {
-namespace {
-
-// Whether the bytes are UTF-8, as JSON's strings must be.
-bool validUtf8(const std::string &text)
-{
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::type_error &) {
-        return false;
-    }
-}
-
-} // namespace
 
 std::optional<bool> commandAlone(int argc, char *argv[], std::string_view command)
 {
@@ -45,7 +33,7 @@ std::optional<bool> commandAlone(int argc, char *argv[], std::string_view comman
 
 std::string shownName(const std::string &path)
 {
-    const bool plain = validUtf8(path) && std::none_of(path.begin(), path.end(), [](char c) {
+    const bool plain = invalidUtf8(path) == std::string_view::npos && std::none_of(path.begin(), path.end(), [](char c) {
                            return (unsigned char)c < 0x20 || c == 0x7f;
                        });
     return plain ? path

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "answers.h"
 
+#include "json_text.h"
+#include "whole_file.h"
+
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -28,14 +27,7 @@ namespace od = simdjson::ondemand;
 // A value's text for a refusal, cut short.
 std::string shown(std::string_view text)
 {
-    while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string::npos)
-        text.remove_suffix(1);
-    if (text.size() <= 40)
-        return std::string(text);
-    std::size_t cut = 40;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "...";
+    return cutShort(trimmed(text));
 }
 
 template <class T> T take(simdjson::simdjson_result<T> result)
@@ -371,36 +363,11 @@ Answers readAnswersInput(const std::string &path)
 
 std::string answersText(const std::string &path)
 {
-    const int fd =
-        path == "-" ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        refuse(std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        refuse(std::strerror(errno));
-    if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode))
-        refuse("not a regular file");
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refuse(std::strerror(errno));
-    std::string bytes;
-    char block[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            refuse(std::strerror(errno));
-        if (got == 0)
-            break;
-        bytes.append(block, std::size_t(got));
-        if (bytes.size() > answersFileBytes)
-            refuse("larger than " + std::to_string(answersFileBytes >> 20) + " MiB");
+    try {
+        return std::string(readWhole(path, answersFileBytes, true).text());
+    } catch (const SketchError &error) {
+        refuse(error.what());
     }
-    return bytes;
 }
 
 } // namespace frames

@@ -1,26 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sketch_file.h"
 
-#include <nlohmann/json.hpp>
+#include "json_text.h"
+#include "whole_file.h"
+
 #include <simdjson.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <filesystem>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <span>
 
@@ -44,212 +31,6 @@ std::string str(std::size_t n)
     throw SketchError({reason, part, std::move(values)});
 }
 
-[[noreturn]] void refuseSystem()
-{
-    const int error = errno;
-    refuse(Reason::System, {std::strerror(error), std::to_string(error)});
-}
-
-// Line and column (both from 1, the column in characters) of a byte offset into UTF-8 text.
-std::vector<std::string> place(std::string_view bytes, std::size_t offset)
-{
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\n') {
-            ++line;
-            column = 1;
-        } else if ((byte & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return {str(line), str(column)};
-}
-
-// The offset of the first byte that is not part of well-formed UTF-8, or npos.
-std::size_t invalidUtf8(std::string_view bytes)
-{
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        char32_t low = 0, value = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, low = 0x80, value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, low = 0x800, value = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, low = 0x10000, value = lead & 0x07;
-        } else {
-            return i;
-        }
-        if (i + length > bytes.size())
-            return i;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return i;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < low || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return i;
-        i += length;
-    }
-    return std::string_view::npos;
-}
-
-// How the text's arrays and objects nest, brackets in strings not counting: the offset where
-// they first nest deeper than the limit (or npos), and whether one, or a string, is still open
-// at the end.
-struct Nesting {
-    std::size_t tooDeepAt = std::string_view::npos;
-    bool openAtEnd = false;
-};
-Nesting nestingOf(std::string_view bytes)
-{
-    // Most bytes are digits, names and blanks: a table passes them by with one test.
-    static constexpr auto marks = [] {
-        std::array<bool, 256> marked{};
-        for (const unsigned char c : std::string_view("\"\\[]{}"))
-            marked[c] = true;
-        return marked;
-    }();
-    Nesting nesting;
-    int depth = 0;
-    bool inString = false, escaped = false;
-    const auto opened = [&](std::size_t at) {
-        if (++depth > sketchLimits::nesting && nesting.tooDeepAt == std::string_view::npos)
-            nesting.tooDeepAt = at;
-    };
-    const auto byBytes = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            const char c = bytes[i];
-            if (!marks[static_cast<unsigned char>(c)]) {
-                escaped = false;
-                continue;
-            }
-            if (inString) {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
-            } else if (c == '"') {
-                inString = true;
-            } else if (c == '[' || c == '{') {
-                opened(i);
-            } else if (c == ']' || c == '}') {
-                --depth;
-            }
-        }
-    };
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Bits set in a mask of sixteen, added in place: the processors this runs on need not
-    // count them in one instruction.
-    const auto ones = [](unsigned x) {
-        x = x - ((x >> 1) & 0x5555);
-        x = (x & 0x3333) + ((x >> 2) & 0x3333);
-        x = (x + (x >> 4)) & 0x0F0F;
-        return int((x + (x >> 8)) & 0x1F);
-    };
-    const auto mask = [](__m128i block, char c) {
-        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
-    };
-    // Sixteen bytes at a time where none is a backslash: a byte lies within a string where an
-    // odd number of quotes come before it, and only brackets outside strings nest.
-    for (; i + 16 <= bytes.size(); i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
-        if (escaped || mask(block, '\\') != 0) {
-            byBytes(i, i + 16);
-            continue;
-        }
-        const unsigned quotes = mask(block, '"');
-        unsigned within = quotes; // each bit: the quotes up to it, an odd number
-        within ^= within << 1;
-        within ^= within << 2;
-        within ^= within << 4;
-        within ^= within << 8;
-        if (inString)
-            within = ~within;
-        inString = (within >> 15) & 1;
-        const unsigned opens = (mask(block, '[') | mask(block, '{')) & ~within & 0xFFFF,
-                       closes = (mask(block, ']') | mask(block, '}')) & ~within & 0xFFFF;
-        if (depth + ones(opens) <= sketchLimits::nesting ||
-            nesting.tooDeepAt != std::string_view::npos) {
-            depth += ones(opens) - ones(closes);
-            continue;
-        }
-        for (unsigned k = 0; k < 16; ++k) {
-            if (opens >> k & 1)
-                opened(i + k);
-            else if (closes >> k & 1)
-                --depth;
-        }
-    }
-#endif
-    byBytes(i, bytes.size());
-    nesting.openAtEnd = inString || depth > 0;
-    return nesting;
-}
-
-// The offset of the first raw control character inside a string, or npos: JSON wants them
-// escaped, and an editor's tab or a pasted line break is the usual cause.
-std::size_t controlInString(std::string_view bytes)
-{
-    bool inString = false, escaped = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (!inString) {
-            inString = c == '"';
-        } else if (escaped) {
-            escaped = false;
-        } else if (c == '\\') {
-            escaped = true;
-        } else if (c == '"') {
-            inString = false;
-        } else if (c < 0x20) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-std::string_view trimmed(std::string_view token)
-{
-    // JSON's blanks, tested inline: every number of a sketch is trimmed.
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!token.empty() && blank(token.back()))
-        token.remove_suffix(1);
-    return token;
-}
-
-// The start of a text for a refusal, cut short at a character's boundary.
-std::string cutShort(std::string_view text)
-{
-    constexpr std::size_t most = 40;
-    if (text.size() <= most)
-        return std::string(text);
-    std::size_t cut = most;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "...";
-}
-
-// The start of a value's text for a refusal: a scalar as written, a container by its kind.
-std::string brief(std::string_view token)
-{
-    if (token.starts_with('['))
-        return "an array";
-    if (token.starts_with('{'))
-        return "an object";
-    return cutShort(trimmed(token));
-}
-
 // The reading of one text: each step either gives its value or refuses with the reason, a
 // syntax error with its place.
 class Reader {
@@ -261,7 +42,7 @@ public:
         if (const auto error = parser_.iterate(padded_).get(document_)) {
             if (error == simdjson::UNESCAPED_CHARS) {
                 if (const std::size_t at = controlInString(bytes_); at != std::string_view::npos)
-                    refuse(Reason::Control, place(bytes_, at));
+                    refuse(Reason::Control, lineAndColumn(bytes_, at));
             }
             endsOrBroken(bytes_.size());
         }
@@ -365,15 +146,15 @@ public:
         const char *at = nullptr;
         if (document_.current_location().get(at))
             return;
-        refuse(Reason::Follows, place(bytes_, std::size_t(at - padded_.data())));
+        refuse(Reason::Follows, lineAndColumn(bytes_, std::size_t(at - padded_.data())));
     }
 
 private:
     [[noreturn]] void endsOrBroken(std::size_t offset)
     {
-        if (offset >= bytes_.size() || nestingOf(bytes_).openAtEnd)
-            refuse(Reason::EndsTooSoon, place(bytes_, bytes_.size()));
-        refuse(Reason::Syntax, place(bytes_, offset));
+        if (offset >= bytes_.size() || nestingOf(bytes_, sketchLimits::nesting).openAtEnd)
+            refuse(Reason::EndsTooSoon, lineAndColumn(bytes_, bytes_.size()));
+        refuse(Reason::Syntax, lineAndColumn(bytes_, offset));
     }
 
     std::string_view bytes_;
@@ -414,44 +195,6 @@ template <class Read> void eachField(Reader &in, od::object object, Read read)
         od::value value = f.value();
         read(key, value);
     }
-}
-
-// How many single-letter edits turn a into b, letters compared without their case; past `most`
-// it is only known to be more.
-std::size_t editsBetween(std::string_view a, std::string_view b, std::size_t most)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() > b.size() + most || b.size() > a.size() + most)
-        return most + 1;
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// The known key a mistyped one most likely meant: the same but for case, else the nearest
-// within two edits (one for the shortest keys); nothing where none is near.
-std::string nearestKey(std::string_view key, std::span<const std::string_view> known)
-{
-    std::string_view best;
-    std::size_t fewest = 3;
-    for (const std::string_view candidate : known) {
-        const std::size_t most = std::min<std::size_t>(2, candidate.size() / 2);
-        const std::size_t edits = editsBetween(key, candidate, most);
-        if (edits <= most && edits < fewest)
-            best = candidate, fewest = edits;
-    }
-    return std::string(best);
 }
 
 // As eachField, over an object whose keys are all known: a key not among them, or one given
@@ -903,10 +646,11 @@ Sketch readPadded(simdjson::padded_string_view text)
     // looked for byte by byte.
     if (!simdjson::validate_utf8(bytes)) {
         if (const std::size_t at = invalidUtf8(bytes); at != std::string_view::npos)
-            refuse(Reason::NotUtf8, place(bytes, at));
+            refuse(Reason::NotUtf8, lineAndColumn(bytes, at));
     }
-    if (const std::size_t at = nestingOf(bytes).tooDeepAt; at != std::string_view::npos)
-        refuse(Reason::TooDeep, place(bytes, at));
+    if (const std::size_t at = nestingOf(bytes, sketchLimits::nesting).tooDeepAt;
+        at != std::string_view::npos)
+        refuse(Reason::TooDeep, lineAndColumn(bytes, at));
     Reader in(text);
     Sketch sketch;
     sketch.kind = readHeading(in);
@@ -925,330 +669,27 @@ Sketch readSketch(std::string_view bytes)
 
 namespace {
 
-FileStamp stampFrom(const struct stat &status)
+// Read in place: the room past the text, zeros, is the parser's padding.
+Sketch readWholeSketch(const std::string &path, bool pipes, FileStamp *stamp)
 {
-    return {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
-            std::int64_t(status.st_size),
-            std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
-}
-
-} // namespace
-
-std::optional<FileStamp> stampOf(const std::string &path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return stampFrom(status);
-}
-
-namespace {
-
-// Reads the open file to its end, a regular file or, where pipes are taken, a pipe; at most one
-// byte past the limit.
-Sketch readOpened(int fd, bool pipes, FileStamp *stamp)
-{
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        refuseSystem();
-    const bool pipe = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
-    if (!S_ISREG(status.st_mode) && !(pipes && pipe))
-        refuse(Reason::NotRegular);
-    // A pipe's writer is waited for: it has more to say.
-    if (pipe && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refuseSystem();
-    if (stamp)
-        *stamp = stampFrom(status);
-    if (std::uint64_t(status.st_size) > sketchLimits::fileBytes)
-        refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
-    // The size may change while reading: read at most one byte past the limit. The parser's
-    // padding is there from the start, so that the text is not copied to make room for it, and
-    // the buffer is left as it is until read into.
     constexpr std::size_t padding = simdjson::SIMDJSON_PADDING;
-    std::size_t room = pipe ? std::size_t(64) << 10 : std::size_t(status.st_size) + 1;
-    std::unique_ptr<char[]> bytes(new char[room + padding]);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == room) {
-            if (room > sketchLimits::fileBytes)
-                refuse(Reason::FileTooLarge, {str(sketchLimits::fileBytes >> 20)});
-            room = std::min(room * 2, sketchLimits::fileBytes + 1);
-            std::unique_ptr<char[]> more(new char[room + padding]);
-            std::memcpy(more.get(), bytes.get(), filled);
-            bytes = std::move(more);
-        }
-        const ssize_t got = ::read(fd, bytes.get() + filled, room - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            refuseSystem();
-        if (got == 0)
-            break;
-        filled += std::size_t(got);
-    }
-    // Read in place: the room past the text, zeros, is the parser's padding.
-    std::memset(bytes.get() + filled, 0, padding);
-    return readPadded(simdjson::padded_string_view(bytes.get(), filled, filled + padding));
-}
-
-Sketch readNamed(const std::string &path, bool pipes, FileStamp *stamp)
-{
-    // Not blocking on open, so that a FIFO without a writer is refused (or, where pipes are
-    // read, found empty), not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        refuseSystem();
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    return readOpened(fd, pipes, stamp);
+    WholeText whole = readWhole(path, sketchLimits::fileBytes, pipes, padding);
+    if (stamp)
+        *stamp = whole.stamp;
+    return readPadded(
+        simdjson::padded_string_view(whole.bytes.get(), whole.size, whole.size + padding));
 }
 
 } // namespace
 
 Sketch readSketchFile(const std::string &path, FileStamp *stamp)
 {
-    return readNamed(path, false, stamp);
+    return readWholeSketch(path, false, stamp);
 }
 
 Sketch readSketchInput(const std::string &path)
 {
-    return path == "-" ? readOpened(STDIN_FILENO, true, nullptr) : readNamed(path, true, nullptr);
-}
-
-std::string writeSketch(const Sketch &sketch)
-{
-    validate(sketch);
-    nlohmann::ordered_json top;
-    top["format"] = "frames-sketch";
-    top["version"] = needsVersion3(sketch) ? 3 : needsVersion2(sketch) ? 2 : 1;
-    top["kind"] = kindName(sketch.kind);
-    top["joints"] = nlohmann::ordered_json::array();
-    for (const Joint &joint : sketch.joints)
-        top["joints"].push_back({{"x", joint.x}, {"y", joint.y}});
-    top["members"] = nlohmann::ordered_json::array();
-    for (const Member &m : sketch.members)
-        top["members"].push_back({{"a", m.a}, {"b", m.b}});
-    top["supports"] = nlohmann::ordered_json::array();
-    const auto number = [](const Number &n) -> nlohmann::ordered_json {
-        if (n.quoted)
-            return n.text;
-        return std::stoll(n.text);
-    };
-    for (const Support &s : sketch.supports) {
-        nlohmann::ordered_json support = {{"joint", s.joint}, {"type", supportTypeName(s.type)}};
-        if (s.type == SupportType::Roller)
-            support["normal"] = {s.normalX, s.normalY};
-        if (s.type == SupportType::Roller && !s.settlement.empty()) {
-            support["settlement"] = number(s.settlement.front());
-        } else if (!s.settlement.empty()) {
-            support["settlement"] = nlohmann::ordered_json::array();
-            for (const Number &n : s.settlement)
-                support["settlement"].push_back(number(n));
-        }
-        top["supports"].push_back(support);
-    }
-    top["hinges"] = sketch.hinges;
-    if (sketch.grid)
-        top["grid"] = number(*sketch.grid);
-    if (!sketch.loads.empty()) {
-        top["loads"] = nlohmann::ordered_json::array();
-        for (const Load &load : sketch.loads) {
-            nlohmann::ordered_json entry = {{"joint", load.joint}};
-            for (auto [key, part] :
-                 {std::pair("x", &load.x), std::pair("y", &load.y), std::pair("m", &load.m)}) {
-                if (*part)
-                    entry[key] = number(**part);
-            }
-            top["loads"].push_back(entry);
-        }
-    }
-    if (!sketch.memberLoads.empty()) {
-        top["memberLoads"] = nlohmann::ordered_json::array();
-        for (const MemberLoad &load : sketch.memberLoads) {
-            static const char *const directions[] = {"normal", "x", "y"};
-            top["memberLoads"].push_back({{"member", load.member},
-                                          {"w", number(load.w)},
-                                          {"direction", directions[int(load.direction)]}});
-        }
-    }
-    if (!sketch.stiffness.empty()) {
-        top["stiffness"] = nlohmann::ordered_json::array();
-        for (const Stiffness &entry : sketch.stiffness) {
-            nlohmann::ordered_json out = {{"member", entry.member}};
-            for (auto [key, part] : {std::pair("EA", &entry.EA), std::pair("EI", &entry.EI)}) {
-                if (*part)
-                    out[key] =
-                        (*part)->rigid ? nlohmann::ordered_json("rigid") : number((*part)->value);
-            }
-            top["stiffness"].push_back(out);
-        }
-    }
-    if (!sketch.misfits.empty()) {
-        top["misfits"] = nlohmann::ordered_json::array();
-        for (const Misfit &misfit : sketch.misfits) {
-            nlohmann::ordered_json out = {{"member", misfit.member}};
-            if (misfit.lengthening)
-                out["lengthening"] = number(*misfit.lengthening);
-            if (misfit.curvature)
-                out["curvature"] = number(*misfit.curvature);
-            top["misfits"].push_back(out);
-        }
-    }
-    if (!sketch.influence.empty()) {
-        top["influence"] = nlohmann::ordered_json::array();
-        for (const InfluenceLine &line : sketch.influence) {
-            const InfluenceResponse &r = line.response;
-            nlohmann::ordered_json response;
-            if (r.support) {
-                response["support"] = *r.support;
-                response["component"] = std::string(1, r.component);
-            } else {
-                response["member"] = *r.member;
-                if (r.at) {
-                    response["at"] = number(*r.at);
-                    response["part"] = std::string(1, r.part);
-                }
-            }
-            nlohmann::ordered_json out = {{"response", response}, {"path", line.path}};
-            if (line.train) {
-                nlohmann::ordered_json loads = nlohmann::ordered_json::array(),
-                                       spacings = nlohmann::ordered_json::array();
-                for (const Number &n : line.train->loads)
-                    loads.push_back(number(n));
-                for (const Number &n : line.train->spacings)
-                    spacings.push_back(number(n));
-                out["train"] = {{"loads", loads}, {"spacings", spacings}};
-            }
-            top["influence"].push_back(out);
-        }
-    }
-    return top.dump(2) + "\n";
-}
-
-namespace {
-
-// The file that path leads to once the links of its last part are followed, so that a save
-// through a link replaces what the link points at and keeps the link.
-std::string followLinks(std::string path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
-            return path;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        if (error) {
-            errno = error.value();
-            refuseSystem();
-        }
-        if (target.is_relative()) {
-            const std::size_t slash = path.rfind('/');
-            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                   target.string();
-        } else {
-            path = target.string();
-        }
-    }
-    errno = ELOOP;
-    refuseSystem();
-}
-
-// A save writes its new file under a name made from the file's own, and holds a lock on it while
-// it writes: a file of that name that nobody holds and that is not brand new was left by a save
-// that was killed.
-void removeLeftovers(const std::string &folder, const std::string &prefix)
-{
-    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
-            continue;
-        const std::string leftover = folder + std::string(name);
-        const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-            now - std::chrono::seconds(status.st_mtim.tv_sec) > std::chrono::seconds(2) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(leftover.c_str());
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
-
-} // namespace
-
-void writeFileWhole(const std::string &named, std::string_view bytes)
-{
-    const std::string path = followLinks(named);
-    // An existing file keeps its permissions; a new one gets the usual ones.
-    mode_t mode = 0666;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode))
-            refuse(Reason::NotRegular);
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    // The new file's name within the file system's 255 bytes, cut at a character's boundary.
-    std::string base = path.substr(folder.size());
-    if (base.size() > 200) {
-        std::size_t cut = 200;
-        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
-            --cut;
-        base.resize(cut);
-    }
-    const std::string prefix = "." + base + ".frames-save-";
-    removeLeftovers(folder, prefix);
-    std::string temporary = folder + prefix + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        refuseSystem();
-    // Held until the file is closed, or the process ends.
-    ::flock(fd, LOCK_EX);
-    const auto fail = [&] {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        errno = saved;
-        refuseSystem();
-    };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            if (wrote == 0)
-                errno = ENOSPC;
-            fail();
-        }
-        done += std::size_t(wrote);
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        fail();
-    if (::close(fd) != 0) {
-        const int saved = errno;
-        ::unlink(temporary.c_str());
-        errno = saved;
-        refuseSystem();
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temporary.c_str());
-        errno = saved;
-        refuseSystem();
-    }
+    return readWholeSketch(path, true, nullptr);
 }
 
 } // namespace frames

@@ -86,9 +86,9 @@ std::optional<States> statesInReach(const Staging &staging, const Analysis &anal
     return statesOf(staging.sketch, staging.equilibrium, stop);
 }
 
-Statics forcesUnder(const Sketch &loaded, const Analysis &analysis)
+Statics forcesUnder(const Staging &staging, const Sketch &loaded, const Analysis &analysis)
 {
-    return staticsOf(loaded, analysis);
+    return staticsOf(loaded, staging.equilibrium, analysis);
 }
 
 Study studyOf(const Sketch &sketch)

@@ -57,8 +57,8 @@ bool drawsStates(const Analysis &analysis);
 // The states, to draw: nothing where their exact bases are past reach.
 std::optional<States> statesInReach(const Staging &staging, const Analysis &analysis,
                                     Stop stop = nullptr);
-// The forces under another loading of a sketch of the same analysis (a unit load's, for the
-// virtual work), where it is loaded.
-Statics forcesUnder(const Sketch &loaded, const Analysis &analysis);
+// The forces under another loading of the staged structure (a unit load's, for the virtual
+// work), where it is loaded.
+Statics forcesUnder(const Staging &staging, const Sketch &loaded, const Analysis &analysis);
 
 } // namespace frames

@@ -228,7 +228,7 @@ QStringList SketchStudy::displacementWorkingOf(std::size_t joint, Along along) c
     QStringList lines;
     try {
         const Statics virtualForces =
-            forcesUnder(unitLoadOn(staging_->sketch, joint, along), analysis_);
+            forcesUnder(*staging_, unitLoadOn(staging_->sketch, joint, along), analysis_);
         for (const std::string &line :
              displacementWorking(staging_->sketch, *forces_, *moves_, virtualForces, joint, along))
             lines << QString::fromStdString(line);

@@ -33,9 +33,9 @@ std::optional<bool> commandAlone(int argc, char *argv[], std::string_view comman
 
 std::string shownName(const std::string &path)
 {
-    const bool plain = invalidUtf8(path) == std::string_view::npos && std::none_of(path.begin(), path.end(), [](char c) {
-                           return (unsigned char)c < 0x20 || c == 0x7f;
-                       });
+    const bool plain = invalidUtf8(path) == std::string_view::npos &&
+                       std::none_of(path.begin(), path.end(),
+                                    [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
     return plain ? path
                  : nlohmann::json(path).dump(-1, ' ', false,
                                              nlohmann::json::error_handler_t::replace);

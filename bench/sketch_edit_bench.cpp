@@ -76,7 +76,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(bool, states);
         openLattice(width, height);
-        for (QAction *a : Form8->ToolBar->actions()) {
+        for (QAction *a : Form8->Menus.toolBar->actions()) {
             if (a->isCheckable() && a->data().isNull())
                 a->setChecked(states);
         }
@@ -121,8 +121,8 @@ private slots:
         QVERIFY(view->rect().contains(free));
         if (!mechanism)
             Form8->action(TForm8::Tool::Select)->trigger(); // which drags a joint
-        Form8->Diagram->setCurrentIndex(
-            shape ? Form8->Diagram->findData(int(SketchView::Overlay::Diagram::Shape)) : 0);
+        Form8->Menus.diagram->setCurrentIndex(
+            shape ? Form8->Menus.diagram->findData(int(SketchView::Overlay::Diagram::Shape)) : 0);
         QBENCHMARK
         {
             if (mechanism) {

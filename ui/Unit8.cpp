@@ -156,17 +156,10 @@ void TForm8::build()
                          numbersChosen_ = on;
                          drawView();
                      }});
-    ToolBar = Menus.toolBar;
-    StatusBar = Menus.statusBar;
-    StatusText = Menus.statusText;
-    Kind = Menus.kind;
-    Diagram = Menus.diagram;
-    Moved = Menus.moved;
-    Swing = Menus.swing;
-    Numbers = Menus.numbers;
     // Short enough for a 1920×1080 screen at 200 %: the panel scrolls beside the drawing.
     setMinimumSize(Panel1->width() + scaled(minimumDrawing),
-                   scaled(toolBarHeight + 16 + minimumPanel) + StatusBar->sizeHint().height());
+                   scaled(toolBarHeight + 16 + minimumPanel) +
+                       Menus.statusBar->sizeHint().height());
     connectView();
     connectGuarded(Button1, &Button::clicked, this, &TForm8::Button1Click);
     // Enter in either coordinate places the joint, as the button does.
@@ -271,9 +264,9 @@ void TForm8::resizeEvent(QResizeEvent *event)
 void TForm8::placeParts()
 {
     const int margin = scaled(8), bar = scaled(toolBarHeight),
-              status = StatusBar->sizeHint().height();
-    ToolBar->setGeometry(0, 0, width(), bar);
-    StatusBar->setGeometry(0, height() - status, width(), status);
+              status = Menus.statusBar->sizeHint().height();
+    Menus.toolBar->setGeometry(0, 0, width(), bar);
+    Menus.statusBar->setGeometry(0, height() - status, width(), status);
     const int room = std::max(0, height() - bar - status - 2 * margin);
     const int panelWidth =
         Panel1->width() +
@@ -301,7 +294,7 @@ void TForm8::sketchChanged()
         Checking.mark(sketch());
     Side.showCounts(sketch());
     const bool frame = sketch().kind == StructureKind::Frame;
-    Kind->setCurrentIndex(Kind->findData(int(sketch().kind)));
+    Menus.kind->setCurrentIndex(Menus.kind->findData(int(sketch().kind)));
     for (Tool only : {Tool::Fixed, Tool::Hinge})
         action(only)->setEnabled(frame);
     Tools.follow(sketch());
@@ -382,13 +375,13 @@ void TForm8::drawView()
     overlay.diagram = Menus.offerDiagrams(sketch().kind == StructureKind::Frame,
                                           overlay.forces.has_value(), overlay.moves.has_value());
     overlay.numbers = numbersChosen_.value_or(sketch().joints.size() <= 100);
-    Numbers->setChecked(overlay.numbers);
+    Menus.numbers->setChecked(overlay.numbers);
     overlay.addition = Side.addition();
     overlay.release = Side.release();
     if (Side.release() && Study.explanation())
         overlay.removable = Study.explanation()->removableMembers;
     View->draw(sketch(), std::move(overlay));
-    Swing->setEnabled(View->showsMechanism());
+    Menus.swing->setEnabled(View->showsMechanism());
 }
 
 void TForm8::chooseTool(Tool tool)
@@ -429,7 +422,7 @@ void TForm8::pressedAt(Joint point, std::optional<std::size_t> joint,
 void TForm8::showWorking(std::optional<std::size_t> joint, std::optional<std::size_t> member)
 {
     // With the forces found, a joint or member chosen says how its forces were found.
-    const int along = Moved->isEnabled() ? Moved->currentData().toInt() : -1;
+    const int along = Menus.moved->isEnabled() ? Menus.moved->currentData().toInt() : -1;
     const QStringList lines =
         Study.workingOf(joint, member, along >= 0 ? std::optional(Along(along)) : std::nullopt);
     View->setNote(lines);
@@ -551,10 +544,10 @@ void TForm8::Button4Click()
 
 void TForm8::KindChange()
 {
-    const auto kind = StructureKind(Kind->currentData().toInt());
+    const auto kind = StructureKind(Menus.kind->currentData().toInt());
     asked([&] { return forms::askKind(this, sketch(), kind); });
     // The kind shown is the sketch's, whether it changed or not.
-    Kind->setCurrentIndex(Kind->findData(int(sketch().kind)));
+    Menus.kind->setCurrentIndex(Menus.kind->findData(int(sketch().kind)));
 }
 
 bool TForm8::mayEndProgram()

@@ -16,11 +16,7 @@
 #include "SketchStudy.h"
 #include "SketchTools.h"
 
-class QComboBox;
 class QScrollArea;
-class QStatusBar;
-class QToolBar;
-class QToolButton;
 
 namespace frames {
 
@@ -60,14 +56,8 @@ public:
     // The panel scrolls where the screen is shorter than it.
     QScrollArea *PanelScroll = nullptr;
     SketchView *View = nullptr;
-    QToolBar *ToolBar = nullptr;
-    QStatusBar *StatusBar = nullptr;
-    Label *StatusText = nullptr; // in it: the tool's use and the pointer's grid point
-    QComboBox *Kind = nullptr;
-    QComboBox *Diagram = nullptr;   // none, or a frame's N, V or M, or the deflected shape
-    QComboBox *Moved = nullptr;     // which displacement a chosen joint's working finds, if any
-    QToolButton *Swing = nullptr;   // the mechanism drawn moves, or stands still
-    QToolButton *Numbers = nullptr; // the joints' and members' numbers on the drawing
+    // The tool bar, its menus and the status bar.
+    SketchMenus Menus;
     SketchDocument Document{this};
     QUndoStack &Undo = Document.Undo;
 
@@ -118,7 +108,6 @@ private:
     void showAnswers(); // the marking, on the drawing and under the panel
     void showResults(); // the forces found (or the marking) under the panel
 
-    SketchMenus Menus;
     SketchPanel Side;
     SketchStudy Study{studyShown()};
     SketchTools Tools;

@@ -192,7 +192,7 @@ private slots:
         writeFileWhole(path, writeSketch(test::loadedPortal()));
         QVERIFY(Form8->openLocal(path));
         QTRY_VERIFY(Form8->View->showsForces());
-        Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));
+        Form8->Menus.diagram->setCurrentIndex(Form8->Menus.diagram->findText(QS("نمودار M")));
         Form8->View->fitAll();
         // The diagram's outline stands out on the dark paper.
         const QColor paper = QApplication::palette().color(QPalette::Base);

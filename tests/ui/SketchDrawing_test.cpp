@@ -15,9 +15,9 @@ private slots:
     void membersAreDrawnInAChain()
     {
         tool(TForm8::Tool::Member);
-        QVERIFY(bare(Form8->StatusText->text()).startsWith(QS("کشیدن اعضا پشت سر هم")));
+        QVERIFY(bare(Form8->Menus.statusText->text()).startsWith(QS("کشیدن اعضا پشت سر هم")));
         // Read from the right, as the window reads: its ink ends at the bar's right edge.
-        const QImage bar = Form8->StatusBar->grab().toImage();
+        const QImage bar = Form8->Menus.statusBar->grab().toImage();
         int rightmost = 0;
         for (int x = 0; x < bar.width(); ++x) {
             for (int y = 0; y < bar.height(); ++y) {
@@ -33,7 +33,7 @@ private slots:
         // The band from the chain's last joint to the pointer.
         const QPoint from = Form8->View->placeOf({3, 2}), to = Form8->View->placeOf({-2, 2});
         QTest::mouseMove(Form8->View->viewport(), to);
-        QTRY_VERIFY(bare(Form8->StatusText->text()).endsWith(QS("x = -2، y = 2")));
+        QTRY_VERIFY(bare(Form8->Menus.statusText->text()).endsWith(QS("x = -2، y = 2")));
         const QImage drawn = Form8->View->viewport()->grab().toImage();
         const QPoint middle = (from + to) / 2;
         QVERIFY2(drawn.pixelColor(middle).lightness() < 128 ||
@@ -56,7 +56,7 @@ private slots:
     {
         drawTriangle();
         tool(TForm8::Tool::Select);
-        QVERIFY(bare(Form8->StatusText->text()).startsWith(QS("انتخاب با کلیک یا کادر")));
+        QVERIFY(bare(Form8->Menus.statusText->text()).startsWith(QS("انتخاب با کلیک یا کادر")));
         // A box round the bottom: its two joints and the member between them.
         QTest::mousePress(Form8->View->viewport(), Qt::LeftButton, {},
                           Form8->View->placeOf({-1, -1}));
@@ -141,19 +141,19 @@ private slots:
     void theNumbersAreDrawnWhereTheyCanBeRead()
     {
         QVERIFY(Form8->open(QS(":/examples/pratt-truss.frames")));
-        QVERIFY(Form8->Numbers->isChecked());
+        QVERIFY(Form8->Menus.numbers->isChecked());
         const QImage with = Form8->View->viewport()->grab().toImage();
-        Form8->Numbers->click();
-        QVERIFY(!Form8->Numbers->isChecked());
+        Form8->Menus.numbers->click();
+        QVERIFY(!Form8->Menus.numbers->isChecked());
         QVERIFY(Form8->View->viewport()->grab().toImage() != with);
-        Form8->Numbers->click();
+        Form8->Menus.numbers->click();
         QCOMPARE(Form8->View->viewport()->grab().toImage(), with);
         // Once chosen, the choice holds for the next sketch, however large.
         Sketch many;
         for (std::int64_t i = 0; i < 150; ++i)
             many.joints.push_back({i % 15, i / 15});
         QVERIFY(openSketch(many));
-        QVERIFY(Form8->Numbers->isChecked());
+        QVERIFY(Form8->Menus.numbers->isChecked());
     }
 
     // A resting pointer on a joint or a member says its number, where it is and what was found.
@@ -181,7 +181,7 @@ private slots:
         answerNextTexts({QS("2")}, 0);
         clickAt({3, 0});
         QTRY_VERIFY(Form8->View->showsForces());
-        Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));
+        Form8->Menus.diagram->setCurrentIndex(Form8->Menus.diagram->findText(QS("نمودار M")));
         Form8->View->fitAll();
         const QString middle =
             tipAt((Form8->View->placeOf({2, 0}) + Form8->View->placeOf({4, 0})) / 2);
@@ -282,11 +282,11 @@ private slots:
             qPrintable(listed.join(u'\n')));
         QVERIFY(listed.contains(
             QS("واکنش تکیه‌گاه 1 (گره 4): x = -9/4 (≈ -2.25) kN، y = 6 kN")));
-        QVERIFY(Form8->Diagram->isEnabled());
+        QVERIFY(Form8->Menus.diagram->isEnabled());
         Form8->View->fitAll();
         const QImage coloured = Form8->View->viewport()->grab().toImage();
         QVERIFY(Form8->View->showsLegend());
-        Form8->Diagram->setCurrentIndex(Form8->Diagram->findText(QS("نمودار M")));
+        Form8->Menus.diagram->setCurrentIndex(Form8->Menus.diagram->findText(QS("نمودار M")));
         const QImage diagram = Form8->View->viewport()->grab().toImage();
         QVERIFY(diagram != coloured);
         QVERIFY(!Form8->View->showsLegend()); // the colours it keys are not drawn
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(!besideLeft(0.4));
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
             QVERIFY(Form8->grab().save(folder + QS("/sketch-moment.png")));
-        Form8->Diagram->setCurrentIndex(0);
+        Form8->Menus.diagram->setCurrentIndex(0);
         QCOMPARE(Form8->View->viewport()->grab().toImage(), coloured);
     }
 
@@ -320,11 +320,12 @@ private slots:
         const QStringList listed = bare(Form8->Label12->text()).split(u'\n');
         QVERIFY2(listed.contains(QS("جابه‌جایی گره‌ها (دقیق):")),
                  qPrintable(listed.join(u'\n')));
-        const int shape = Form8->Diagram->findText(QS("شکل تغییرشکل‌یافته"));
+        const int shape =
+            Form8->Menus.diagram->findText(QS("شکل تغییرشکل‌یافته"));
         QVERIFY(shape > 0);
         Form8->View->fitAll();
         const QImage coloured = Form8->View->viewport()->grab().toImage();
-        Form8->Diagram->setCurrentIndex(shape);
+        Form8->Menus.diagram->setCurrentIndex(shape);
         const QImage displaced = Form8->View->viewport()->grab().toImage();
         QVERIFY(displaced != coloured);
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
@@ -346,7 +347,7 @@ private slots:
         };
         QVERIFY(inked(crown + QPoint(0, int(std::lround(0.6 * step)))));
         QVERIFY(!inked(crown + QPoint(0, int(std::lround(0.3 * step)))));
-        Form8->Diagram->setCurrentIndex(0);
+        Form8->Menus.diagram->setCurrentIndex(0);
         QCOMPARE(Form8->View->viewport()->grab().toImage(), coloured);
     }
 
@@ -355,17 +356,18 @@ private slots:
     {
         QVERIFY(Form8->open(QS(":/examples/pratt-truss.frames")));
         QTRY_VERIFY(Form8->View->showsForces());
-        QVERIFY(Form8->Diagram->isEnabled());
-        const auto *items = qobject_cast<QStandardItemModel *>(Form8->Diagram->model());
-        QVERIFY(!items->item(Form8->Diagram->findText(QS("نمودار M")))->isEnabled());
-        const int shape = Form8->Diagram->findText(QS("شکل تغییرشکل‌یافته"));
+        QVERIFY(Form8->Menus.diagram->isEnabled());
+        const auto *items = qobject_cast<QStandardItemModel *>(Form8->Menus.diagram->model());
+        QVERIFY(!items->item(Form8->Menus.diagram->findText(QS("نمودار M")))->isEnabled());
+        const int shape =
+            Form8->Menus.diagram->findText(QS("شکل تغییرشکل‌یافته"));
         QVERIFY(items->item(shape)->isEnabled());
         const QImage coloured = Form8->View->viewport()->grab().toImage();
-        Form8->Diagram->setCurrentIndex(shape);
+        Form8->Menus.diagram->setCurrentIndex(shape);
         QVERIFY(Form8->View->viewport()->grab().toImage() != coloured);
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty())
             QVERIFY(Form8->grab().save(folder + QS("/sketch-truss-shape.png")));
-        Form8->Diagram->setCurrentIndex(0);
+        Form8->Menus.diagram->setCurrentIndex(0);
     }
 };
 

@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(Form8->MaskEdit4->text(), QS("1"));
         QString asked;
         answerNextBox(QMessageBox::Yes, &asked);
-        Form8->Kind->setFocus();
+        Form8->Menus.kind->setFocus();
         key(Qt::Key_Up); // from frame to truss
         // No fixed support to name: only the hinge.
         QCOMPARE(
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(!Form8->MaskEdit4->isEnabled());
         Form8->Undo.undo();
         QCOMPARE(Form8->sketch().hinges, (std::vector<std::size_t>{2}));
-        QCOMPARE(Form8->Kind->currentIndex(), 1);
+        QCOMPARE(Form8->Menus.kind->currentIndex(), 1);
         Form8->Undo.setClean();
         Form8->activateWindow(); // the offscreen platform does not, once the box is gone
         waitActive(Form8);
@@ -143,7 +143,7 @@ private slots:
     {
         QVERIFY(Form8->open(QS(":/examples/simple-beam.frames"))); // 6 m, a pin and a roller
         tool(TForm8::Tool::Load);
-        QVERIFY(bare(Form8->StatusText->text()).startsWith(QS("بار: کلیک روی گره")));
+        QVERIFY(bare(Form8->Menus.statusText->text()).startsWith(QS("بار: کلیک روی گره")));
         // Down 2 kN/m across the whole beam, its size typed and the way chosen (down, the first
         // way, as offered): the file keeps it as the y load it is.
         answerNextTexts({QS("۲")}, 0);
@@ -369,10 +369,10 @@ private slots:
                  (std::vector<Misfit>{{0, std::nullopt, Number{"1/100", true}}}));
         if (const QString folder = qEnvironmentVariable("FRAMES_SCREENSHOTS"); !folder.isEmpty()) {
             QTRY_VERIFY(Form8->View->showsForces());
-            Form8->Diagram->setCurrentIndex(
-                Form8->Diagram->findText(QS("شکل تغییرشکل‌یافته")));
+            Form8->Menus.diagram->setCurrentIndex(
+                Form8->Menus.diagram->findText(QS("شکل تغییرشکل‌یافته")));
             QVERIFY(Form8->grab().save(folder + QS("/sketch-settled.png")));
-            Form8->Diagram->setCurrentIndex(0);
+            Form8->Menus.diagram->setCurrentIndex(0);
         }
         Form8->Undo.undo();
         QVERIFY(Form8->sketch().misfits.empty());

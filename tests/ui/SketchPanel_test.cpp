@@ -54,12 +54,12 @@ private slots:
         const QByteArray still = picture();
         QTRY_VERIFY(shown() != first);
         QCOMPARE(picture(), still);
-        QVERIFY(Form8->Swing->isChecked());
-        Form8->Swing->click();
+        QVERIFY(Form8->Menus.swing->isChecked());
+        Form8->Menus.swing->click();
         const QImage stopped = shown();
         QTest::qWait(200);
         QCOMPARE(shown(), stopped);
-        Form8->Swing->click();
+        Form8->Menus.swing->click();
         // A pin in place of one roller holds it: stable, and the count says it too.
         tool(TForm8::Tool::Pin);
         clickAt(triangle[0]);
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(!Form8->View->showsForces());
         QVERIFY(bare(Form8->Label12->text()).isEmpty());
         QTRY_VERIFY(Form8->View->showsMechanism());
-        QVERIFY(Form8->Swing->isEnabled());
+        QVERIFY(Form8->Menus.swing->isEnabled());
         tool(TForm8::Tool::Load);
         answerNextTexts({QS("5")}, 0);
         clickAt({2, 3});
@@ -261,10 +261,12 @@ private slots:
         QVERIFY(Form8->openLocal(
             QFile::encodeName(QS(FRAMES_EXAMPLES "/pratt-truss.frames")).toStdString()));
         QTRY_VERIFY(Form8->View->showsForces());
-        QVERIFY(Form8->Moved->isEnabled());
-        const auto *items = qobject_cast<QStandardItemModel *>(Form8->Moved->model());
-        QVERIFY(!items->item(Form8->Moved->findText(QS("کار مجازی: \u2066θ\u2069")))->isEnabled());
-        Form8->Moved->setCurrentIndex(Form8->Moved->findText(QS("کار مجازی: \u2066v\u2069")));
+        QVERIFY(Form8->Menus.moved->isEnabled());
+        const auto *items = qobject_cast<QStandardItemModel *>(Form8->Menus.moved->model());
+        QVERIFY(!items->item(Form8->Menus.moved->findText(QS("کار مجازی: \u2066θ\u2069")))
+                     ->isEnabled());
+        Form8->Menus.moved->setCurrentIndex(
+            Form8->Menus.moved->findText(QS("کار مجازی: \u2066v\u2069")));
         Form8->View->fitAll();
         tool(TForm8::Tool::Select);
         clickAt({6, 0});
@@ -273,7 +275,7 @@ private slots:
                  qPrintable(note.join(u'\n')));
         QCOMPARE(note.value(note.size() - 1), QS("جمع: v = -2195/(8EA) (≈ -274.375/EA)"));
         QVERIFY(bare(Form8->View->accessibleDescription()).startsWith(note.value(0)));
-        Form8->Moved->setCurrentIndex(0);
+        Form8->Menus.moved->setCurrentIndex(0);
         clickAt({6, 0});
         QCOMPARE(bare(Form8->View->note()).value(0), QS("تعادل گره 2 (kN):"));
     }

@@ -191,7 +191,7 @@ protected:
 
     static QAction *fileMenuEntry(const QString &name)
     {
-        for (QToolButton *button : Form8->ToolBar->findChildren<QToolButton *>()) {
+        for (QToolButton *button : Form8->Menus.toolBar->findChildren<QToolButton *>()) {
             if (!button->menu())
                 continue;
             for (QAction *a : button->menu()->actions()) {

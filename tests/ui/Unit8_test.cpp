@@ -136,7 +136,7 @@ private slots:
         QString about;
         answerNextBox(QMessageBox::Ok, &about);
         QAction *aboutAction = nullptr;
-        for (QToolButton *button : Form8->ToolBar->findChildren<QToolButton *>()) {
+        for (QToolButton *button : Form8->Menus.toolBar->findChildren<QToolButton *>()) {
             if (button->text() == QS("راهنما"))
                 aboutAction = button->menu()->actions().value(1);
         }
@@ -151,7 +151,7 @@ private slots:
     void undoAndRedoByKeysWithFixedLabels()
     {
         QAction *undo = nullptr, *redo = nullptr;
-        for (QAction *a : Form8->ToolBar->actions()) {
+        for (QAction *a : Form8->Menus.toolBar->actions()) {
             if (a->text() == QS("برگرداندن"))
                 undo = a;
             if (a->text() == QS("انجام دوباره"))

@@ -103,6 +103,14 @@ QString tooLongToKeep()
         .arg(numberDigits);
 }
 
+// The edit, where it changes the sketch.
+std::optional<Edit> changed(const char16_t *what, const Sketch &before, Sketch after)
+{
+    if (after == before)
+        return std::nullopt;
+    return Edit{text(what), std::move(after)};
+}
+
 // A load's edit, or none where it cannot be kept exactly, said in a box.
 std::optional<Edit> keptLoad(QWidget *owner, const QString &what, std::optional<Sketch> after)
 {
@@ -381,9 +389,7 @@ std::optional<Edit> askStiffness(QWidget *owner, const Sketch &sketch)
         if (entry.EA || entry.EI)
             entries.push_back(std::move(entry));
     }
-    if (entries == sketch.stiffness)
-        return std::nullopt;
-    return Edit{text(u"سختی اعضا"), edit::setStiffness(sketch, std::move(entries))};
+    return changed(u"سختی اعضا", sketch, edit::setStiffness(sketch, std::move(entries)));
 }
 
 std::optional<Edit> askSettlements(QWidget *owner, const Sketch &sketch)
@@ -452,10 +458,8 @@ std::optional<Edit> askSettlements(QWidget *owner, const Sketch &sketch)
                 settlements[i].push_back(cells[k] ? *cells[k] : wholeNumber(0));
         }
     }
-    Sketch after = edit::setSettlements(sketch, std::move(settlements));
-    if (after == sketch)
-        return std::nullopt;
-    return Edit{text(u"نشست تکیه‌گاه‌ها"), std::move(after)};
+    return changed(u"نشست تکیه‌گاه‌ها", sketch,
+                   edit::setSettlements(sketch, std::move(settlements)));
 }
 
 std::optional<Edit> askMisfits(QWidget *owner, const Sketch &sketch)
@@ -515,10 +519,7 @@ std::optional<Edit> askMisfits(QWidget *owner, const Sketch &sketch)
         if (misfit.lengthening || misfit.curvature)
             misfits.push_back(std::move(misfit));
     }
-    Sketch after = edit::setMisfits(sketch, std::move(misfits));
-    if (after == sketch)
-        return std::nullopt;
-    return Edit{text(u"ناجوری اعضا"), std::move(after)};
+    return changed(u"ناجوری اعضا", sketch, edit::setMisfits(sketch, std::move(misfits)));
 }
 
 std::optional<Edit> askInfluence(QWidget *owner, const Sketch &sketch)

@@ -2,6 +2,7 @@
 #include "answers.h"
 
 #include "json_text.h"
+#include "names.h"
 #include "whole_file.h"
 
 #include <nlohmann/json.hpp>
@@ -136,20 +137,13 @@ template <class Read> void eachElement(od::value &value, const Place &place, Rea
     }
 }
 
-Quantity quantityOf(std::string_view key)
-{
-    static constexpr std::array<std::pair<std::string_view, Quantity>, 7> names{{
-        {"x", Quantity::X},
-        {"y", Quantity::Y},
-        {"m", Quantity::M},
-        {"axial", Quantity::Axial},
-        {"shear", Quantity::Shear},
-        {"moment", Quantity::Moment},
-        {"rotation", Quantity::Rotation},
-    }};
-    return std::find_if(names.begin(), names.end(), [&](auto &n) { return n.first == key; })
-        ->second;
-}
+constexpr Named<Quantity> quantities[] = {{Quantity::X, "x"},
+                                          {Quantity::Y, "y"},
+                                          {Quantity::M, "m"},
+                                          {Quantity::Axial, "axial"},
+                                          {Quantity::Shear, "shear"},
+                                          {Quantity::Moment, "moment"},
+                                          {Quantity::Rotation, "rotation"}};
 
 std::string_view arrayOf(AnswerOf of)
 {
@@ -177,7 +171,7 @@ void readEntry(od::value &value, std::size_t entry, AnswerOf of, std::vector<Ans
             index = indexAt(v, at);
             return;
         }
-        const Quantity quantity = quantityOf(key);
+        const Quantity quantity = *valueIn(quantities, key);
         if (quantity == Quantity::Shear || quantity == Quantity::Moment) {
             std::size_t ends = 0;
             eachElement(v, at, [&](std::size_t i, od::value &n) {
@@ -251,23 +245,7 @@ std::string placeOf(const Answer &answer)
 
 const char *quantityName(Quantity quantity)
 {
-    switch (quantity) {
-    case Quantity::X:
-        return "x";
-    case Quantity::Y:
-        return "y";
-    case Quantity::M:
-        return "m";
-    case Quantity::Axial:
-        return "axial";
-    case Quantity::Shear:
-        return "shear";
-    case Quantity::Moment:
-        return "moment";
-    case Quantity::Rotation:
-        break;
-    }
-    return "rotation";
+    return nameIn(quantities, quantity);
 }
 
 Answers readAnswers(std::string_view bytes)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sketch.h"
 
+#include "names.h"
+
 #include "rules.h"
 
 #include <algorithm>
@@ -225,22 +227,45 @@ std::size_t settlementSize(SupportType type)
     return std::size_t(reactionsOf(type));
 }
 
+namespace {
+
+constexpr Named<StructureKind> kinds[] = {{StructureKind::Truss, "truss"},
+                                          {StructureKind::Frame, "frame"}};
+constexpr Named<SupportType> supportTypes[] = {
+    {SupportType::Roller, "roller"}, {SupportType::Pin, "pin"}, {SupportType::Fixed, "fixed"}};
+constexpr Named<LoadDirection> directions[] = {
+    {LoadDirection::Normal, "normal"}, {LoadDirection::X, "x"}, {LoadDirection::Y, "y"}};
+
+} // namespace
+
 const char *kindName(StructureKind kind)
 {
-    return kind == StructureKind::Truss ? "truss" : "frame";
+    return nameIn(kinds, kind);
 }
 
 const char *supportTypeName(SupportType type)
 {
-    switch (type) {
-    case SupportType::Roller:
-        return "roller";
-    case SupportType::Pin:
-        return "pin";
-    case SupportType::Fixed:
-        return "fixed";
-    }
-    return "";
+    return nameIn(supportTypes, type);
+}
+
+const char *directionName(LoadDirection direction)
+{
+    return nameIn(directions, direction);
+}
+
+std::optional<StructureKind> kindNamed(std::string_view name)
+{
+    return valueIn(kinds, name);
+}
+
+std::optional<SupportType> supportTypeNamed(std::string_view name)
+{
+    return valueIn(supportTypes, name);
+}
+
+std::optional<LoadDirection> directionNamed(std::string_view name)
+{
+    return valueIn(directions, name);
 }
 
 std::size_t footprintOf(const Sketch &sketch)

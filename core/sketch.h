@@ -179,9 +179,13 @@ void keepFittingInfluence(Sketch &sketch);
 bool hasImposed(const Sketch &sketch);
 // How many numbers a support's settlement has: one a reaction.
 std::size_t settlementSize(SupportType type);
-// The kind as the sketch file names it: "truss" or "frame".
+// The kind as the sketch file names it: "truss" or "frame"; a support's type: "roller", "pin"
+// or "fixed"; a member load's direction: "normal", "x" or "y". Read back, none for another name.
 const char *kindName(StructureKind kind);
-// A support's type as the sketch file names it: "roller", "pin" or "fixed".
 const char *supportTypeName(SupportType type);
+const char *directionName(LoadDirection direction);
+std::optional<StructureKind> kindNamed(std::string_view name);
+std::optional<SupportType> supportTypeNamed(std::string_view name);
+std::optional<LoadDirection> directionNamed(std::string_view name);
 
 } // namespace frames

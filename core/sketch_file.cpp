@@ -266,11 +266,8 @@ StructureKind readHeading(Reader &in)
             version = true;
         } else if (key == "kind" && !kind) {
             const std::optional<std::string_view> name = in.string(value);
-            if (name == "truss")
-                kind = StructureKind::Truss;
-            else if (name == "frame")
-                kind = StructureKind::Frame;
-            else
+            kind = name ? kindNamed(*name) : std::nullopt;
+            if (!kind)
                 refuse(Reason::UnknownKind, {in.brief(value)});
         }
     });
@@ -342,14 +339,10 @@ Support readSupport(Reader &in, od::value &value, std::size_t index)
             joint = jointIndex(in, v, {Element::Support, index, Field::Joint});
         } else if (key == "type") {
             const std::optional<std::string_view> name = in.string(v);
-            if (name == "roller")
-                type = SupportType::Roller;
-            else if (name == "pin")
-                type = SupportType::Pin;
-            else if (name == "fixed")
-                type = SupportType::Fixed;
-            else
+            const std::optional<SupportType> named = name ? supportTypeNamed(*name) : std::nullopt;
+            if (!named)
                 refuse(Reason::UnknownType, what, {in.brief(v)});
+            type = *named;
         } else {
             if (in.type(v) != od::json_type::array)
                 refuse(Reason::NormalNotPair, what);
@@ -442,13 +435,8 @@ MemberLoad readMemberLoad(Reader &in, od::value &value, std::size_t index)
             w = readNumber(in, v, {Element::MemberLoad, index, Field::W});
         } else {
             const std::optional<std::string_view> name = in.string(v);
-            if (name == "normal")
-                direction = LoadDirection::Normal;
-            else if (name == "x")
-                direction = LoadDirection::X;
-            else if (name == "y")
-                direction = LoadDirection::Y;
-            else
+            direction = name ? directionNamed(*name) : std::nullopt;
+            if (!direction)
                 refuse(Reason::UnknownDirection, what, {in.brief(v)});
         }
     });

@@ -55,10 +55,9 @@ std::string writeSketch(const Sketch &sketch)
     if (!sketch.memberLoads.empty()) {
         top["memberLoads"] = nlohmann::ordered_json::array();
         for (const MemberLoad &load : sketch.memberLoads) {
-            static const char *const directions[] = {"normal", "x", "y"};
             top["memberLoads"].push_back({{"member", load.member},
                                           {"w", number(load.w)},
-                                          {"direction", directions[int(load.direction)]}});
+                                          {"direction", directionName(load.direction)}});
         }
     }
     if (!sketch.stiffness.empty()) {

@@ -100,19 +100,17 @@ template <class Read>
 void eachKey(od::object object, const Place &place, std::span<const std::string_view> known,
              Read read)
 {
-    std::uint32_t seen = 0;
+    KnownKeys keys(known);
     for (auto field : object) {
         od::field f = take(std::move(field));
         const std::string_view key = take(f.unescaped_key());
-        const auto found = std::find(known.begin(), known.end(), key);
-        if (found == known.end())
+        const KnownKeys::Fault fault = keys.take(key);
+        if (fault == KnownKeys::Fault::Unknown)
             refuse(place.text() + ": unknown key \"" + shown(key) + "\"");
-        const std::uint32_t bit = std::uint32_t(1) << (found - known.begin());
-        if (seen & bit)
+        if (fault == KnownKeys::Fault::Repeated)
             refuse(place.text() + ": \"" + shown(key) + "\" given twice");
-        seen |= bit;
         od::value v = f.value();
-        read(*found, v);
+        read(*std::find(known.begin(), known.end(), key), v);
     }
 }
 

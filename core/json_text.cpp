@@ -231,4 +231,16 @@ std::string nearestKey(std::string_view key, std::span<const std::string_view> k
     return std::string(best);
 }
 
+KnownKeys::Fault KnownKeys::take(std::string_view key)
+{
+    const auto found = std::find(known_.begin(), known_.end(), key);
+    if (found == known_.end())
+        return Fault::Unknown;
+    const std::uint32_t bit = std::uint32_t(1) << (found - known_.begin());
+    if (seen_ & bit)
+        return Fault::Repeated;
+    seen_ |= bit;
+    return Fault::None;
+}
+
 } // namespace frames

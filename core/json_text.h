@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,5 +39,17 @@ std::size_t editsBetween(std::string_view a, std::string_view b, std::size_t mos
 // The known key a mistyped one most likely meant: the same but for case, else the nearest
 // within two edits (one for the shortest keys); nothing where none is near.
 std::string nearestKey(std::string_view key, std::span<const std::string_view> known);
+
+// The keys of one object as they are read: each one of those known, and given once.
+class KnownKeys {
+public:
+    explicit KnownKeys(std::span<const std::string_view> known) : known_(known) {}
+    enum class Fault { None, Unknown, Repeated };
+    Fault take(std::string_view key);
+
+private:
+    std::span<const std::string_view> known_;
+    std::uint32_t seen_ = 0; // a bit for each known key
+};
 
 } // namespace frames

@@ -203,15 +203,13 @@ template <class Read>
 void eachKey(Reader &in, od::object object, std::optional<Part> part,
              std::span<const std::string_view> known, Read read)
 {
-    std::uint32_t seen = 0; // a bit for each known key
+    KnownKeys keys(known);
     eachField(in, object, [&](std::string_view key, od::value &value) {
-        const auto found = std::find(known.begin(), known.end(), key);
-        if (found == known.end())
+        const KnownKeys::Fault fault = keys.take(key);
+        if (fault == KnownKeys::Fault::Unknown)
             throw SketchError({Reason::UnknownKey, part, {cutShort(key), nearestKey(key, known)}});
-        const std::uint32_t bit = std::uint32_t(1) << (found - known.begin());
-        if (seen & bit)
+        if (fault == KnownKeys::Fault::Repeated)
             throw SketchError({Reason::RepeatedKey, part, {cutShort(key)}});
-        seen |= bit;
         read(key, value);
     });
 }

@@ -211,13 +211,31 @@ Sketch removeMember(const Sketch &sketch, std::size_t member)
     return checked(std::move(out));
 }
 
-Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load)
+namespace {
+
+// The entries of one joint or member in one of the sketch's lists replaced by this one, or
+// taken away.
+template <class Entry>
+Sketch replaced(const Sketch &sketch, std::vector<Entry> Sketch::*list, std::size_t Entry::*owner,
+                std::size_t index, std::optional<Entry> entry)
 {
     Sketch out = sketch;
-    std::erase_if(out.loads, [joint](const Load &l) { return l.joint == joint; });
-    if (load)
-        out.loads.push_back(std::move(*load));
+    std::erase_if(out.*list, [&](const Entry &e) { return e.*owner == index; });
+    if (entry)
+        (out.*list).push_back(std::move(*entry));
     return checked(std::move(out));
+}
+
+} // namespace
+
+Sketch setJointLoad(const Sketch &sketch, std::size_t joint, std::optional<Load> load)
+{
+    return replaced(sketch, &Sketch::loads, &Load::joint, joint, std::move(load));
+}
+
+Sketch setMemberLoad(const Sketch &sketch, std::size_t member, std::optional<MemberLoad> load)
+{
+    return replaced(sketch, &Sketch::memberLoads, &MemberLoad::member, member, std::move(load));
 }
 
 std::array<mpq_class, 3> jointLoad(const Sketch &sketch, std::size_t joint)
@@ -334,15 +352,6 @@ Sketch setGrid(const Sketch &sketch, std::optional<Number> grid)
 {
     Sketch out = sketch;
     out.grid = std::move(grid);
-    return checked(std::move(out));
-}
-
-Sketch setMemberLoad(const Sketch &sketch, std::size_t member, std::optional<MemberLoad> load)
-{
-    Sketch out = sketch;
-    std::erase_if(out.memberLoads, [member](const MemberLoad &l) { return l.member == member; });
-    if (load)
-        out.memberLoads.push_back(std::move(*load));
     return checked(std::move(out));
 }
 

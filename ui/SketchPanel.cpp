@@ -85,7 +85,8 @@ void SketchPanel::showWorkingOut()
 
 void SketchPanel::showAnalysis(const SketchStudy &study, const SketchStudy::Analysed &report)
 {
-    analysisVerdict_ = report ? qtext(verdictOf(report->analysis)) : tooLargeToAnalyse();
+    analysisVerdict_ =
+        report ? QString::fromStdString(verdictOf(report->analysis)) : tooLargeToAnalyse();
     const bool empty = study.sketch().joints.empty();
     f_.s->setText(empty || !report ? QString() : number(report->analysis.selfStress));
     f_.k->setText(empty || !report ? QString() : number(report->analysis.mechanisms));
@@ -125,12 +126,13 @@ void SketchPanel::showExplanation(const SketchStudy &study)
                             .arg(g.mechanisms));
     const SketchCounts &n = analysis.counts;
     const bool frame = study.sketch().kind == StructureKind::Frame;
-    const std::u16string none = explanation->noRemovable ? u" " + noRemovableText() : u"";
-    explain(f_.generic, qtext(genericText(analysis, *explanation) + none) + u'\n' +
+    const std::string none = explanation->noRemovable ? " " + noRemovableText() : "";
+    explain(f_.generic, QString::fromStdString(genericText(analysis, *explanation) + none) + u'\n' +
                             qtext(derivation::selfStress(frame, n.m, n.r, g.rank)) + u'\n' +
                             qtext(derivation::mechanisms(frame, n.j, n.c, g.rank)));
-    const std::u16string kinds = mechanismKindsText(analysis, *explanation);
-    explain(f_.k, mechanismsWorking_ + (kinds.empty() ? QString() : u'\n' + qtext(kinds)));
+    const std::string kinds = mechanismKindsText(analysis, *explanation);
+    explain(f_.k, mechanismsWorking_ +
+                      (kinds.empty() ? QString() : u'\n' + QString::fromStdString(kinds)));
     showVerdict(study);
 }
 
@@ -155,10 +157,12 @@ std::optional<SketchTools::Edit> SketchPanel::suggest(const SketchStudy &study)
         return std::nullopt;
     const Sketch &sketch = study.sketch();
     if (addition_)
-        return SketchTools::Edit{text(u"پیشنهاد: ") + qtext(additionText(*addition_)),
+        return SketchTools::Edit{text(u"پیشنهاد: ") +
+                                     QString::fromStdString(additionText(*addition_)),
                                  withAdditions(sketch, {*addition_})};
     if (release_)
-        return SketchTools::Edit{text(u"پیشنهاد: ") + qtext(releaseText(sketch, *release_)),
+        return SketchTools::Edit{text(u"پیشنهاد: ") +
+                                     QString::fromStdString(releaseText(sketch, *release_)),
                                  withReleases(sketch, {*release_})};
     if (explanation->stabilize && !explanation->stabilize->empty())
         addition_ = explanation->stabilize->front();
@@ -183,9 +187,9 @@ void SketchPanel::showVerdict(const SketchStudy &study, std::optional<bool> stat
             u" حالت‌ها برای طرحی به این بزرگی رسم نمی‌شوند.");
     // The cause, unless a suggestion shown takes its room.
     if (explanation && !addition_ && !release_) {
-        const std::u16string cause = causeText(*explanation);
+        const std::string cause = causeText(*explanation);
         if (!cause.empty())
-            verdict += u' ' + qtext(cause);
+            verdict += u' ' + QString::fromStdString(cause);
     }
     const std::size_t mechanisms = study.states().mechanisms.size();
     if (mechanisms > 1)
@@ -198,9 +202,10 @@ void SketchPanel::showVerdict(const SketchStudy &study, std::optional<bool> stat
             verdict += u' ' + QString::fromStdString(note);
     }
     if (addition_)
-        verdict += text(u" پیشنهاد: ") + qtext(additionText(*addition_)) + u'.';
+        verdict += text(u" پیشنهاد: ") + QString::fromStdString(additionText(*addition_)) + u'.';
     if (release_) {
-        verdict += text(u" پیشنهاد: ") + qtext(releaseText(sketch, *release_)) + u'.';
+        verdict +=
+            text(u" پیشنهاد: ") + QString::fromStdString(releaseText(sketch, *release_)) + u'.';
         std::vector<std::size_t> alone;
         for (std::size_t i = 0; explanation && i < explanation->removableMembers.size(); ++i) {
             if (explanation->removableMembers[i])

@@ -11,20 +11,20 @@ namespace frames {
 // The verdict in Persian: stable and determinate, stable and indeterminate of degree s, or
 // unstable with k mechanisms (saying so plainly where the count alone says it stands); empty
 // for an empty sketch.
-std::u16string verdictOf(const Analysis &analysis);
+std::string verdictOf(const Analysis &analysis);
 
 // The explanation in Persian, a sentence each: the generic verdict with the cause of any
 // difference, the kinds of mechanism (where k > 0), what would make the structure stable and
 // what could be released (where found).
-std::u16string genericText(const Analysis &analysis, const Explanation &explanation);
+std::string genericText(const Analysis &analysis, const Explanation &explanation);
 // The cause alone, where the verdicts differ: the arrangement, the geometry or both.
-std::u16string causeText(const Explanation &explanation);
-std::u16string mechanismKindsText(const Analysis &analysis, const Explanation &explanation);
-std::u16string additionText(const Addition &addition);
-std::u16string releaseText(const Sketch &sketch, const Release &release);
-std::u16string stabilizeText(const std::vector<Addition> &additions);
-std::u16string removableText(const Sketch &sketch, const std::vector<Release> &releases);
+std::string causeText(const Explanation &explanation);
+std::string mechanismKindsText(const Analysis &analysis, const Explanation &explanation);
+std::string additionText(const Addition &addition);
+std::string releaseText(const Sketch &sketch, const Release &release);
+std::string stabilizeText(const std::vector<Addition> &additions);
+std::string removableText(const Sketch &sketch, const std::vector<Release> &releases);
 // That no set of releases makes the structure determinate with its mechanisms kept.
-std::u16string noRemovableText();
+std::string noRemovableText();
 
 } // namespace frames

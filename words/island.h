@@ -14,11 +14,6 @@ inline std::string island(std::string_view text)
     return "\u2066" + std::string(text) + "\u2069";
 }
 
-inline std::u16string island(std::u16string_view text)
-{
-    return u"\u2066" + std::u16string(text) + u"\u2069";
-}
-
 // An index or a count, as its own island.
 inline std::string islandNumber(std::size_t n)
 {

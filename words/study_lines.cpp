@@ -22,9 +22,9 @@ std::string summaryText(const Sketch &sketch, const Analysis &a)
                        counts + "؛ " + count("rank", std::to_string(a.rank)) + "، " +
                        count("s", std::to_string(a.selfStress)) + "، " +
                        count("k", std::to_string(a.mechanisms));
-    const std::u16string verdict = verdictOf(a);
+    const std::string verdict = verdictOf(a);
     if (!verdict.empty())
-        text += "؛ " + utf8Text(verdict);
+        text += "؛ " + verdict;
     return text;
 }
 
@@ -32,9 +32,9 @@ std::vector<std::string> explanationText(const Sketch &sketch, const Analysis &a
                                          const Explanation &e)
 {
     std::vector<std::string> out;
-    const auto line = [&](const std::u16string &text) {
+    const auto line = [&](const std::string &text) {
         if (!text.empty())
-            out.push_back(utf8Text(text));
+            out.push_back(text);
     };
     if (a.counts.j == 0)
         return out;

@@ -24,17 +24,17 @@ TEST(VerdictTest, SaysPlainlyWhenTheCountIsEnoughButItMoves)
                                    {"joint": 2, "type": "roller"})";
     EXPECT_EQ(
         verdictOf(analyse(triangle("truss", rollers))),
-        u"سازه ناپایدار است و ⁦1⁩ سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی سازه "
-        u"همان‌گونه که رسم شده حرکت می‌کند.");
+        "سازه ناپایدار است و ⁦1⁩ سازوکار دارد. شمارش‌ها برای پایداری کافی است، ولی سازه "
+        "همان‌گونه که رسم شده حرکت می‌کند.");
     const std::string pinAndRoller =
         R"({"joint": 0, "type": "pin"}, {"joint": 1, "type": "roller"})";
-    EXPECT_EQ(verdictOf(analyse(triangle("truss", pinAndRoller))), u"سازه پایدار و معین است.");
+    EXPECT_EQ(verdictOf(analyse(triangle("truss", pinAndRoller))), "سازه پایدار و معین است.");
     EXPECT_EQ(
         verdictOf(analyse(triangle("truss", pinAndRoller + R"(, {"joint": 2, "type": "pin"})"))),
-        u"سازه پایدار و نامعین از درجه ⁦2⁩ است.");
+        "سازه پایدار و نامعین از درجه ⁦2⁩ است.");
     EXPECT_EQ(verdictOf(analyse(triangle("truss", ""))),
-              u"سازه ناپایدار است و ⁦3⁩ سازوکار دارد.");
-    EXPECT_EQ(verdictOf(analyse(Sketch{})), u"");
+              "سازه ناپایدار است و ⁦3⁩ سازوکار دارد.");
+    EXPECT_EQ(verdictOf(analyse(Sketch{})), "");
 }
 
 // Two bars in one line at a joint nothing else holds are named with it.
@@ -48,8 +48,7 @@ TEST(CauseTest, NamesTheMembersInOneLine)
     const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
     EXPECT_TRUE(
         causeText(explanationOf(sketch, eq, analyse(sketch, eq), genericOf(sketch)))
-            .ends_with(
-                u" اعضای ⁦0⁩ و ⁦1⁩ در گره ⁦3⁩ هم‌خط‌اند."));
+            .ends_with(" اعضای ⁦0⁩ و ⁦1⁩ در گره ⁦3⁩ هم‌خط‌اند."));
 }
 
 // The reactions that let the drawing move are named, and where they meet.
@@ -64,13 +63,13 @@ TEST(CauseTest, NamesTheParallelOrConcurrentReactions)
         cause(R"({"joint": 0, "type": "roller"}, {"joint": 1, "type": "roller"},
                          {"joint": 2, "type": "roller"})")
             .ends_with(
-                u" واکنش‌های تکیه‌گاه‌های گره‌های ⁦0⁩، ⁦1⁩ و ⁦2⁩ موازی‌اند."));
+                " واکنش‌های تکیه‌گاه‌های گره‌های ⁦0⁩، ⁦1⁩ و ⁦2⁩ موازی‌اند."));
     EXPECT_TRUE(
         cause(R"({"joint": 0, "type": "pin"},
                          {"joint": 1, "type": "roller", "normal": [1, 0]})")
             .ends_with(
-                u" واکنش‌های تکیه‌گاه‌های گره‌های ⁦0⁩ و ⁦1⁩ از یک نقطه، "
-                u"⁦(0, 0)⁩، می‌گذرند."));
+                " واکنش‌های تکیه‌گاه‌های گره‌های ⁦0⁩ و ⁦1⁩ از یک نقطه، "
+                "⁦(0, 0)⁩، می‌گذرند."));
 }
 
 } // namespace

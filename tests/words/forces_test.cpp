@@ -85,12 +85,12 @@ TEST(IslandsTest, EveryNumberInAPersianLineIsAnIsland)
         const Analysis analysis = analyse(sketch, eq);
         std::vector<std::string> lines;
         const Explanation explanation = explanationOf(sketch, eq, analysis, genericOf(sketch));
-        for (const std::u16string &text :
+        for (const std::string &text :
              {verdictOf(analysis), genericText(analysis, explanation),
               mechanismKindsText(analysis, explanation),
-              explanation.stabilize ? stabilizeText(*explanation.stabilize) : u"",
-              explanation.removable ? removableText(sketch, *explanation.removable) : u""})
-            lines.push_back(utf8Text(text));
+              explanation.stabilize ? stabilizeText(*explanation.stabilize) : "",
+              explanation.removable ? removableText(sketch, *explanation.removable) : ""})
+            lines.push_back(text);
         if (hasLoads(sketch)) {
             const Statics statics = staticsOf(sketch, eq, analysis);
             for (const std::string &line : forcesLines(sketch, statics))

@@ -32,21 +32,7 @@ QString whatIsWorkedOut()
 
 QString tooLargeToAnalyse()
 {
-    return text(
-        u"این سازه بزرگ‌تر از آن است که رتبهٔ ماتریس تعادل آن در حافظهٔ "
-        u"مجاز به‌دقت حساب شود.");
-}
-
-// Members by their numbers, "0، 3 و 5".
-QString membersList(const std::vector<std::size_t> &members)
-{
-    QStringList names;
-    for (std::size_t m : members)
-        names << island(number(std::int64_t(m)));
-    if (names.size() < 2)
-        return names.join(QString());
-    const QString last = names.takeLast();
-    return names.join(QStringLiteral("، ")) + text(u" و ") + last;
+    return QString::fromStdString(tooLargeToAnalyseText());
 }
 
 } // namespace
@@ -161,8 +147,7 @@ std::optional<SketchTools::Edit> SketchPanel::suggest(const SketchStudy &study)
                                      QString::fromStdString(additionText(*addition_)),
                                  withAdditions(sketch, {*addition_})};
     if (release_)
-        return SketchTools::Edit{text(u"پیشنهاد: ") +
-                                     QString::fromStdString(releaseText(sketch, *release_)),
+        return SketchTools::Edit{QString::fromStdString(suggestedText(sketch, *release_)),
                                  withReleases(sketch, {*release_})};
     if (explanation->stabilize && !explanation->stabilize->empty())
         addition_ = explanation->stabilize->front();
@@ -181,40 +166,35 @@ void SketchPanel::showVerdict(const SketchStudy &study, std::optional<bool> stat
         return; // the rank is still being found
     const Sketch &sketch = study.sketch();
     const std::optional<Explanation> &explanation = study.explanation();
-    QString verdict = analysisVerdict_;
+    // The sentences after the analysis's own, each after a blank.
+    std::string more;
+    const auto add = [&](const std::string &sentence) {
+        if (!sentence.empty())
+            more += ' ' + sentence;
+    };
     if (statesNotDrawn_)
-        verdict += text(
-            u" حالت‌ها برای طرحی به این بزرگی رسم نمی‌شوند.");
+        add(statesNotDrawnText());
     // The cause, unless a suggestion shown takes its room.
-    if (explanation && !addition_ && !release_) {
-        const std::string cause = causeText(*explanation);
-        if (!cause.empty())
-            verdict += u' ' + QString::fromStdString(cause);
-    }
+    if (explanation && !addition_ && !release_)
+        add(causeText(*explanation));
     const std::size_t mechanisms = study.states().mechanisms.size();
     if (mechanisms > 1)
-        verdict += text(u" سازوکار \u2066%1\u2069 از \u2066%2\u2069 رسم شده است.")
-                       .arg(mechanism_ % mechanisms + 1)
-                       .arg(mechanisms);
-    if (study.statics()) {
-        const std::string note = forcesNote(*study.statics());
-        if (!note.empty())
-            verdict += u' ' + QString::fromStdString(note);
-    }
+        add(mechanismDrawnText(mechanism_ % mechanisms, mechanisms));
+    if (study.statics())
+        add(forcesNote(*study.statics()));
     if (addition_)
-        verdict += text(u" پیشنهاد: ") + QString::fromStdString(additionText(*addition_)) + u'.';
+        add(suggestedText(*addition_) + '.');
     if (release_) {
-        verdict +=
-            text(u" پیشنهاد: ") + QString::fromStdString(releaseText(sketch, *release_)) + u'.';
+        add(suggestedText(sketch, *release_) + '.');
         std::vector<std::size_t> alone;
         for (std::size_t i = 0; explanation && i < explanation->removableMembers.size(); ++i) {
             if (explanation->removableMembers[i])
                 alone.push_back(i);
         }
         if (!alone.empty())
-            verdict += text(u" اعضای برداشتنی به‌تنهایی (×): ") +
-                       membersList(alone) + u'.';
+            add(removableAloneText(alone));
     }
+    const QString verdict = analysisVerdict_ + QString::fromStdString(more);
     f_.verdict->setText(verdict);
 }
 

@@ -221,8 +221,7 @@ QStringList SketchStudy::workingOf(std::optional<std::size_t> joint,
 
 QStringList SketchStudy::displacementWorkingOf(std::size_t joint, Along along) const
 {
-    const QString tooLarge = QStringLiteral(
-        "سازه بزرگ‌تر از آن است که کار مجازی آن اینجا نوشته شود.");
+    const QString tooLarge = QString::fromStdString(tooLargeForWorkingText());
     if (!forces_ || !moves_ || unknownsOf(staging_->sketch, analysis_.counts) > quickUnknowns)
         return {tooLarge};
     QStringList lines;

@@ -169,4 +169,38 @@ std::string removableText(const Sketch &sketch, const std::vector<Release> &rele
            joined(releases, [&](const Release &r) { return releaseText(sketch, r); }) + ".";
 }
 
+std::string statesNotDrawnText()
+{
+    return "حالت‌ها برای طرحی به این بزرگی رسم نمی‌شوند.";
+}
+
+std::string mechanismDrawnText(std::size_t drawn, std::size_t of)
+{
+    return "سازوکار " + islandNumber(drawn + 1) + " از " + islandNumber(of) + " رسم شده است.";
+}
+
+std::string suggestedText(const Addition &addition)
+{
+    return "پیشنهاد: " + additionText(addition);
+}
+
+std::string suggestedText(const Sketch &sketch, const Release &release)
+{
+    return "پیشنهاد: " + releaseText(sketch, release);
+}
+
+std::string removableAloneText(const std::vector<std::size_t> &members)
+{
+    // "0، 3 و 5"
+    std::string list;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == members.size() ? " و " : "، ") + islandNumber(members[i]);
+    return "اعضای برداشتنی به‌تنهایی (×): " + list + ".";
+}
+
+std::string tooLargeToAnalyseText()
+{
+    return "این سازه بزرگ‌تر از آن است که رتبهٔ ماتریس تعادل آن در حافظهٔ مجاز به‌دقت حساب شود.";
+}
+
 } // namespace frames

@@ -27,4 +27,15 @@ std::string removableText(const Sketch &sketch, const std::vector<Release> &rele
 // That no set of releases makes the structure determinate with its mechanisms kept.
 std::string noRemovableText();
 
+// What the drawing adds to the verdict: that its states are too large to draw; which of the
+// mechanisms found is drawn (counted from 0); the suggestion shown ("پیشنهاد: …"), and with a
+// release the members each removable alone.
+std::string statesNotDrawnText();
+std::string mechanismDrawnText(std::size_t drawn, std::size_t of);
+std::string suggestedText(const Addition &addition);
+std::string suggestedText(const Sketch &sketch, const Release &release);
+std::string removableAloneText(const std::vector<std::size_t> &members);
+// That the sketch is too large for its exact rank within the memory allowed.
+std::string tooLargeToAnalyseText();
+
 } // namespace frames

@@ -232,4 +232,9 @@ std::vector<std::string> displacementWorking(const Sketch &sketch, const Statics
     return out;
 }
 
+std::string tooLargeForWorkingText()
+{
+    return "سازه بزرگ‌تر از آن است که کار مجازی آن اینجا نوشته شود.";
+}
+
 } // namespace frames

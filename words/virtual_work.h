@@ -26,5 +26,7 @@ Sketch unitLoadOn(const Sketch &sketch, std::size_t joint, Along along);
 std::vector<std::string> displacementWorking(const Sketch &sketch, const Statics &forces,
                                              const Displacements &moves, const Statics &unit,
                                              std::size_t joint, Along along);
+// That the structure is too large for its unit-load working to be written where it is asked.
+std::string tooLargeForWorkingText();
 
 } // namespace frames

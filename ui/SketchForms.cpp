@@ -73,18 +73,6 @@ std::optional<Number> signedAs(const Number &magnitude, bool negative)
     return typedNumber(t.starts_with('-') ? t.substr(1) : "-" + t);
 }
 
-// An exact number typed in any digits, or none for an empty cell; false where it is not one,
-// said in a box.
-bool cellNumber(QWidget *owner, const QString &cell, std::optional<Number> &into)
-{
-    if (cell.trimmed().isEmpty()) {
-        into.reset();
-        return true;
-    }
-    into = typedExactly(owner, cell.trimmed());
-    return into.has_value();
-}
-
 QString written(const std::optional<Number> &n)
 {
     return n ? QString::fromStdString(n->text) : QString();
@@ -130,6 +118,16 @@ const Template templateTable[] = {
 };
 
 } // namespace
+
+bool cellNumber(QWidget *owner, const QString &cell, std::optional<Number> &into)
+{
+    if (cell.trimmed().isEmpty()) {
+        into.reset();
+        return true;
+    }
+    into = typedExactly(owner, cell.trimmed());
+    return into.has_value();
+}
 
 QString withAsciiDigits(QString typed)
 {

@@ -22,6 +22,9 @@ using Edit = SketchTools::Edit;
 // Persian and Arabic-Indic digits as the ASCII digits they are, the Arabic decimal separator
 // as a point and the minus sign as a hyphen.
 QString withAsciiDigits(QString typed);
+// An exact number typed in any digits, or none for an empty cell; false where it is not one,
+// said in a box.
+bool cellNumber(QWidget *owner, const QString &cell, std::optional<Number> &into);
 
 // The joint's load, or the frame member's uniform load, as it stands, to change or to empty.
 std::optional<Edit> askLoad(QWidget *owner, const Sketch &sketch, std::optional<std::size_t> joint,

@@ -143,6 +143,14 @@ void SketchView::changeEvent(QEvent *event)
         drawing_->update();
 }
 
+void SketchView::setBusy(bool busy)
+{
+    if (busy)
+        viewport()->setCursor(Qt::BusyCursor);
+    else
+        viewport()->unsetCursor();
+}
+
 void SketchView::setSwinging(bool swinging)
 {
     swinging_ = swinging;
@@ -388,7 +396,9 @@ void SketchView::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::RightButton) {
-        emit cancelled();
+        const std::optional<std::size_t> joint = jointNear(at);
+        emit contextAsked(event->globalPosition().toPoint(), joint,
+                          joint ? std::nullopt : memberNear(at));
         return;
     }
     if (event->button() != Qt::LeftButton)

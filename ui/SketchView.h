@@ -80,6 +80,8 @@ public:
     // A mechanism drawn swings to and fro about the structure, unless stopped; a picture of it
     // is drawn at its full swing.
     void setSwinging(bool swinging);
+    // The busy pointer over the drawing while its rank is found aside.
+    void setBusy(bool busy);
     bool swinging() const { return swinging_; }
 
     void zoomIn();
@@ -116,8 +118,12 @@ signals:
     void pulled(std::size_t joint, double dx, double dy, std::optional<std::size_t> onto);
     // The pointer over a grid point (the nearest), or gone from the drawing.
     void pointedAt(std::optional<Joint> point);
-    // A press of the right button: what is under way (a chain of members) ends.
+    // What is under way (a chain of members) ends: Esc, or a right click while a chain is drawn.
     void cancelled();
+    // A press of the right button at the pointer (in the screen's coordinates), on a joint or a
+    // member if any.
+    void contextAsked(QPoint at, std::optional<std::size_t> joint,
+                      std::optional<std::size_t> member);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;

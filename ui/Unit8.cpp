@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "Dialogs.h"
 #include "Guard.h"
+#include "SketchContext.h"
 #include "SketchExport.h"
 #include "SketchForms.h"
 #include "SketchReasons.h"
@@ -202,6 +203,15 @@ void TForm8::connectView()
         Tools.endChain();
         drawView();
     });
+    // A right click ends a chain of members being drawn; else it offers what is under it.
+    connect(View, &SketchView::contextAsked, this,
+            [this](QPoint at, std::optional<std::size_t> joint, std::optional<std::size_t> member) {
+                if (Tools.memberFrom())
+                    return View->cancelled();
+                guarded([&] {
+                    asked([&] { return forms::askInContext(this, sketch(), at, joint, member); });
+                });
+            });
     connect(View, &SketchView::dragged, this, [this](std::size_t joint, Joint to) {
         guarded([&] { asked([&] { return Tools.dragged(sketch(), joint, to); }); });
     });
@@ -337,13 +347,7 @@ SketchStudy::Handlers TForm8::studyShown()
                 drawView();
             },
         .statesWanted = [this] { return Menus.showStates->isChecked(); },
-        .busy =
-            [this](bool busy) {
-                if (busy)
-                    View->viewport()->setCursor(Qt::BusyCursor);
-                else
-                    View->viewport()->unsetCursor();
-            },
+        .busy = [this](bool busy) { View->setBusy(busy); },
     };
 }
 

@@ -386,6 +386,55 @@ private slots:
         QVERIFY(Form8->sketch().supports[0].settlement.empty());
     }
 
+    // A right click on a support's joint asks its settlement; on a member, its misfit, typed or
+    // from α and ΔT (α·ΔT·L, and in a frame α·ΔT/h across its depth): each one edit.
+    void aSupportOrAMemberIsSettledOrMisfitFromItsContext()
+    {
+        const Sketch beam = test::sketchOf(StructureKind::Frame, {{0, 0}, {4, 0}}, {{0, 1}},
+                                           {{0, SupportType::Fixed}, {1, SupportType::Roller}});
+        QVERIFY(openSketch(beam));
+        QWidget *view = Form8->View->viewport();
+        chooseInNextMenu(QS("نشست"), {QS("-۰٫۰۱")});
+        QTest::mouseClick(view, Qt::RightButton, {}, Form8->View->placeOf({4, 0}));
+        QCOMPARE(menuTexts, (QStringList{QS("نشست تکیه‌گاه 1…")}));
+        QCOMPARE(Form8->sketch().supports[1].settlement,
+                 (std::vector<Number>{Number{"-0.01", true}}));
+        // α = 1/100000 over 30 °C along its 4 m: 3/2500 m; its right face 10 °C warmer across
+        // a depth of 1/2 m: 1/5000 per metre.
+        chooseInNextMenu(QS("ناجوری"),
+                         {QString(), QS("1/100000"), QS("30"), QString(), QS("0.5"), QS("10")});
+        QTest::mouseClick(view, Qt::RightButton, {},
+                          (Form8->View->placeOf({0, 0}) + Form8->View->placeOf({4, 0})) / 2);
+        QCOMPARE(Form8->sketch().misfits,
+                 (std::vector<Misfit>{{0, Number{"3/2500", true}, Number{"1/5000", true}}}));
+        // Opened again, the form shows the misfit as it stands; emptied, it goes.
+        chooseInNextMenu(QS("ناجوری"), {QString(), QString(), QString(), QString()});
+        QTest::mouseClick(view, Qt::RightButton, {},
+                          (Form8->View->placeOf({0, 0}) + Form8->View->placeOf({4, 0})) / 2);
+        QCOMPARE(formTexts.mid(0, 1), (QStringList{QS("3/2500")}));
+        QVERIFY(Form8->sketch().misfits.empty());
+        Form8->Undo.undo();
+        Form8->Undo.undo();
+        QVERIFY(Form8->sketch().misfits.empty());
+        QVERIFY(!Form8->sketch().supports[1].settlement.empty()); // an edit each
+        Form8->Undo.setClean();
+
+        // A member whose length is not rational takes its lengthening typed, and what is not a
+        // support or a member offers nothing.
+        const Sketch slant = test::sketchOf(StructureKind::Truss, {{0, 0}, {1, 1}}, {{0, 1}},
+                                            {{0, SupportType::Pin}, {1, SupportType::Pin}});
+        QVERIFY(openSketch(slant));
+        QString told;
+        chooseInNextMenu(QS("ناجوری"), {QString(), QS("1/100000"), QS("30")},
+                         [&] { answerNextBox(QMessageBox::Ok, &told); });
+        QTest::mouseClick(view, Qt::RightButton, {},
+                          (Form8->View->placeOf({0, 0}) + Form8->View->placeOf({1, 1})) / 2);
+        QVERIFY2(bare(told).contains(QS("طول این عضو گویا نیست")), qPrintable(told));
+        QVERIFY(Form8->sketch().misfits.empty());
+        QTest::mouseClick(view, Qt::RightButton, {}, Form8->View->placeOf({5, -5}));
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
     // A sketch's influence lines are listed and drawn below it, without a load on it: the pin's
     // reaction of a beam 8 m long falls from 1 at the pin, drawn a step and a half above its
     // axis there.

@@ -157,6 +157,49 @@ protected:
         });
     }
 
+    // Runs then once up() finds what it waits for (a menu, a form), looking every few
+    // milliseconds, in whichever event loop runs.
+    template <class Up> void whenShown(Up up, std::function<void()> then)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, up, then] {
+            if (!up())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            then();
+        });
+        timer->start(5);
+    }
+
+    // Chooses the entry of the next menu to pop up whose text holds `part` (its entries land in
+    // menuTexts), and answers the form it opens with texts, calling then before the form is
+    // accepted. No entry holds it: the menu is closed.
+    void chooseInNextMenu(const QString &part, QStringList texts, std::function<void()> then = {})
+    {
+        whenShown([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); },
+                  [this, part, texts, then] {
+                      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                      menuTexts.clear();
+                      QAction *wanted = nullptr;
+                      for (QAction *a : menu->actions()) {
+                          menuTexts << bare(a->text());
+                          if (bare(a->text()).contains(part))
+                              wanted = a;
+                      }
+                      if (!wanted) {
+                          menu->close();
+                          return;
+                      }
+                      whenShown(
+                          [] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()); },
+                          [this, texts, then] { answerNextTexts(texts, 0, then); });
+                      menu->setActiveAction(wanted);
+                      QTest::keyClick(menu, Qt::Key_Return);
+                  });
+    }
+    QStringList menuTexts; // the entries of the last menu chosen in
+
     Qt::LayoutDirection fileDialogDirection = Qt::LayoutDirectionAuto; // of the last one answered
     bool formFitsTitle = false; // the last form answered is as wide as its title
     Qt::LayoutDirection formDirection = Qt::LayoutDirectionAuto;

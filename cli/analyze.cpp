@@ -474,7 +474,8 @@ int analyze(const std::vector<std::string> &files, bool json, bool outputOpen)
             if (!json && statics)
                 out.back() += staticsLines(shownName(path), sketch, *statics, moves);
             if (!json) {
-                for (const std::string &line : influenceLines(sketch, influence))
+                for (const std::string &line :
+                     influenceLines(sketch, influence, study.influenceMoved))
                     out.back() += shownName(path) + ": " + line + "\n";
             }
             for (const std::string &piece : out) {

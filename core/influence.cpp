@@ -244,4 +244,22 @@ influenceOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &a
     return out;
 }
 
+std::optional<PathMechanism> pathMechanismOf(const Sketch &sketch, const EquilibriumMatrix &eq,
+                                             const Analysis &analysis, Stop stop)
+{
+    if (analysis.mechanisms == 0 || !basesWithinReach(analysis))
+        return std::nullopt;
+    // A unit load down at a joint does work on a mechanism where the joint moves vertically in it.
+    const std::vector<std::vector<mpz_class>> mechanisms = mechanismsOf(eq, stop);
+    for (const InfluenceLine &line : sketch.influence) {
+        for (const std::size_t joint : line.path) {
+            for (std::size_t i = 0; i < mechanisms.size(); ++i) {
+                if (mechanisms[i][eq.jointRow[joint] + 1] != 0)
+                    return PathMechanism{joint, i};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace frames

@@ -38,4 +38,14 @@ std::optional<std::vector<InfluenceResult>> influenceOf(const Sketch &sketch,
                                                         const Analysis &analysis,
                                                         Stop stop = nullptr);
 
+// Why a structure with a mechanism has no influence line: the first joint of the paths (the
+// lines in their order) whose unit load moves a mechanism, and the first mechanism it moves, as
+// the states draw them. Nothing where the exact bases are past reach or no path's load moves
+// one. Throws Stopped when stop is set.
+struct PathMechanism {
+    std::size_t joint = 0, mechanism = 0;
+};
+std::optional<PathMechanism> pathMechanismOf(const Sketch &sketch, const EquilibriumMatrix &eq,
+                                             const Analysis &analysis, Stop stop = nullptr);
+
 } // namespace frames

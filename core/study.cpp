@@ -39,8 +39,11 @@ void finish(Loaded &loaded, const Sketch &sketch, const EquilibriumMatrix &equil
 {
     if (loaded.statics && loaded.statics->solution != Solution::NeedsStiffness)
         loaded.moves = displacementsOf(sketch, equilibrium, analysis, *loaded.statics, stop);
-    if (!sketch.influence.empty())
+    if (!sketch.influence.empty()) {
         loaded.influence = influenceOf(sketch, equilibrium, analysis, stop);
+        if (!loaded.influence)
+            loaded.influenceMoved = pathMechanismOf(sketch, equilibrium, analysis, stop);
+    }
 }
 
 } // namespace
@@ -145,11 +148,12 @@ Study studyOf(const Sketch &sketch)
     // Forces that need a stiffness the sketch lacks refuse the whole study.
     if (study.statics && study.statics->solution == Solution::NeedsStiffness)
         return study;
-    Loaded loaded{std::move(study.statics), {}, {}};
+    Loaded loaded{std::move(study.statics), {}, {}, {}};
     finish(loaded, sketch, equilibrium, study.analysis, nullptr);
     study.statics = std::move(loaded.statics);
     study.moves = std::move(loaded.moves);
     study.influence = std::move(loaded.influence);
+    study.influenceMoved = loaded.influenceMoved;
     return study;
 }
 

@@ -22,6 +22,7 @@ struct Study {
     // influence lines it asks for.
     std::optional<Displacements> moves;
     std::optional<std::vector<InfluenceResult>> influence;
+    std::optional<PathMechanism> influenceMoved; // where there is no line, the mechanism why
 };
 
 // The study, staged as fast as it goes: a loaded sketch whose one elimination shows it
@@ -46,6 +47,7 @@ struct Loaded {
     std::optional<Statics> statics; // where it is loaded
     std::optional<Displacements> moves;
     std::optional<std::vector<InfluenceResult>> influence;
+    std::optional<PathMechanism> influenceMoved; // where there is no line, the mechanism why
 };
 Loaded loadedWith(const Staging &staging, const Analysis &analysis, Stop stop = nullptr);
 // The verdict in general position (from the exact rank where that tells it), its causes and

@@ -340,7 +340,8 @@ void lay(Pages &pages, SketchView &view, const Type &type, const Sketch &sketch,
             draw(Diagram::None, true);
             pages.drawing(view, 0.6);
         }
-        for (const std::string &line : influenceLines(sketch, study.influence))
+        for (const std::string &line :
+             influenceLines(sketch, study.influence, study.influenceMoved))
             pages.text(utf8(line), type.body);
     }
 }

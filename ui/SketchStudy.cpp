@@ -64,6 +64,7 @@ void SketchStudy::begin(const Sketch &sketch)
     forces_.reset();
     moves_.reset();
     influence_.reset();
+    influenceMoved_.reset();
     explanation_.reset();
     states_ = {};
     const SketchCounts n = countsOf(sketch);
@@ -114,8 +115,10 @@ void SketchStudy::solveLoads()
         }
     };
     const auto show = [this](const std::optional<Loaded> &solution) {
-        if (solution && !staging_->sketch.influence.empty())
+        if (solution && !staging_->sketch.influence.empty()) {
             influence_ = solution->influence;
+            influenceMoved_ = solution->influenceMoved;
+        }
         if (solution && solution->statics) {
             statics_ = solution->statics;
             if (statics_->solution != Solution::None &&
@@ -196,7 +199,7 @@ QStringList SketchStudy::solvedLines() const
     if (moves_)
         add(displacementLines(staging_->sketch, *moves_));
     if (influence_)
-        add(influenceLines(staging_->sketch, *influence_));
+        add(influenceLines(staging_->sketch, *influence_, influenceMoved_));
     return lines;
 }
 

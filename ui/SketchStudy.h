@@ -80,6 +80,7 @@ private:
     std::optional<Statics> statics_, forces_;
     std::optional<Displacements> moves_;
     std::optional<std::optional<std::vector<InfluenceResult>>> influence_;
+    std::optional<PathMechanism> influenceMoved_;
     std::optional<Explanation> explanation_;
     States states_;
     SketchStates analysisWork_, statesWork_, forcesWork_, explanationWork_;

@@ -26,13 +26,19 @@ std::pair<std::string, const char *> responseName(const InfluenceResponse &r)
 } // namespace
 
 std::vector<std::string> influenceLines(const Sketch &sketch,
-                                        const std::optional<std::vector<InfluenceResult>> &lines)
+                                        const std::optional<std::vector<InfluenceResult>> &lines,
+                                        const std::optional<PathMechanism> &moved)
 {
     std::vector<std::string> out;
     if (sketch.influence.empty())
         return out;
     if (!lines) {
-        out.push_back("سازه سازوکار دارد: خط تأثیری ندارد.");
+        out.push_back(
+            moved
+                ? "بار واحد در گره " + islandNumber(moved->joint) + " سازوکار " +
+                      islandNumber(moved->mechanism + 1) +
+                      " را به حرکت درمی‌آورد: سازه خط تأثیری ندارد."
+                : std::string("سازه سازوکار دارد: خط تأثیری ندارد."));
         return out;
     }
     for (std::size_t i = 0; i < lines->size(); ++i) {

@@ -194,6 +194,17 @@ with tempfile.TemporaryDirectory() as scratch:
     text = run("--analyze", beam).stdout.splitlines()
     check("an influence line in text, every number an island",
           [l for l in text if "خط تأثیر" in l and outside_islands(l.split(": ", 1)[1])], [])
+    # Hinged at mid-span, the beam folds: the first joint of the path the unit load moves it at.
+    with open(beam) as f:
+        hinged = json.load(f)
+    hinged["hinges"] = [2]
+    with open(beam, "w") as f:
+        json.dump(hinged, f)
+    text = run("--analyze", beam).stdout.splitlines()
+    check("no influence line on a mechanism, and which one the path's load moves",
+          [l.split(": ", 1)[1] for l in text if "خط تأثیری ندارد" in l],
+          ["بار واحد در گره \u20661\u2069 سازوکار \u20661\u2069 را به حرکت درمی‌آورد: "
+           "سازه خط تأثیری ندارد."])
 
 with tempfile.TemporaryDirectory() as scratch:
     bad = os.path.join(scratch, "bad.frames")

@@ -151,6 +151,29 @@ TEST(InfluenceTest, TheReleasedMechanismDrawsTheLine)
     EXPECT_GE(checked, 20);
 }
 
+// A structure with a mechanism has no line: the first joint of the path whose unit load moves
+// one says which. The beam with a hinge at mid-span folds there: its pin and roller stand still,
+// the joints between them move, the first of them on the path being joint 1; a path over the
+// supports alone moves nothing.
+TEST(InfluenceTest, AMechanismIsNamedByThePathsJointItMoves)
+{
+    const auto moved = [](const std::string &influence) {
+        Sketch sketch = readSketch(beam(influence));
+        sketch.hinges = {2};
+        const EquilibriumMatrix eq = equilibriumMatrixOf(sketch);
+        const Analysis analysis = analyse(sketch, eq);
+        EXPECT_EQ(analysis.mechanisms, 1);
+        EXPECT_FALSE(influenceOf(sketch, eq, analysis));
+        return pathMechanismOf(sketch, eq, analysis);
+    };
+    const std::optional<PathMechanism> along =
+        moved(R"({"response": {"support": 0, "component": "y"}, "path": [0, 1, 2, 3, 4]})");
+    ASSERT_TRUE(along);
+    EXPECT_EQ(along->joint, 1u);
+    EXPECT_EQ(along->mechanism, 0u);
+    EXPECT_FALSE(moved(R"({"response": {"support": 0, "component": "y"}, "path": [0]})"));
+}
+
 TEST(InfluenceTest, RefusedEntriesNameWhy)
 {
     const struct {

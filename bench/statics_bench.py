@@ -33,6 +33,7 @@ one in five of them wrong) marked in one `frames --check --json` process, beside
 """
 
 import argparse
+import re
 import json
 import math
 import os
@@ -203,11 +204,19 @@ def worst(frames_line, oracle):
 
 
 def surd(text):
-    sign = -1 if text.startswith("-") else 1
-    text = text.lstrip("-")
-    before, after = text.split("√")
-    root, _, den = after.partition("/")
-    return sign * (float(before) if before else 1.0) * math.sqrt(int(root)) / (int(den) if den else 1)
+    """An exact value as the results write it: a rational, a rational times a root, or a sum of
+    such ("3/4-5√2/8"), as a float."""
+    total = 0.0
+    for sign, term in re.findall(r"([+-]?)([^+-]+)", text):
+        before, root, after = term.partition("√")
+        if not root:
+            numerator, _, den = before.partition("/")
+            value = float(numerator) / (int(den) if den else 1)
+        else:
+            radicand, _, den = after.partition("/")
+            value = (float(before) if before else 1.0) * math.sqrt(int(radicand)) / (int(den) if den else 1)
+        total += -value if sign == "-" else value
+    return total
 
 
 def slope(sizes, times):

@@ -174,9 +174,12 @@ influenceOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &a
     std::set<std::size_t> joints;
     for (const InfluenceLine &line : sketch.influence)
         joints.insert(line.path.begin(), line.path.end());
-    std::vector<std::vector<std::optional<Amount>>> at(sketch.influence.size());
-    for (std::size_t i = 0; i < sketch.influence.size(); ++i)
-        at[i].resize(sketch.influence[i].path.size());
+    // Each line's ordinates at its path's joints, filled in as each joint's load is solved.
+    for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
+        out[i].ordinates.reserve(sketch.influence[i].path.size());
+        for (const std::size_t joint : sketch.influence[i].path)
+            out[i].ordinates.push_back({joint, {}});
+    }
     // Where each joint stands in the paths: (line, place) pairs.
     std::map<std::size_t, std::vector<std::pair<std::size_t, std::size_t>>> places;
     for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
@@ -185,7 +188,7 @@ influenceOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &a
     }
     const auto read = [&](std::size_t joint, const Statics &statics) {
         for (const auto &[i, k] : places[joint])
-            at[i][k] = responseOf(sketch, sketch.influence[i].response, statics);
+            out[i].ordinates[k].value = responseOf(sketch, sketch.influence[i].response, statics);
     };
     if (analysis.selfStress == 0) {
         // Determinate: the equilibrium equations alone, one elimination for every joint's
@@ -235,11 +238,8 @@ influenceOf(const Sketch &sketch, const EquilibriumMatrix &eq, const Analysis &a
         }
     }
     for (std::size_t i = 0; i < sketch.influence.size(); ++i) {
-        const InfluenceLine &line = sketch.influence[i];
-        for (std::size_t k = 0; k < line.path.size(); ++k)
-            out[i].ordinates.push_back({line.path[k], *at[i][k]});
-        if (line.train)
-            trainExtremes(sketch, line, out[i]);
+        if (sketch.influence[i].train)
+            trainExtremes(sketch, sketch.influence[i], out[i]);
     }
     return out;
 }

@@ -141,11 +141,11 @@ void TForm8::build()
                  .openExample = [this](const QString &resource) { open(resource); },
                  .makeTemplate =
                      [this](forms::TemplateKind kind) {
-                         asked([&] {
-                             return forms::askTemplate(this, kind,
-                                                       !Undo.isClean() && !sketch().joints.empty());
-                         });
-                         View->fitAll();
+                         if (asked([&] {
+                                 return forms::askTemplate(
+                                     this, kind, !Undo.isClean() && !sketch().joints.empty());
+                             }))
+                             View->fitAll();
                      },
                  .chooseTool = [this](Tool tool) { chooseTool(tool); },
                  .removeChosen = [this] { asked([&] { return Tools.removeSelected(sketch()); }); },
@@ -459,12 +459,16 @@ template <class Edit> void TForm8::editing(Edit &&makeEdit)
     }
 }
 
-template <class Form> void TForm8::asked(Form &&form)
+template <class Form> bool TForm8::asked(Form &&form)
 {
+    bool made = false;
     editing([&] {
-        if (std::optional<forms::Edit> made = form())
-            Document.record(made->what, std::move(made->after));
+        if (std::optional<forms::Edit> edit = form()) {
+            Document.record(edit->what, std::move(edit->after));
+            made = true;
+        }
     });
+    return made;
 }
 
 void TForm8::Button2Click()
@@ -525,15 +529,15 @@ void TForm8::commanded(SketchMenus::Command command)
         Checking.end();
         return showAnswers();
     case Command::Grid:
-        return asked([&] { return forms::askGrid(this, sketch()); });
+        return void(asked([&] { return forms::askGrid(this, sketch()); }));
     case Command::Stiffness:
-        return asked([&] { return forms::askStiffness(this, sketch()); });
+        return void(asked([&] { return forms::askStiffness(this, sketch()); }));
     case Command::Settlement:
-        return asked([&] { return forms::askSettlements(this, sketch()); });
+        return void(asked([&] { return forms::askSettlements(this, sketch()); }));
     case Command::Misfit:
-        return asked([&] { return forms::askMisfits(this, sketch()); });
+        return void(asked([&] { return forms::askMisfits(this, sketch()); }));
     case Command::Influence:
-        return asked([&] { return forms::askInfluence(this, sketch()); });
+        return void(asked([&] { return forms::askInfluence(this, sketch()); }));
     case Command::Close:
         return Button4Click();
     case Command::Exit:

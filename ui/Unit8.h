@@ -90,7 +90,7 @@ private:
     // Runs the edit, saying in the window's words why it cannot be made where the sketch's
     // rules stop it.
     template <class Edit> void editing(Edit &&makeEdit);
-    template <class Form> void asked(Form &&form); // the edit a form asks for, made
+    template <class Form> bool asked(Form &&form); // the edit a form asks for, made if any
     void commanded(SketchMenus::Command command);
     void chooseTool(Tool tool);
     void pressedAt(Joint point, std::optional<std::size_t> joint, std::optional<std::size_t> member,

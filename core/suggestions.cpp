@@ -45,14 +45,26 @@ bool restrict(std::vector<Vector> &basis, const Form &form)
     for (std::size_t i = 0; i < basis.size(); ++i) {
         if (i == pivot || value[i] == 0)
             continue;
+        // The states are sparse: an entry zero in both stays zero, and one zero in the pivot's
+        // is only scaled.
         mpz_class content = 0;
+        const Vector &by = basis[pivot];
         for (std::size_t k = 0; k < basis[i].size(); ++k) {
-            basis[i][k] = value[pivot] * basis[i][k] - value[i] * basis[pivot][k];
-            content = gcd(content, basis[i][k]);
+            mpz_class &entry = basis[i][k];
+            if (by[k] == 0 && entry == 0)
+                continue;
+            // In place, without temporaries: entry · value[pivot] − value[i] · by[k].
+            mpz_mul(entry.get_mpz_t(), entry.get_mpz_t(), value[pivot].get_mpz_t());
+            if (by[k] != 0)
+                mpz_submul(entry.get_mpz_t(), value[i].get_mpz_t(), by[k].get_mpz_t());
+            if (content != 1)
+                mpz_gcd(content.get_mpz_t(), content.get_mpz_t(), entry.get_mpz_t());
         }
         if (content > 1) {
-            for (mpz_class &entry : basis[i])
-                mpz_divexact(entry.get_mpz_t(), entry.get_mpz_t(), content.get_mpz_t());
+            for (mpz_class &entry : basis[i]) {
+                if (entry != 0)
+                    mpz_divexact(entry.get_mpz_t(), entry.get_mpz_t(), content.get_mpz_t());
+            }
         }
     }
     basis.erase(basis.begin() + std::ptrdiff_t(pivot));

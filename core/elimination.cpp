@@ -449,36 +449,52 @@ namespace {
 
 using Sparse = std::vector<std::pair<std::uint32_t, mpz_class>>; // by increasing index
 
-// a × x - b × y, entry by entry.
-Sparse combine(const mpz_class &a, const Sparse &x, const mpz_class &b, const Sparse &y)
+// out = a × x - b × y, entry by entry (x and y are not out).
+void combineInto(Sparse &out, const mpz_class &a, const Sparse &x, const mpz_class &b,
+                 const Sparse &y)
 {
-    Sparse out;
-    out.reserve(x.size() + y.size());
+    // The numbers out held keep their room for the new ones: a reduction makes and drops as
+    // many as it keeps.
+    std::size_t n = 0;
+    const auto put = [&](std::uint32_t index) -> mpz_class & {
+        if (n == out.size())
+            out.emplace_back();
+        out[n].first = index;
+        return out[n++].second;
+    };
     auto i = x.begin(), k = y.begin();
     while (i != x.end() || k != y.end()) {
         if (k == y.end() || (i != x.end() && i->first < k->first)) {
-            out.emplace_back(i->first, a * i->second);
+            mpz_mul(put(i->first).get_mpz_t(), a.get_mpz_t(), i->second.get_mpz_t());
             ++i;
         } else if (i == x.end() || k->first < i->first) {
-            out.emplace_back(k->first, -b * k->second);
+            mpz_class &value = put(k->first);
+            mpz_mul(value.get_mpz_t(), b.get_mpz_t(), k->second.get_mpz_t());
+            mpz_neg(value.get_mpz_t(), value.get_mpz_t());
             ++k;
         } else {
-            mpz_class value = a * i->second - b * k->second;
-            if (value != 0)
-                out.emplace_back(i->first, std::move(value));
+            mpz_class &value = put(i->first);
+            mpz_mul(value.get_mpz_t(), a.get_mpz_t(), i->second.get_mpz_t());
+            mpz_submul(value.get_mpz_t(), b.get_mpz_t(), k->second.get_mpz_t());
+            if (value == 0)
+                --n;
             ++i, ++k;
         }
     }
-    return out;
+    out.resize(n);
 }
 
 void divideByContent(Sparse &vector, Sparse &companion)
 {
+    // Most contents are 1, and known to be as soon as the gcd reaches it.
     mpz_class g = 0;
-    for (const auto &entry : vector)
-        g = gcd(g, entry.second);
-    for (const auto &entry : companion)
-        g = gcd(g, entry.second);
+    for (const Sparse *part : {&vector, &companion}) {
+        for (const auto &entry : *part) {
+            if (g == 1)
+                return;
+            mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), entry.second.get_mpz_t());
+        }
+    }
     if (g > 1) {
         for (auto &entry : vector)
             mpz_divexact(entry.second.get_mpz_t(), entry.second.get_mpz_t(), g.get_mpz_t());
@@ -517,13 +533,15 @@ std::vector<std::vector<mpz_class>> nullSpace(const SparseColumns &matrix, std::
         }
         std::sort(values.begin(), values.end(),
                   [](const auto &a, const auto &b) { return a.first < b.first; });
-        Sparse made{{std::uint32_t(c), mpz_class(1)}};
+        Sparse made{{std::uint32_t(c), mpz_class(1)}}, scratch;
         while (!values.empty() && has[values.front().first]) {
             const Kept &pivot = byLead[values.front().first];
             const mpz_class a = pivot.values.front().second, b = values.front().second;
             const mpz_class g = gcd(a, b);
-            values = combine(a / g, values, b / g, pivot.values);
-            made = combine(a / g, made, b / g, pivot.made);
+            combineInto(scratch, a / g, values, b / g, pivot.values);
+            std::swap(values, scratch);
+            combineInto(scratch, a / g, made, b / g, pivot.made);
+            std::swap(made, scratch);
             divideByContent(values, made);
         }
         held += values.empty() ? matrix.columns.size() * sizeof(mpz_class) + digits(made)

@@ -257,6 +257,10 @@ std::optional<std::vector<Release>> releasing(const Sketch &sketch, const Equili
     const auto unknown = [](std::size_t column) { return Form{{column, 1}}; };
     // Forms that must all be independent on the states: the rank of their values.
     const auto independent = [&](const std::vector<Form> &forms) {
+        // One form (a truss member's force) is where some state is nonzero on it.
+        if (forms.size() == 1)
+            return std::any_of(states.begin(), states.end(),
+                               [&](const Vector &state) { return dot(state, forms[0]) != 0; });
         std::vector<Vector> values(states.size(), Vector(forms.size()));
         for (std::size_t i = 0; i < states.size(); ++i) {
             for (std::size_t f = 0; f < forms.size(); ++f)

@@ -17,6 +17,23 @@ QString text(const char16_t *persian)
     return QString::fromUtf16(persian);
 }
 
+// The form's fields as exact numbers, an empty one none; nothing where it is cancelled or a
+// field holds no number (said in a box).
+std::optional<std::vector<std::optional<Number>>> askedNumbers(QWidget *owner, const QString &title,
+                                                               const QStringList &labels,
+                                                               const QStringList &initial)
+{
+    const std::optional<QStringList> typed = askTexts(owner, title, labels, initial);
+    if (!typed)
+        return std::nullopt;
+    std::vector<std::optional<Number>> cells(std::size_t(labels.size()));
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (!cellNumber(owner, typed->value(int(k)), cells[k]))
+            return std::nullopt;
+    }
+    return cells;
+}
+
 std::optional<Edit> askSettlementOf(QWidget *owner, const Sketch &sketch, std::size_t support)
 {
     const Support &s = sketch.supports[support];
@@ -30,16 +47,12 @@ std::optional<Edit> askSettlementOf(QWidget *owner, const Sketch &sketch, std::s
     QStringList initial;
     for (const Number &n : s.settlement)
         initial << QString::fromStdString(n.text);
-    const std::optional<QStringList> typed =
-        askTexts(owner, text(u"نشست تکیه‌گاه ") + island(QString::number(support)),
-                 labels, initial);
-    if (!typed)
+    const auto asked =
+        askedNumbers(owner, text(u"نشست تکیه‌گاه ") + island(QString::number(support)),
+                     labels, initial);
+    if (!asked)
         return std::nullopt;
-    std::vector<std::optional<Number>> cells(std::size_t(labels.size()));
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (!cellNumber(owner, typed->value(int(k)), cells[k]))
-            return std::nullopt;
-    }
+    const std::vector<std::optional<Number>> &cells = *asked;
     // Every support keeps its settlement but this one; a part left empty of one given is 0.
     std::vector<std::vector<Number>> settlements;
     for (const Support &each : sketch.supports)
@@ -105,18 +118,14 @@ std::optional<Edit> askMisfitOf(QWidget *owner, const Sketch &sketch, std::size_
                << text(u"دمای رویهٔ راست منهای چپ، از a به b (°C)");
         initial << shown(curvature) << QString() << QString();
     }
-    const std::optional<QStringList> typed =
-        askTexts(owner,
-                 text(u"ناجوری عضو ") + island(QString::number(member)) + QStringLiteral(" (") +
-                     island(QStringLiteral("%1–%2").arg(m.a).arg(m.b)) + u')',
-                 labels, initial);
-    if (!typed)
+    const auto asked =
+        askedNumbers(owner,
+                     text(u"ناجوری عضو ") + island(QString::number(member)) + QStringLiteral(" (") +
+                         island(QStringLiteral("%1–%2").arg(m.a).arg(m.b)) + u')',
+                     labels, initial);
+    if (!asked)
         return std::nullopt;
-    std::vector<std::optional<Number>> cells(std::size_t(labels.size()));
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (!cellNumber(owner, typed->value(int(k)), cells[k]))
-            return std::nullopt;
-    }
+    const std::vector<std::optional<Number>> &cells = *asked;
     const auto value = [&](std::size_t k) { return valueOf(*cells[k]); };
     Misfit misfit{member, cells[0], frame ? cells[3] : std::nullopt};
     // Typed values stand; otherwise α·ΔT·L, and in a frame α·ΔT/h across its depth.

@@ -57,11 +57,25 @@ u64 addmod(u64 a, u64 b, u64 p)
     return sum >= p ? sum - p : sum;
 }
 
-// A column being reduced: its values from its lowest nonzero row on.
+// A column being reduced: its values from its lowest nonzero row on. As its lead moves down,
+// the values passed stay until they are half of it, so that a long column carried far is not
+// moved at every row.
 struct Active {
     std::size_t lead = 0;
-    std::vector<u64> values; // values[i] is row lead + i
+    std::vector<u64> values; // values[start + i] is row lead + i
+    std::size_t start = 0;
     std::uint32_t column = 0;
+
+    std::size_t size() const { return values.size() - start; }
+    std::span<u64> live() { return {values.data() + start, size()}; }
+    void passed(std::size_t rows)
+    {
+        start += rows;
+        if (start > values.size() / 2) {
+            values.erase(values.begin(), values.begin() + std::ptrdiff_t(start));
+            start = 0;
+        }
+    }
 };
 
 } // namespace
@@ -132,6 +146,7 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         }
         Active &out = active[c];
         out.lead = low;
+        out.start = 0;
         out.column = c;
         if (!spare.empty()) {
             out.values = std::move(spare.back());
@@ -159,26 +174,26 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
         for (std::uint32_t k = originalFrom[row]; k < originalFrom[row + 1]; ++k) {
             expand(row, originals[k]);
             here.push_back(originals[k]);
-            grown(std::ptrdiff_t(active[originals[k]].values.size()));
+            grown(std::ptrdiff_t(active[originals[k]].size()));
         }
         if (here.empty())
             continue;
         ++rank;
         // The shortest column is the pivot: it adds the least to the others.
         const auto shortest = std::min_element(here.begin(), here.end(), [&](auto a, auto b) {
-            return active[a].values.size() < active[b].values.size();
+            return active[a].size() < active[b].size();
         });
         std::swap(*shortest, here.front());
         Active &lead = active[here.front()];
-        const std::vector<u64> &pivot = lead.values;
+        const std::span<const u64> pivot = lead.live();
         const FixedFactor byInverse(inverse(pivot[0], p), p);
         for (auto at = here.begin() + 1; at != here.end(); ++at) {
             Active &other = active[*at];
-            std::vector<u64> &values = other.values;
-            if (values.size() < pivot.size()) {
-                grown(std::ptrdiff_t(pivot.size() - values.size()));
-                values.resize(pivot.size(), 0);
+            if (other.size() < pivot.size()) {
+                grown(std::ptrdiff_t(pivot.size() - other.size()));
+                other.values.resize(other.start + pivot.size(), 0);
             }
+            const std::span<u64> values = other.live();
             const FixedFactor factor(byInverse.times(values[0]), p);
             if (record)
                 record->steps.push_back({other.column, lead.column, factor.factor});
@@ -190,10 +205,10 @@ std::size_t rankModulo(const SparseColumns &matrix, u64 p, std::size_t budget, S
             const std::size_t skip = std::size_t(first - values.begin());
             grown(-std::ptrdiff_t(skip));
             if (first == values.end()) { // reduced to nothing: a dependent column
-                retire(values);
+                retire(other.values);
                 continue;
             }
-            values.erase(values.begin(), first);
+            other.passed(skip);
             other.lead = row + skip;
             park(*at, other.lead);
         }

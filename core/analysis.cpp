@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis.h"
 
-#include "derivation.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -345,24 +343,6 @@ States statesOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop
         states.turns.push_back(std::move(turned));
     }
     return states;
-}
-
-Report reportOf(const Sketch &sketch, Stop stop)
-{
-    return reportOf(sketch, equilibriumMatrixOf(sketch), stop);
-}
-
-Report reportOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop)
-{
-    Report report{analyse(sketch, equilibrium, stop), {}, {}, {}};
-    const Analysis &a = report.analysis;
-    const SketchCounts &n = a.counts;
-    const bool frame = sketch.kind == StructureKind::Frame;
-    report.degreeWorking = frame ? derivation::frameDegree(planeFrame, n.r, n.m, n.j, n.c)
-                                 : derivation::sketchTrussDegree(n.r, n.m, n.j);
-    report.selfStressWorking = derivation::selfStress(frame, n.m, n.r, a.rank);
-    report.mechanismsWorking = derivation::mechanisms(frame, n.j, n.c, a.rank);
-    return report;
 }
 
 } // namespace frames

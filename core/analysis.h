@@ -89,13 +89,4 @@ struct States {
 States statesOf(const Sketch &sketch, Stop stop = nullptr);
 States statesOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
 
-// One sketch's analysis as a student reads it: the counts and the rank, s and k, and how each
-// was found (in Persian, with the symbols). Throws as analyse.
-struct Report {
-    Analysis analysis;
-    std::u16string degreeWorking, selfStressWorking, mechanismsWorking;
-};
-Report reportOf(const Sketch &sketch, Stop stop = nullptr);
-Report reportOf(const Sketch &sketch, const EquilibriumMatrix &equilibrium, Stop stop = nullptr);
-
 } // namespace frames

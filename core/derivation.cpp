@@ -53,12 +53,6 @@ std::u16string trussDegree(TrussRule rule, Count64 Ra, Count64 ma, Count64 j)
            u" + " + term(ma) + minus + times(factor, j) + u" = " + text(n);
 }
 
-std::u16string sketchTrussDegree(Count64 r, Count64 m, Count64 j)
-{
-    return u"درجه نامعینی:\nn = m + r" + minus + u"2j = " + term(m) + u" + " + term(r) + minus +
-           times(2, j) + u" = " + text(TrussDegree2D(r, m, j));
-}
-
 std::u16string externalVerdict(Count32 Ra, Count32 r, Count32 Rc)
 {
     const Degree equations = Degree(r) + Rc;
@@ -72,25 +66,6 @@ std::u16string internalVerdict(Count32 ma, Count32 j, Count32 r, Count32 Rc)
     return u"مقایسه ma با 2j" + minus + u"(r + Rc):\nma = " + text(ma) + u"، 2j" + minus +
            u"(r + Rc) = " + times(2, j) + minus + u"(" + term(r) + u" + " + term(Rc) + u") = " +
            text(needed) + u"\nma" + comparison(ma, needed) + u"2j" + minus + u"(r + Rc)";
-}
-
-std::u16string selfStress(bool frame, std::int64_t m, std::int64_t r, std::int64_t rank)
-{
-    const std::int64_t unknowns = (frame ? 3 : 1) * m + r;
-    const std::u16string members = frame ? u"3m" : u"m";
-    const std::u16string count = frame ? times(3, m) : text(m);
-    return u"حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (" +
-           members + u" + r)" + minus + u"rank = (" + count + u" + " + text(r) + u")" + minus +
-           text(rank) + u" = " + text(unknowns - rank);
-}
-
-std::u16string mechanisms(bool frame, std::int64_t j, std::int64_t c, std::int64_t rank)
-{
-    if (!frame)
-        return u"سازوکارها، از رتبه ماتریس تعادل:\nk = 2j" + minus + u"rank = " + times(2, j) +
-               minus + text(rank) + u" = " + text(2 * j - rank);
-    return u"سازوکارها، از رتبه ماتریس تعادل:\nk = (3j + c)" + minus + u"rank = (" + times(3, j) +
-           u" + " + text(c) + u")" + minus + text(rank) + u" = " + text(3 * j + c - rank);
 }
 
 std::u16string frameDegreeHow(FrameRule rule)

@@ -55,9 +55,9 @@ Staging stagingOf(Sketch sketch)
     return staging;
 }
 
-Report reportWith(const Staging &staging, Stop stop)
+Analysis analysisWith(const Staging &staging, Stop stop)
 {
-    return reportOf(staging.sketch, staging.equilibrium, stop);
+    return analyse(staging.sketch, staging.equilibrium, stop);
 }
 
 Loaded loadedWith(const Staging &staging, const Analysis &analysis, Stop stop)

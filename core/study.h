@@ -39,8 +39,8 @@ struct Staging {
     EquilibriumMatrix equilibrium;
 };
 Staging stagingOf(Sketch sketch);
-// The exact rank, the counts' verdict and how they were found.
-Report reportWith(const Staging &staging, Stop stop = nullptr);
+// The counts and the exact rank, s and k.
+Analysis analysisWith(const Staging &staging, Stop stop = nullptr);
 // Under the sketch's loads: the forces, and where they need no stiffness the sketch lacks, how
 // far it moves; the influence lines it asks for.
 struct Loaded {

@@ -6,8 +6,8 @@
 #include "Texts.h"
 #include "causes.h"
 #include "conversions.h"
-#include "derivation.h"
 #include "forces.h"
+#include "sketch_working.h"
 
 namespace frames {
 
@@ -69,26 +69,30 @@ void SketchPanel::showWorkingOut()
     f_.nextMechanism->setEnabled(false);
 }
 
-void SketchPanel::showAnalysis(const SketchStudy &study, const SketchStudy::Analysed &report)
+void SketchPanel::showAnalysis(const SketchStudy &study, const SketchStudy::Analysed &analysis)
 {
     analysisVerdict_ =
-        report ? QString::fromStdString(verdictOf(report->analysis)) : tooLargeToAnalyse();
-    const bool empty = study.sketch().joints.empty();
-    f_.s->setText(empty || !report ? QString() : number(report->analysis.selfStress));
-    f_.k->setText(empty || !report ? QString() : number(report->analysis.mechanisms));
+        analysis ? QString::fromStdString(verdictOf(*analysis)) : tooLargeToAnalyse();
+    const Sketch &sketch = study.sketch();
+    const bool empty = sketch.joints.empty(), frame = sketch.kind == StructureKind::Frame;
+    f_.s->setText(empty || !analysis ? QString() : number(analysis->selfStress));
+    f_.k->setText(empty || !analysis ? QString() : number(analysis->mechanisms));
+    mechanismsWorking_.clear();
     if (empty) {
         for (MaskEdit *field : {f_.n, f_.s, f_.k})
             explain(field, whatIsWorkedOut());
-    } else if (!report) {
+    } else if (!analysis) {
         for (MaskEdit *field : {f_.s, f_.k})
             explain(field, tooLargeToAnalyse());
     } else {
-        explain(f_.n, qtext(report->degreeWorking));
-        explain(f_.s, qtext(report->selfStressWorking));
-        explain(f_.k, qtext(report->mechanismsWorking));
+        const SketchCounts &n = analysis->counts;
+        mechanismsWorking_ =
+            QString::fromStdString(mechanismsWorking(frame, n.j, n.c, analysis->rank));
+        explain(f_.n, QString::fromStdString(degreeWorking(sketch.kind, n)));
+        explain(f_.s, QString::fromStdString(selfStressWorking(frame, n.m, n.r, analysis->rank)));
+        explain(f_.k, mechanismsWorking_);
     }
-    mechanismsWorking_ = report ? qtext(report->mechanismsWorking) : QString();
-    f_.nextMechanism->setEnabled(report && report->analysis.mechanisms > 1);
+    f_.nextMechanism->setEnabled(analysis && analysis->mechanisms > 1);
 }
 
 void SketchPanel::showExplanation(const SketchStudy &study)
@@ -114,8 +118,9 @@ void SketchPanel::showExplanation(const SketchStudy &study)
     const bool frame = study.sketch().kind == StructureKind::Frame;
     const std::string none = explanation->noRemovable ? " " + noRemovableText() : "";
     explain(f_.generic, QString::fromStdString(genericText(analysis, *explanation) + none) + u'\n' +
-                            qtext(derivation::selfStress(frame, n.m, n.r, g.rank)) + u'\n' +
-                            qtext(derivation::mechanisms(frame, n.j, n.c, g.rank)));
+                            QString::fromStdString(selfStressWorking(frame, n.m, n.r, g.rank)) +
+                            u'\n' +
+                            QString::fromStdString(mechanismsWorking(frame, n.j, n.c, g.rank)));
     const std::string kinds = mechanismKindsText(analysis, *explanation);
     explain(f_.k, mechanismsWorking_ +
                       (kinds.empty() ? QString() : u'\n' + QString::fromStdString(kinds)));

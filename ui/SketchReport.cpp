@@ -7,12 +7,12 @@
 #include "SketchView.h"
 #include "Texts.h"
 
-#include "derivation.h"
 #include "forces.h"
 #include "influence_lines.h"
 #include "joint_order.h"
 #include "moves.h"
 #include "sketch_file.h"
+#include "sketch_working.h"
 #include "study_lines.h"
 #include "working.h"
 
@@ -251,11 +251,10 @@ void lay(Pages &pages, SketchView &view, const Type &type, const Sketch &sketch,
     const Analysis &a = study.analysis;
     const SketchCounts &n = a.counts;
     pages.text(utf8(summaryText(sketch, a)), type.body);
-    pages.text(qtext(frame ? derivation::frameDegree(planeFrame, n.r, n.m, n.j, n.c)
-                           : derivation::sketchTrussDegree(n.r, n.m, n.j)),
-               type.body);
-    pages.text(qtext(derivation::selfStress(frame, n.m, n.r, a.rank)), type.body);
-    pages.text(qtext(derivation::mechanisms(frame, n.j, n.c, a.rank)), type.body);
+    for (const std::string &working :
+         {degreeWorking(sketch.kind, n), selfStressWorking(frame, n.m, n.r, a.rank),
+          mechanismsWorking(frame, n.j, n.c, a.rank)})
+        pages.text(utf8(working), type.body);
     for (const std::string &line : explanationText(sketch, a, study.explanation))
         pages.text(utf8(line), type.body);
 

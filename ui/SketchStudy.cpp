@@ -42,7 +42,7 @@ bool quickLoading(const Sketch &sketch)
 SketchStudy::Analysed analysedOf(const Staging &staging, Stop stop)
 {
     try {
-        return reportWith(staging, stop);
+        return analysisWith(staging, stop);
     } catch (const TooLarge &) {
         return std::nullopt;
     }
@@ -95,7 +95,7 @@ void SketchStudy::arrived(const Analysed &result, std::shared_ptr<const Staging>
     staging_ = std::move(staging);
     analysed_ = result.has_value();
     if (analysed_)
-        analysis_ = result->analysis;
+        analysis_ = *result;
     handlers_.analysed(result);
     solveLoads();
     askStates();

@@ -22,7 +22,7 @@ namespace frames {
 class SketchStudy {
 public:
     // The exact analysis of the sketch, or none where it is too large for one.
-    using Analysed = std::optional<Report>;
+    using Analysed = std::optional<Analysis>;
     struct Handlers {
         std::function<void()> analysing; // the rank is found aside: the sketch has its counts
         std::function<void(const Analysed &)> analysed;

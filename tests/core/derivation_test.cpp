@@ -46,16 +46,6 @@ const WorkingCase cases[] = {
      u"مقایسه ma با 2j − (r + Rc):\nma = 22، 2j − (r + Rc) = 2×14 − (3 + 3) = 22\nma = 2j − (r + Rc)"},
     {"internal, one member more", derivation::internalVerdict(23, 14, 3, 3),
      u"مقایسه ma با 2j − (r + Rc):\nma = 23، 2j − (r + Rc) = 2×14 − (3 + 3) = 22\nma > 2j − (r + Rc)"},
-    {"sketch truss", derivation::sketchTrussDegree(3, 3, 3),
-     u"درجه نامعینی:\nn = m + r − 2j = 3 + 3 − 2×3 = 0"},
-    {"truss self-stress", derivation::selfStress(false, 3, 3, 5),
-     u"حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (m + r) − rank = (3 + 3) − 5 = 1"},
-    {"frame self-stress", derivation::selfStress(true, 4, 0, 9),
-     u"حالت‌های خودتنش، از رتبه ماتریس تعادل:\ns = (3m + r) − rank = (3×4 + 0) − 9 = 3"},
-    {"truss mechanisms", derivation::mechanisms(false, 3, 0, 5),
-     u"سازوکارها، از رتبه ماتریس تعادل:\nk = 2j − rank = 2×3 − 5 = 1"},
-    {"frame mechanisms", derivation::mechanisms(true, 3, 1, 9),
-     u"سازوکارها، از رتبه ماتریس تعادل:\nk = (3j + c) − rank = (3×3 + 1) − 9 = 1"},
 };
 
 class WorkingTest : public testing::TestWithParam<WorkingCase> {};

@@ -36,10 +36,10 @@ TEST(Study, TheStagesGiveWhatTheWholeStudyGives)
             }
             const Study whole = studyOf(sketch);
             const Staging staging = stagingOf(sketch);
-            const Report report = reportWith(staging);
-            EXPECT_EQ(report.analysis.rank, whole.analysis.rank);
-            EXPECT_EQ(report.analysis.selfStress, whole.analysis.selfStress);
-            EXPECT_EQ(report.analysis.mechanisms, whole.analysis.mechanisms);
+            const Analysis counted = analysisWith(staging);
+            EXPECT_EQ(counted.rank, whole.analysis.rank);
+            EXPECT_EQ(counted.selfStress, whole.analysis.selfStress);
+            EXPECT_EQ(counted.mechanisms, whole.analysis.mechanisms);
             const Explanation explained = explainedWith(staging, whole.analysis);
             EXPECT_EQ(explained.generic.rank, whole.explanation.generic.rank);
             EXPECT_EQ(explained.generic.selfStress, whole.explanation.generic.selfStress);

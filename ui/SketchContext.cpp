@@ -12,11 +12,6 @@
 namespace frames::forms {
 namespace {
 
-QString text(const char16_t *persian)
-{
-    return QString::fromUtf16(persian);
-}
-
 // The form's fields as exact numbers, an empty one none; nothing where it is cancelled or a
 // field holds no number (said in a box).
 std::optional<std::vector<std::optional<Number>>> askedNumbers(QWidget *owner, const QString &title,
@@ -39,17 +34,17 @@ std::optional<Edit> askSettlementOf(QWidget *owner, const Sketch &sketch, std::s
     const Support &s = sketch.supports[support];
     const QStringList labels =
         s.type == SupportType::Roller
-            ? QStringList{text(u"نشست در راستای نرمال غلتک (m)")}
+            ? QStringList{qtext(u"نشست در راستای نرمال غلتک (m)")}
             : QStringList{QStringLiteral("Δx (m)"), QStringLiteral("Δy (m)")} +
                   (s.type == SupportType::Fixed
-                       ? QStringList{text(u"دوران θ (rad، پادساعتگرد مثبت)")}
+                       ? QStringList{qtext(u"دوران θ (rad، پادساعتگرد مثبت)")}
                        : QStringList{});
     QStringList initial;
     for (const Number &n : s.settlement)
         initial << QString::fromStdString(n.text);
-    const auto asked =
-        askedNumbers(owner, text(u"نشست تکیه‌گاه ") + island(QString::number(support)),
-                     labels, initial);
+    const auto asked = askedNumbers(
+        owner, qtext(u"نشست تکیه‌گاه ") + island(QString::number(support)), labels,
+        initial);
     if (!asked)
         return std::nullopt;
     const std::vector<std::optional<Number>> &cells = *asked;
@@ -65,7 +60,7 @@ std::optional<Edit> askSettlementOf(QWidget *owner, const Sketch &sketch, std::s
     Sketch after = edit::setSettlements(sketch, std::move(settlements));
     if (after == sketch)
         return std::nullopt;
-    return Edit{text(u"نشست تکیه‌گاه"), std::move(after)};
+    return Edit{qtext(u"نشست تکیه‌گاه"), std::move(after)};
 }
 
 // The member's length in metres, where it is rational.
@@ -88,8 +83,8 @@ std::optional<Number> kept(QWidget *owner, const mpq_class &value)
     std::optional<Number> n = typedNumber(canonical.get_str());
     if (!n)
         tell(owner,
-             text(u"این مقدار بیش از ") + island(QString::number(numberDigits)) +
-                 text(u" رقم می‌خواهد: آن را کوتاه‌تر بنویسید."));
+             qtext(u"این مقدار بیش از ") + island(QString::number(numberDigits)) +
+                 qtext(u" رقم می‌خواهد: آن را کوتاه‌تر بنویسید."));
     return n;
 }
 
@@ -110,19 +105,19 @@ std::optional<Edit> askMisfitOf(QWidget *owner, const Sketch &sketch, std::size_
     const auto shown = [](const mpq_class &v) {
         return v == 0 ? QString() : QString::fromStdString(v.get_str());
     };
-    QStringList labels{text(u"افزایش طول (m)، یا از دما:"), text(u"ضریب انبساط α (1/°C)"),
-                       text(u"تغییر دمای یکنواخت ΔT (°C)")},
+    QStringList labels{qtext(u"افزایش طول (m)، یا از دما:"), qtext(u"ضریب انبساط α (1/°C)"),
+                       qtext(u"تغییر دمای یکنواخت ΔT (°C)")},
         initial{shown(lengthening), QString(), QString()};
     if (frame) {
-        labels << text(u"انحنا (1/m)، یا از دما:") << text(u"بلندی مقطع h (m)")
-               << text(u"دمای رویهٔ راست منهای چپ، از a به b (°C)");
+        labels << qtext(u"انحنا (1/m)، یا از دما:") << qtext(u"بلندی مقطع h (m)")
+               << qtext(u"دمای رویهٔ راست منهای چپ، از a به b (°C)");
         initial << shown(curvature) << QString() << QString();
     }
-    const auto asked =
-        askedNumbers(owner,
-                     text(u"ناجوری عضو ") + island(QString::number(member)) + QStringLiteral(" (") +
-                         island(QStringLiteral("%1–%2").arg(m.a).arg(m.b)) + u')',
-                     labels, initial);
+    const auto asked = askedNumbers(owner,
+                                    qtext(u"ناجوری عضو ") + island(QString::number(member)) +
+                                        QStringLiteral(" (") +
+                                        island(QStringLiteral("%1–%2").arg(m.a).arg(m.b)) + u')',
+                                    labels, initial);
     if (!asked)
         return std::nullopt;
     const std::vector<std::optional<Number>> &cells = *asked;
@@ -132,12 +127,12 @@ std::optional<Edit> askMisfitOf(QWidget *owner, const Sketch &sketch, std::size_
     if (!misfit.lengthening && cells[2]) {
         const std::optional<mpq_class> length = rationalLength(sketch, m);
         if (!cells[1]) {
-            tell(owner, text(u"برای افزایش طول از دما، ضریب انبساط α هم لازم است."));
+            tell(owner, qtext(u"برای افزایش طول از دما، ضریب انبساط α هم لازم است."));
             return std::nullopt;
         }
         if (!length) {
-            tell(owner, text(u"طول این عضو گویا نیست: افزایش طول ") +
-                            island(QStringLiteral("α·ΔT·L")) + text(u" را خودتان بنویسید."));
+            tell(owner, qtext(u"طول این عضو گویا نیست: افزایش طول ") +
+                            island(QStringLiteral("α·ΔT·L")) + qtext(u" را خودتان بنویسید."));
             return std::nullopt;
         }
         if (!(misfit.lengthening = kept(owner, value(1) * value(2) * *length)))
@@ -145,8 +140,8 @@ std::optional<Edit> askMisfitOf(QWidget *owner, const Sketch &sketch, std::size_
     }
     if (frame && !misfit.curvature && cells[5]) {
         if (!cells[1] || !cells[4] || value(4) <= 0) {
-            tell(owner, text(u"برای انحنا از دما، ضریب انبساط α و بلندی مثبت مقطع h هم "
-                             u"لازم‌اند."));
+            tell(owner, qtext(u"برای انحنا از دما، ضریب انبساط α و بلندی مثبت مقطع h هم "
+                              u"لازم‌اند."));
             return std::nullopt;
         }
         if (!(misfit.curvature = kept(owner, value(1) * value(5) / value(4))))
@@ -168,7 +163,7 @@ std::optional<Edit> askMisfitOf(QWidget *owner, const Sketch &sketch, std::size_
     Sketch after = edit::setMisfits(sketch, std::move(misfits));
     if (after == sketch)
         return std::nullopt;
-    return Edit{text(u"ناجوری عضو"), std::move(after)};
+    return Edit{qtext(u"ناجوری عضو"), std::move(after)};
 }
 
 } // namespace
@@ -182,13 +177,13 @@ std::optional<Edit> askInContext(QWidget *owner, const Sketch &sketch, QPoint at
     QAction *settlement = nullptr, *misfit = nullptr;
     if (const std::optional<std::size_t> support =
             joint ? edit::supportAt(sketch, *joint) : std::nullopt) {
-        settlement = menu.addAction(text(u"نشست تکیه‌گاه ") +
+        settlement = menu.addAction(qtext(u"نشست تکیه‌گاه ") +
                                     island(QString::number(*support)) + QStringLiteral("…"));
         settlement->setData(qulonglong(*support));
     }
     if (member) {
-        misfit = menu.addAction(text(u"ناجوری عضو ") + island(QString::number(*member)) +
-                                text(u" (افزایش طول، دما)…"));
+        misfit = menu.addAction(qtext(u"ناجوری عضو ") + island(QString::number(*member)) +
+                                qtext(u" (افزایش طول، دما)…"));
         misfit->setData(qulonglong(*member));
     }
     if (menu.isEmpty())

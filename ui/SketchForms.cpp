@@ -19,16 +19,6 @@ namespace frames::forms {
 
 namespace {
 
-QString text(const char16_t *persian)
-{
-    return QString::fromUtf16(persian);
-}
-
-QString number(std::int64_t n)
-{
-    return QString::number(n);
-}
-
 // Why a typed text is not taken as an exact number.
 QString notExact(const QString &typed)
 {
@@ -96,7 +86,7 @@ std::optional<Edit> changed(const char16_t *what, const Sketch &before, Sketch a
 {
     if (after == before)
         return std::nullopt;
-    return Edit{text(what), std::move(after)};
+    return Edit{qtext(what), std::move(after)};
 }
 
 // A load's edit, or none where it cannot be kept exactly, said in a box.
@@ -151,13 +141,14 @@ std::optional<Edit> askLoad(QWidget *owner, const Sketch &sketch, std::optional<
     if (joint) {
         // The joint's load as it stands, to change or to empty.
         const std::array<mpq_class, 3> sums = edit::jointLoad(sketch, *joint);
-        const QString title = text(u"بار روی گره ") + island(number(std::int64_t(*joint)));
-        const QString moment = text(u"لنگر m (kN·m، پادساعتگرد مثبت)");
+        const QString title =
+            qtext(u"بار روی گره ") + island(QString::number(std::int64_t(*joint)));
+        const QString moment = qtext(u"لنگر m (kN·m، پادساعتگرد مثبت)");
         std::optional<Load> load;
         if (sums[0] != 0 && sums[1] != 0) {
             // A force at a slant, as a drag draws one: its components.
-            QStringList labels{text(u"نیروی x (kN، به راست مثبت)"),
-                               text(u"نیروی y (kN، به بالا مثبت)")},
+            QStringList labels{qtext(u"نیروی x (kN، به راست مثبت)"),
+                               qtext(u"نیروی y (kN، به بالا مثبت)")},
                 initial{written(sums[0]), written(sums[1])};
             if (frame) {
                 labels << moment;
@@ -172,11 +163,11 @@ std::optional<Edit> askLoad(QWidget *owner, const Sketch &sketch, std::optional<
             load = Load{*joint, (*parts)[0], (*parts)[1], frame ? (*parts)[2] : std::nullopt};
         } else {
             // A force's size and its way, down unless the joint's load goes another.
-            const QStringList ways{text(u"↓ رو به پایین"), text(u"↑ رو به بالا"),
-                                   text(u"→ به راست"), text(u"← به چپ")};
+            const QStringList ways{qtext(u"↓ رو به پایین"), qtext(u"↑ رو به بالا"),
+                                   qtext(u"→ به راست"), qtext(u"← به چپ")};
             int way = sums[1] > 0 ? 1 : sums[0] > 0 ? 2 : sums[0] < 0 ? 3 : 0;
             const mpq_class size = abs(sums[0] != 0 ? sums[0] : sums[1]);
-            QStringList labels{text(u"اندازهٔ نیرو (kN)")}, initial{written(size)};
+            QStringList labels{qtext(u"اندازهٔ نیرو (kN)")}, initial{written(size)};
             if (frame) {
                 labels << moment;
                 initial << written(sums[2]);
@@ -202,7 +193,7 @@ std::optional<Edit> askLoad(QWidget *owner, const Sketch &sketch, std::optional<
             });
         if (!any)
             load.reset();
-        return Edit{text(u"بار"), edit::setJointLoad(sketch, *joint, std::move(load))};
+        return Edit{qtext(u"بار"), edit::setJointLoad(sketch, *joint, std::move(load))};
     }
     // The member's uniform load as it stands (the first, where several were read from a
     // file), to change or to empty: its intensity and its way, down unless it goes another.
@@ -214,15 +205,16 @@ std::optional<Edit> askLoad(QWidget *owner, const Sketch &sketch, std::optional<
                         {LoadDirection::X, false},      {LoadDirection::X, true},
                         {LoadDirection::Normal, false}, {LoadDirection::Normal, true}};
     const Member &m = sketch.members[*member];
-    const QString from = island(number(std::int64_t(m.a))), to = island(number(std::int64_t(m.b)));
-    const QStringList wayNames{text(u"↓ رو به پایین، بر متر تصویر افقی"),
-                               text(u"↑ رو به بالا، بر متر تصویر افقی"),
-                               text(u"→ به راست، بر متر تصویر قائم"),
-                               text(u"← به چپ، بر متر تصویر قائم"),
-                               text(u"⟂ عمود بر عضو، سمت چپ از گره ") + from + text(u" به گره ") +
-                                   to + text(u"، بر متر طول آن"),
-                               text(u"⟂ عمود بر عضو، سمت راست از گره ") + from + text(u" به گره ") +
-                                   to + text(u"، بر متر طول آن")};
+    const QString from = island(QString::number(std::int64_t(m.a))),
+                  to = island(QString::number(std::int64_t(m.b)));
+    const QStringList wayNames{qtext(u"↓ رو به پایین، بر متر تصویر افقی"),
+                               qtext(u"↑ رو به بالا، بر متر تصویر افقی"),
+                               qtext(u"→ به راست، بر متر تصویر قائم"),
+                               qtext(u"← به چپ، بر متر تصویر قائم"),
+                               qtext(u"⟂ عمود بر عضو، سمت چپ از گره ") + from + qtext(u" به گره ") +
+                                   to + qtext(u"، بر متر طول آن"),
+                               qtext(u"⟂ عمود بر عضو، سمت راست از گره ") + from +
+                                   qtext(u" به گره ") + to + qtext(u"، بر متر طول آن")};
     int way = 0;
     QStringList initial;
     for (const MemberLoad &l : sketch.memberLoads) {
@@ -238,9 +230,9 @@ std::optional<Edit> askLoad(QWidget *owner, const Sketch &sketch, std::optional<
             break;
         }
     }
-    const auto typed =
-        askTexts(owner, text(u"بار گسترده روی عضو ") + island(number(std::int64_t(*member))),
-                 {text(u"شدت w (kN/m)")}, initial, wayNames, &way);
+    const auto typed = askTexts(
+        owner, qtext(u"بار گسترده روی عضو ") + island(QString::number(std::int64_t(*member))),
+        {qtext(u"شدت w (kN/m)")}, initial, wayNames, &way);
     if (!typed)
         return std::nullopt;
     const auto w = typedNumbers(owner, *typed);
@@ -251,7 +243,7 @@ std::optional<Edit> askLoad(QWidget *owner, const Sketch &sketch, std::optional<
         if (const std::optional<Number> intensity = signedAs(*w->front(), ways[way].negative))
             load = MemberLoad{*member, *intensity, ways[way].direction};
     }
-    return Edit{text(u"بار گسترده"), edit::setMemberLoad(sketch, *member, std::move(load))};
+    return Edit{qtext(u"بار گسترده"), edit::setMemberLoad(sketch, *member, std::move(load))};
 }
 
 std::optional<Edit> askPulledLoad(QWidget *owner, const Sketch &sketch, std::size_t joint,
@@ -260,12 +252,12 @@ std::optional<Edit> askPulledLoad(QWidget *owner, const Sketch &sketch, std::siz
     std::array<mpq_class, 3> sums = edit::jointLoad(sketch, joint);
     const bool loaded = sums[0] != 0 || sums[1] != 0 || sums[2] != 0;
     if (loaded && onto && *onto != joint)
-        return keptLoad(owner, text(u"جابه‌جایی بار"),
+        return keptLoad(owner, qtext(u"جابه‌جایی بار"),
                         edit::moveJointLoad(sketch, joint, *onto));
     const SketchTools::Direction d = SketchTools::exactDirection(dx, dy);
     const auto typed =
-        askTexts(owner, text(u"نیروی روی گره ") + island(number(std::int64_t(joint))),
-                 {text(u"اندازهٔ نیرو (\u2066kN\u2069) در راستای \u2066(%1, %2)/%3\u2069")
+        askTexts(owner, qtext(u"نیروی روی گره ") + island(QString::number(std::int64_t(joint))),
+                 {qtext(u"اندازهٔ نیرو (\u2066kN\u2069) در راستای \u2066(%1, %2)/%3\u2069")
                       .arg(d.x)
                       .arg(d.y)
                       .arg(d.length)},
@@ -278,7 +270,7 @@ std::optional<Edit> askPulledLoad(QWidget *owner, const Sketch &sketch, std::siz
     const mpq_class p = valueOf(*size);
     sums[0] += p * d.x / d.length;
     sums[1] += p * d.y / d.length;
-    return keptLoad(owner, text(u"بار"), edit::withJointLoad(sketch, joint, sums));
+    return keptLoad(owner, qtext(u"بار"), edit::withJointLoad(sketch, joint, sums));
 }
 
 std::optional<Joint> askedPoint(QWidget *owner, const Sketch &sketch, const QString &x,
@@ -322,14 +314,14 @@ std::optional<Edit> askGrid(QWidget *owner, const Sketch &sketch)
     // Metres per grid step, in which the forces' moments and the loads' spans are measured.
     const QString now = sketch.grid ? QString::fromStdString(sketch.grid->text) : QString();
     const auto typed =
-        askTexts(owner, text(u"طول گام شبکه"),
-                 {text(u"متر در هر گام شبکه (پیش‌فرض 1)")}, {now});
+        askTexts(owner, qtext(u"طول گام شبکه"),
+                 {qtext(u"متر در هر گام شبکه (پیش‌فرض 1)")}, {now});
     if (!typed)
         return std::nullopt;
     std::optional<Number> grid;
     if (!cellNumber(owner, typed->front(), grid))
         return std::nullopt;
-    return Edit{text(u"گام شبکه"), edit::setGrid(sketch, std::move(grid))};
+    return Edit{qtext(u"گام شبکه"), edit::setGrid(sketch, std::move(grid))};
 }
 
 std::optional<Edit> askStiffness(QWidget *owner, const Sketch &sketch)
@@ -341,7 +333,7 @@ std::optional<Edit> askStiffness(QWidget *owner, const Sketch &sketch)
         ea.at(entry.member) = entry.EA;
         ei.at(entry.member) = entry.EI;
     }
-    const QString rigid = text(u"صلب");
+    const QString rigid = qtext(u"صلب");
     const auto shown = [&](const std::optional<Rigidity> &r) {
         return !r ? QString() : r->rigid ? rigid : QString::fromStdString(r->value.text);
     };
@@ -351,18 +343,18 @@ std::optional<Edit> askStiffness(QWidget *owner, const Sketch &sketch)
     std::vector<QStringList> initial;
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
-        rows << text(u"عضو \u2066%1\u2069 (\u2066%2–%3\u2069)").arg(i).arg(m.a).arg(m.b);
+        rows << qtext(u"عضو \u2066%1\u2069 (\u2066%2–%3\u2069)").arg(i).arg(m.a).arg(m.b);
         initial.push_back({shown(ea[i])});
         if (frame)
             initial.back() << shown(ei[i]);
     }
     const auto typed = askTable(
-        owner, text(u"سختی اعضا"),
-        text(
+        owner, qtext(u"سختی اعضا"),
+        qtext(
             u"خانهٔ خالی یعنی پیش‌فرض: %1. «صلب» یعنی بی‌تغییرشکل. "
             u"چون سازه نامعین است، نیروها به نسبت سختی اعضا بستگی دارند.")
-            .arg(frame ? text(u"در قاب \u2066EI = 1\u2069 و \u2066EA\u2069 صلب")
-                       : text(u"در خرپا \u2066EA = 1\u2069")),
+            .arg(frame ? qtext(u"در قاب \u2066EI = 1\u2069 و \u2066EA\u2069 صلب")
+                       : qtext(u"در خرپا \u2066EA = 1\u2069")),
         rows, columns, initial);
     if (!typed)
         return std::nullopt;
@@ -400,9 +392,9 @@ std::optional<Edit> askSettlements(QWidget *owner, const Sketch &sketch)
         const char16_t *type = s.type == SupportType::Roller ? u"غلتکی"
                                : s.type == SupportType::Pin  ? u"مفصلی"
                                                              : u"گیردار";
-        rows << text(u"تکیه‌گاه ⁦%1⁩ (%2، گره ⁦%3⁩)")
+        rows << qtext(u"تکیه‌گاه ⁦%1⁩ (%2، گره ⁦%3⁩)")
                     .arg(i)
-                    .arg(text(type))
+                    .arg(qtext(type))
                     .arg(s.joint);
         QStringList cells;
         for (std::size_t k = 0; k < 3; ++k)
@@ -411,17 +403,18 @@ std::optional<Edit> askSettlements(QWidget *owner, const Sketch &sketch)
         initial.push_back(cells);
     }
     if (rows.isEmpty()) {
-        tell(owner, text(u"طرح تکیه‌گاهی ندارد."));
+        tell(owner, qtext(u"طرح تکیه‌گاهی ندارد."));
         return std::nullopt;
     }
     const auto typed = askTable(
-        owner, text(u"نشست تکیه‌گاه‌ها"),
-        text(
+        owner, qtext(u"نشست تکیه‌گاه‌ها"),
+        qtext(
             u"جابه‌جایی هر تکیه‌گاه به متر (و دوران به رادیان، پادساعتگرد). "
             u"غلتک تنها در راستای نرمال خود می‌نشیند: ستون نخست. "
             u"خانه‌های خالی یعنی بی‌نشست."),
         rows,
-        {text(u"⁦Δx⁩ یا غلتک (m)"), QStringLiteral("Δy (m)"), QStringLiteral("θ (rad)")},
+        {qtext(u"⁦Δx⁩ یا غلتک (m)"), QStringLiteral("Δy (m)"),
+         QStringLiteral("θ (rad)")},
         initial);
     if (!typed)
         return std::nullopt;
@@ -440,13 +433,13 @@ std::optional<Edit> askSettlements(QWidget *owner, const Sketch &sketch)
             if (cells[k]) {
                 tell(
                     owner,
-                    text(u"تکیه‌گاه ⁦%1⁩: %2")
+                    qtext(u"تکیه‌گاه ⁦%1⁩: %2")
                         .arg(i)
                         .arg(
                             s.type == SupportType::Roller
-                                ? text(u"غلتک تنها در راستای نرمال خود "
-                                       u"می‌نشیند (ستون نخست).")
-                                : text(
+                                ? qtext(u"غلتک تنها در راستای نرمال خود "
+                                        u"می‌نشیند (ستون نخست).")
+                                : qtext(
                                       u"تکیه‌گاه مفصلی دوران نمی‌گیرد.")));
                 return std::nullopt;
             }
@@ -484,26 +477,26 @@ std::optional<Edit> askMisfits(QWidget *owner, const Sketch &sketch)
     std::vector<QStringList> initial;
     for (std::size_t i = 0; i < sketch.members.size(); ++i) {
         const Member &m = sketch.members[i];
-        rows << text(u"عضو ⁦%1⁩ (⁦%2–%3⁩)").arg(i).arg(m.a).arg(m.b);
+        rows << qtext(u"عضو ⁦%1⁩ (⁦%2–%3⁩)").arg(i).arg(m.a).arg(m.b);
         initial.push_back({written(lengthening[i])});
         if (frame)
             initial.back() << written(curvature[i]);
     }
     if (rows.isEmpty()) {
-        tell(owner, text(u"طرح عضوی ندارد."));
+        tell(owner, qtext(u"طرح عضوی ندارد."));
         return std::nullopt;
     }
-    QStringList columns{text(u"افزایش طول (m)")};
+    QStringList columns{qtext(u"افزایش طول (m)")};
     if (frame)
-        columns << text(u"انحنا (1/m)");
+        columns << qtext(u"انحنا (1/m)");
     const auto typed = askTable(
-        owner, text(u"ناجوری اعضا"),
-        text(
+        owner, qtext(u"ناجوری اعضا"),
+        qtext(
             u"عضوی که بلندتر از فاصلهٔ دو گره‌اش ساخته شده (یا ⁦α·ΔT·L⁩ "
             u"گرما)%1. خانهٔ خالی یعنی بی‌ناجوری.")
-            .arg(frame ? text(u"، و انحنای یکنواخت آن، مثبت آنجا که سمت چپِ "
-                              u"⁦a → b⁩ را کاو می‌کند (⁦α·ΔT/h⁩ "
-                              u"با ⁦ΔT⁩ = دمای سمت راست منهای چپ)")
+            .arg(frame ? qtext(u"، و انحنای یکنواخت آن، مثبت آنجا که سمت چپِ "
+                               u"⁦a → b⁩ را کاو می‌کند (⁦α·ΔT/h⁩ "
+                               u"با ⁦ΔT⁩ = دمای سمت راست منهای چپ)")
                        : QString()),
         rows, columns, initial);
     if (!typed)
@@ -524,7 +517,7 @@ std::optional<Edit> askInfluence(QWidget *owner, const Sketch &sketch)
 {
     // The responses there are to choose, after the choice to take every line away.
     const bool frame = sketch.kind == StructureKind::Frame;
-    QStringList choices{text(u"برداشتن همهٔ خطوط تأثیر")};
+    QStringList choices{qtext(u"برداشتن همهٔ خطوط تأثیر")};
     std::vector<InfluenceResponse> responses{{}};
     for (std::size_t i = 0; i < sketch.supports.size(); ++i) {
         for (const char c : {'x', 'y', 'm'}) {
@@ -534,7 +527,7 @@ std::optional<Edit> askInfluence(QWidget *owner, const Sketch &sketch)
             r.support = i;
             r.component = c;
             responses.push_back(r);
-            choices << text(u"واکنش ⁦%1⁩ تکیه‌گاه ⁦%2⁩")
+            choices << qtext(u"واکنش ⁦%1⁩ تکیه‌گاه ⁦%2⁩")
                            .arg(QChar::fromLatin1(c))
                            .arg(i);
         }
@@ -549,21 +542,21 @@ std::optional<Edit> askInfluence(QWidget *owner, const Sketch &sketch)
             }
             responses.push_back(r);
             choices << (frame
-                            ? text(u"⁦%1⁩ عضو ⁦%2⁩").arg(QChar::fromLatin1(part)).arg(i)
-                            : text(u"نیروی محوری عضو ⁦%1⁩").arg(i));
+                            ? qtext(u"⁦%1⁩ عضو ⁦%2⁩").arg(QChar::fromLatin1(part)).arg(i)
+                            : qtext(u"نیروی محوری عضو ⁦%1⁩").arg(i));
         }
     }
     const std::vector<std::size_t> path = edit::lowestChord(sketch);
     if (path.empty()) {
-        tell(owner, text(u"طرح گره‌ای ندارد."));
+        tell(owner, qtext(u"طرح گره‌ای ندارد."));
         return std::nullopt;
     }
     int chosen = 1;
     const auto typed = askTexts(
         owner,
-        text(
+        qtext(
             u"خط تأثیر (بار واحد روی پایین‌ترین ردیف گره‌ها)"),
-        {text(u"فاصله از a در عضو قاب (m)")}, {QStringLiteral("0")}, choices, &chosen);
+        {qtext(u"فاصله از a در عضو قاب (m)")}, {QStringLiteral("0")}, choices, &chosen);
     if (!typed)
         return std::nullopt;
     std::vector<InfluenceLine> lines = sketch.influence;
@@ -579,7 +572,7 @@ std::optional<Edit> askInfluence(QWidget *owner, const Sketch &sketch)
         }
         lines.push_back({r, path, std::nullopt});
     }
-    return Edit{text(u"خط تأثیر"), edit::setInfluence(sketch, std::move(lines))};
+    return Edit{qtext(u"خط تأثیر"), edit::setInfluence(sketch, std::move(lines))};
 }
 
 std::optional<Edit> askKind(QWidget *owner, const Sketch &sketch, StructureKind kind)
@@ -598,16 +591,16 @@ std::optional<Edit> askKind(QWidget *owner, const Sketch &sketch, StructureKind 
     QStringList changes;
     for (const auto &[count, what] : effects) {
         if (count)
-            changes << island(number(std::int64_t(count))) + text(what);
+            changes << island(QString::number(std::int64_t(count))) + qtext(what);
     }
     if (!changes.isEmpty()) {
-        const QString question = text(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
-                                 changes.join(text(u" و ")) +
-                                 text(u". ادامه می‌دهید؟");
+        const QString question =
+            qtext(u"در خرپا همه گره‌ها مفصلی‌اند: ") +
+            changes.join(qtext(u" و ")) + qtext(u". ادامه می‌دهید؟");
         if (ask(owner, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return std::nullopt;
     }
-    return Edit{kind == StructureKind::Truss ? text(u"تبدیل به خرپا") : text(u"تبدیل به قاب"),
+    return Edit{kind == StructureKind::Truss ? qtext(u"تبدیل به خرپا") : qtext(u"تبدیل به قاب"),
                 edit::setKind(sketch, kind)};
 }
 
@@ -621,7 +614,7 @@ std::optional<Edit> askTemplate(QWidget *owner, TemplateKind kind, bool unsavedD
     // Asked before the proportions, so that they are not asked in vain.
     if (unsavedDrawing &&
         ask(owner,
-            text(
+            qtext(
                 u"الگو جای طرح کنونی را می‌گیرد که تغییرات ذخیره‌نشده "
                 u"دارد (واگرد آن را برمی‌گرداند). ادامه می‌دهید؟"),
             QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
@@ -629,9 +622,9 @@ std::optional<Edit> askTemplate(QWidget *owner, TemplateKind kind, bool unsavedD
     // The proportions in grid steps; a Warren truss's apexes sit above its panels' middles and
     // a K truss's joints at its verticals' middles, so those take even numbers.
     const bool warren = kind == TemplateKind::Warren, k = kind == TemplateKind::K;
-    const QString title = text(std::find_if(std::begin(templateTable), std::end(templateTable),
-                                            [&](const Template &t) { return t.kind == kind; })
-                                   ->name)
+    const QString title = qtext(std::find_if(std::begin(templateTable), std::end(templateTable),
+                                             [&](const Template &t) { return t.kind == kind; })
+                                    ->name)
                               .chopped(1);
     if (kind == TemplateKind::Portal) {
         int feet = 0;
@@ -640,8 +633,8 @@ std::optional<Edit> askTemplate(QWidget *owner, TemplateKind kind, bool unsavedD
                                          {u"تعداد طبقه‌ها", 1, 50, 1, 2},
                                          {u"پهنای دهانه (گام شبکه)", 1, 100, 1, 6},
                                          {u"بلندی طبقه (گام شبکه)", 1, 100, 1, 4}},
-                                        {text(u"پای ستون‌ها گیردار"),
-                                         text(u"پای ستون‌ها مفصلی")},
+                                        {qtext(u"پای ستون‌ها گیردار"),
+                                         qtext(u"پای ستون‌ها مفصلی")},
                                         &feet);
         if (!numbers)
             return std::nullopt;

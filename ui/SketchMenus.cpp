@@ -34,11 +34,6 @@ namespace {
 
 using Command = SketchMenus::Command;
 
-QString text(const char16_t *persian)
-{
-    return QString::fromUtf16(persian);
-}
-
 // The file menu, in order: each command's name and keys, the desktop's where it has them.
 struct FileRow {
     Command command;
@@ -129,21 +124,21 @@ void SketchMenus::build(QWidget *window, SketchView *view, QUndoStack &undo, Han
     toolBar->addSeparator();
     buildUndo(undo);
     toolBar->addSeparator();
-    QAction *zoomIn = toolBar->addAction(text(u"بزرگ‌تر"), view, &SketchView::zoomIn);
+    QAction *zoomIn = toolBar->addAction(qtext(u"بزرگ‌تر"), view, &SketchView::zoomIn);
     zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomIn->setToolTip(text(u"بزرگ‌نمایی (Ctrl++)"));
-    QAction *zoomOut = toolBar->addAction(text(u"کوچک‌تر"), view, &SketchView::zoomOut);
+    zoomIn->setToolTip(qtext(u"بزرگ‌نمایی (Ctrl++)"));
+    QAction *zoomOut = toolBar->addAction(qtext(u"کوچک‌تر"), view, &SketchView::zoomOut);
     zoomOut->setShortcut(QKeySequence::ZoomOut);
-    zoomOut->setToolTip(text(u"کوچک‌نمایی (Ctrl+−)"));
-    QAction *fit = toolBar->addAction(text(u"همه"), view, &SketchView::fitAll);
+    zoomOut->setToolTip(qtext(u"کوچک‌نمایی (Ctrl+−)"));
+    QAction *fit = toolBar->addAction(qtext(u"همه"), view, &SketchView::fitAll);
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    fit->setToolTip(text(u"نمایش همه سازه (Ctrl+0)"));
+    fit->setToolTip(qtext(u"نمایش همه سازه (Ctrl+0)"));
     toolBar->addSeparator();
 
     tools_ = new QActionGroup(window);
     for (const SketchTools::Row &row : SketchTools::table()) {
-        QAction *a = toolBar->addAction(text(row.name));
-        a->setToolTip(text(row.tip));
+        QAction *a = toolBar->addAction(qtext(row.name));
+        a->setToolTip(qtext(row.tip));
         a->setCheckable(true);
         // One shortcut: X11 matches the Latin letter of the key under the Persian layout too,
         // where a second, Persian one would make the key ambiguous and do nothing. A platform
@@ -167,18 +162,18 @@ void SketchMenus::build(QWidget *window, SketchView *view, QUndoStack &undo, Han
     QObject::connect(endChain, &QAction::triggered, view, &SketchView::cancelled);
     toolBar->addSeparator();
     kind = new QComboBox(toolBar);
-    kind->addItem(text(u"خرپا"), int(StructureKind::Truss));
-    kind->addItem(text(u"قاب"), int(StructureKind::Frame));
-    kind->setToolTip(text(
+    kind->addItem(qtext(u"خرپا"), int(StructureKind::Truss));
+    kind->addItem(qtext(u"قاب"), int(StructureKind::Frame));
+    kind->setToolTip(qtext(
         u"نوع سازه: خرپا (گره‌های مفصلی) یا قاب (گره‌های صلب)"));
-    kind->setAccessibleName(text(u"نوع سازه"));
+    kind->setAccessibleName(qtext(u"نوع سازه"));
     toolBar->addWidget(kind);
     QObject::connect(kind, &QComboBox::activated, window,
                      [this] { guarded([&] { handlers_.kindChosen(); }); });
-    showStates = toolBar->addAction(text(u"حالت‌ها"));
+    showStates = toolBar->addAction(qtext(u"حالت‌ها"));
     showStates->setCheckable(true);
     showStates->setChecked(true);
-    showStates->setToolTip(text(
+    showStates->setToolTip(qtext(
         u"رسم سازوکار با خط‌چین و نشان دادن اعضا و تکیه‌گاه‌های دارای خودتنش"));
     QObject::connect(showStates, &QAction::toggled, window,
                      [this] { guarded([&] { handlers_.statesToggled(); }); });
@@ -187,22 +182,22 @@ void SketchMenus::build(QWidget *window, SketchView *view, QUndoStack &undo, Han
 
 void SketchMenus::buildFileMenu(QToolButton *button)
 {
-    button->setText(text(u"پرونده"));
-    button->setToolTip(text(
+    button->setText(qtext(u"پرونده"));
+    button->setToolTip(qtext(
         u"طرح تازه، باز کردن، ذخیره، خروجی تصویر، چاپ، نمونه‌ها، بستن و خروج"));
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
     for (const FileRow &row : fileRows) {
         if (row.command == Command::Close) {
             // The structures the program makes and carries, before closing.
-            QMenu *templateMenu = menu->addMenu(text(u"الگوها"));
+            QMenu *templateMenu = menu->addMenu(qtext(u"الگوها"));
             for (const forms::Template &t : forms::templates()) {
                 const forms::TemplateKind made = t.kind;
-                QObject::connect(templateMenu->addAction(text(t.name)), &QAction::triggered,
+                QObject::connect(templateMenu->addAction(qtext(t.name)), &QAction::triggered,
                                  window_,
                                  [this, made] { guarded([&] { handlers_.makeTemplate(made); }); });
             }
-            QMenu *exampleMenu = menu->addMenu(text(u"نمونه‌ها"));
+            QMenu *exampleMenu = menu->addMenu(qtext(u"نمونه‌ها"));
             // Every example the program carries, in the table's order, then any other by its
             // name.
             QStringList files =
@@ -224,7 +219,7 @@ void SketchMenus::buildFileMenu(QToolButton *button)
             }
             menu->addSeparator();
         }
-        QAction *a = windowKey(window_, menu->addAction(text(row.name)));
+        QAction *a = windowKey(window_, menu->addAction(qtext(row.name)));
         QList<QKeySequence> keys;
         if (row.standard != QKeySequence::UnknownKey)
             keys = QKeySequence::keyBindings(row.standard);
@@ -238,12 +233,12 @@ void SketchMenus::buildFileMenu(QToolButton *button)
         if (row.command == Command::Open) {
             // The files opened or saved last, read from the settings each time the menu opens,
             // so that every window of the program shows the same list.
-            QMenu *recentMenu = menu->addMenu(text(u"پرونده‌های اخیر"));
+            QMenu *recentMenu = menu->addMenu(qtext(u"پرونده‌های اخیر"));
             QObject::connect(recentMenu, &QMenu::aboutToShow, window_, [this, recentMenu] {
                 recentMenu->clear();
                 const std::vector<std::string> recent = SketchDocument::recentFiles();
                 if (recent.empty())
-                    recentMenu->addAction(text(u"(هیچ)"))->setEnabled(false);
+                    recentMenu->addAction(qtext(u"(هیچ)"))->setEnabled(false);
                 for (const std::string &path : recent) {
                     const QString shown = QFile::decodeName(path.c_str());
                     QAction *file = recentMenu->addAction(QFileInfo(shown).fileName());
@@ -270,23 +265,23 @@ void SketchMenus::buildHelpMenu()
 {
     // This window's help text (F1) and what the program is.
     auto *helpButton = new QToolButton(toolBar);
-    helpButton->setText(text(u"راهنما"));
-    helpButton->setToolTip(text(u"راهنمای رسم و تحلیل (F1) و درباره برنامه"));
+    helpButton->setText(qtext(u"راهنما"));
+    helpButton->setToolTip(qtext(u"راهنمای رسم و تحلیل (F1) و درباره برنامه"));
     helpButton->setPopupMode(QToolButton::InstantPopup);
     auto *helpMenu = new QMenu(helpButton);
-    QAction *help = windowKey(window_, helpMenu->addAction(text(u"راهنمای رسم و تحلیل")));
+    QAction *help = windowKey(window_, helpMenu->addAction(qtext(u"راهنمای رسم و تحلیل")));
     help->setShortcut(QKeySequence::HelpContents);
     QObject::connect(help, &QAction::triggered, window_, [this] { guarded([&] { showHelp(); }); });
     QObject::connect(
-        helpMenu->addAction(text(u"درباره برنامه…")), &QAction::triggered, window_, [this] {
+        helpMenu->addAction(qtext(u"درباره برنامه…")), &QAction::triggered, window_, [this] {
             inform(
-                window_, text(u"درباره برنامه"),
+                window_, qtext(u"درباره برنامه"),
                 QStringLiteral("frames ") + QCoreApplication::applicationVersion() + u'\n' +
-                    text(
+                    qtext(
                         u"محاسبهٔ درجهٔ نامعینی و پایداری قاب‌ها و خرپاها، و "
                         u"تحلیل دقیق سازه‌های رسم‌شده.") +
                     u'\n' + pictureText(QStringLiteral(":/pictures/credit.txt")) + u'\n' +
-                    text(
+                    qtext(
                         u"مجوز: GNU GPL نسخهٔ ۳ یا بالاتر (GPL-3.0-or-later). "
                         u"این برنامه بی‌هیچ ضمانتی عرضه می‌شود."));
         });
@@ -297,16 +292,16 @@ void SketchMenus::buildHelpMenu()
 void SketchMenus::buildUndo(QUndoStack &undo)
 {
     // Fixed labels, so that the tool bar keeps its place; the command's name is in the tip.
-    QAction *undoAction = toolBar->addAction(text(u"برگرداندن"), &undo, &QUndoStack::undo);
+    QAction *undoAction = toolBar->addAction(qtext(u"برگرداندن"), &undo, &QUndoStack::undo);
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction *redoAction = toolBar->addAction(text(u"انجام دوباره"), &undo, &QUndoStack::redo);
+    QAction *redoAction = toolBar->addAction(qtext(u"انجام دوباره"), &undo, &QUndoStack::redo);
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     const auto follow = [](QAction *a, const char16_t *what, const char16_t *keys) {
         return [a, what, keys](const QString &command) {
-            a->setToolTip(text(what) +
+            a->setToolTip(qtext(what) +
                           (command.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(command)) +
-                          text(keys));
+                          qtext(keys));
         };
     };
     QObject::connect(&undo, &QUndoStack::undoTextChanged, undoAction,
@@ -329,15 +324,15 @@ void SketchMenus::buildStatusBar(SketchView *view)
     // bar, where the tool bar has no room left at the window's designed width.
     diagram = new QComboBox(statusBar);
     using Shown = SketchView::Overlay::Diagram;
-    diagram->addItem(text(u"بی‌نمودار"), int(Shown::None));
-    diagram->addItem(text(u"نمودار N"), int(Shown::Axial));
-    diagram->addItem(text(u"نمودار V"), int(Shown::Shear));
-    diagram->addItem(text(u"نمودار M"), int(Shown::Moment));
-    diagram->addItem(text(u"شکل تغییرشکل‌یافته"), int(Shown::Shape));
-    diagram->setToolTip(text(
+    diagram->addItem(qtext(u"بی‌نمودار"), int(Shown::None));
+    diagram->addItem(qtext(u"نمودار N"), int(Shown::Axial));
+    diagram->addItem(qtext(u"نمودار V"), int(Shown::Shear));
+    diagram->addItem(qtext(u"نمودار M"), int(Shown::Moment));
+    diagram->addItem(qtext(u"شکل تغییرشکل‌یافته"), int(Shown::Shape));
+    diagram->setToolTip(qtext(
         u"نمودار نیروی محوری N، برش V یا لنگر خمشی M در اعضای قاب (لنگر در سمت "
         u"کشش)، با مقدارهای دو سر و بیشینهٔ لنگر؛ یا شکل تغییرشکل‌یافتهٔ سازه"));
-    diagram->setAccessibleName(text(u"نمودار"));
+    diagram->setAccessibleName(qtext(u"نمودار"));
     diagram->setEnabled(false);
     statusBar->addPermanentWidget(diagram);
     QObject::connect(diagram, &QComboBox::currentIndexChanged, window_,
@@ -345,32 +340,32 @@ void SketchMenus::buildStatusBar(SketchView *view)
     // A joint chosen shows how one of its displacements is found, by the unit-load method,
     // instead of its equilibrium.
     moved = new QComboBox(statusBar);
-    moved->addItem(text(u"تعادل گره"), -1);
-    moved->addItem(text(u"کار مجازی: \u2066u\u2069"), int(Along::X));
-    moved->addItem(text(u"کار مجازی: \u2066v\u2069"), int(Along::Y));
-    moved->addItem(text(u"کار مجازی: \u2066θ\u2069"), int(Along::Rotation));
-    moved->setToolTip(text(
+    moved->addItem(qtext(u"تعادل گره"), -1);
+    moved->addItem(qtext(u"کار مجازی: \u2066u\u2069"), int(Along::X));
+    moved->addItem(qtext(u"کار مجازی: \u2066v\u2069"), int(Along::Y));
+    moved->addItem(qtext(u"کار مجازی: \u2066θ\u2069"), int(Along::Rotation));
+    moved->setToolTip(qtext(
         u"با ابزار انتخاب، کلیک روی گره: تعادل آن، یا جابه‌جایی "
         u"آن به روش بار واحد (کار مجازی)"));
-    moved->setAccessibleName(text(u"کار گره"));
+    moved->setAccessibleName(qtext(u"کار گره"));
     moved->setEnabled(false);
     statusBar->addPermanentWidget(moved);
     // The numbers every message names, on the drawing: by default where they can be read.
     numbers = new QToolButton(statusBar);
-    numbers->setText(text(u"شماره‌ها"));
+    numbers->setText(qtext(u"شماره‌ها"));
     numbers->setCheckable(true);
     numbers->setAutoRaise(true);
-    numbers->setToolTip(text(u"شمارهٔ گره‌ها و اعضا روی رسم"));
+    numbers->setToolTip(qtext(u"شمارهٔ گره‌ها و اعضا روی رسم"));
     statusBar->addPermanentWidget(numbers);
     QObject::connect(numbers, &QToolButton::clicked, window_,
                      [this](bool on) { guarded([&] { handlers_.numbersChosen(on); }); });
     // A moving drawing can be stopped (a student reading it, a screen magnifier).
     swing = new QToolButton(statusBar);
-    swing->setText(text(u"حرکت سازوکار"));
+    swing->setText(qtext(u"حرکت سازوکار"));
     swing->setCheckable(true);
     swing->setChecked(true);
     swing->setAutoRaise(true);
-    swing->setToolTip(text(
+    swing->setToolTip(qtext(
         u"سازوکار رسم‌شده به این سو و آن سو حرکت می‌کند؛ "
         u"برای ایستاندن آن را بردارید."));
     statusBar->addPermanentWidget(swing);
@@ -382,7 +377,7 @@ void SketchMenus::showStatus(Tool tool, std::optional<Joint> pointer)
     QString status;
     for (const SketchTools::Row &row : SketchTools::table()) {
         if (row.tool == tool)
-            status = text(row.tip);
+            status = qtext(row.tip);
     }
     if (pointer)
         status += QStringLiteral("   \u2066x = %1\u2069، \u2066y = %2\u2069")
@@ -449,17 +444,17 @@ void SketchMenus::showHelp() const
     // A section a paragraph, its heading the words before its first colon; the tool bar as it
     // is drawn, and each tool with its keys on both layouts, before them.
     QString html = QStringLiteral("<div dir=\"rtl\">");
-    html += QStringLiteral("<h3>") + text(u"ابزارها") +
+    html += QStringLiteral("<h3>") + qtext(u"ابزارها") +
             QStringLiteral("</h3><p><img src=\"tools\"></p><table border=\"1\" "
                            "cellpadding=\"3\" cellspacing=\"0\"><tr><th>") +
-            text(u"ابزار") + QStringLiteral("</th><th>") + text(u"کلید") +
-            QStringLiteral("</th><th>") + text(u"کار") + QStringLiteral("</th></tr>");
+            qtext(u"ابزار") + QStringLiteral("</th><th>") + qtext(u"کلید") +
+            QStringLiteral("</th><th>") + qtext(u"کار") + QStringLiteral("</th></tr>");
     for (const SketchTools::Row &row : SketchTools::table()) {
-        html += QStringLiteral("<tr><td>") + text(row.name).toHtmlEscaped() +
+        html += QStringLiteral("<tr><td>") + qtext(row.name).toHtmlEscaped() +
                 QStringLiteral("</td><td>") +
-                island(QString::fromLatin1(row.key) + text(u" یا ") + QChar(row.persianKey))
+                island(QString::fromLatin1(row.key) + qtext(u" یا ") + QChar(row.persianKey))
                     .toHtmlEscaped() +
-                QStringLiteral("</td><td>") + text(row.tip).toHtmlEscaped() +
+                QStringLiteral("</td><td>") + qtext(row.tip).toHtmlEscaped() +
                 QStringLiteral("</td></tr>");
     }
     html += QStringLiteral("</table>");
@@ -474,7 +469,7 @@ void SketchMenus::showHelp() const
             html += QStringLiteral("<p>") + paragraph.toHtmlEscaped() + QStringLiteral("</p>");
     }
     html += QStringLiteral("</div>");
-    showRichText(window_, text(u"راهنمای رسم و تحلیل سازه"), html,
+    showRichText(window_, qtext(u"راهنمای رسم و تحلیل سازه"), html,
                  {{QStringLiteral("tools"), toolBar->grab().toImage()}});
 }
 

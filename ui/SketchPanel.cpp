@@ -13,19 +13,9 @@ namespace frames {
 
 namespace {
 
-QString text(const char16_t *persian)
-{
-    return QString::fromUtf16(persian);
-}
-
-QString number(std::int64_t n)
-{
-    return QString::number(n);
-}
-
 QString whatIsWorkedOut()
 {
-    return text(
+    return qtext(
         u"با هر ویرایش رسم، از شمارش‌ها و از رتبه ماتریس تعادل سازه "
         u"حساب می‌شود.");
 }
@@ -47,10 +37,10 @@ void SketchPanel::showCounts(const Sketch &sketch)
 {
     const SketchCounts n = countsOf(sketch);
     const bool empty = sketch.joints.empty(), frame = sketch.kind == StructureKind::Frame;
-    f_.j->setText(number(n.j));
-    f_.m->setText(number(n.m));
-    f_.r->setText(number(n.r));
-    f_.c->setText(frame ? number(n.c) : QString());
+    f_.j->setText(QString::number(n.j));
+    f_.m->setText(QString::number(n.m));
+    f_.r->setText(QString::number(n.r));
+    f_.c->setText(frame ? QString::number(n.c) : QString());
     f_.n->setText(empty ? QString() : qtext(CountText(n.degree)));
     for (QWidget *c : {static_cast<QWidget *>(f_.cLabel), static_cast<QWidget *>(f_.c)})
         c->setEnabled(frame); // a truss has no condition equations
@@ -65,7 +55,7 @@ void SketchPanel::showWorkingOut()
     for (MaskEdit *result : {f_.s, f_.k})
         result->setText(QStringLiteral("…"));
     analysisVerdict_.clear();
-    f_.verdict->setText(text(u"رتبهٔ ماتریس تعادل در حال محاسبه است…"));
+    f_.verdict->setText(qtext(u"رتبهٔ ماتریس تعادل در حال محاسبه است…"));
     f_.nextMechanism->setEnabled(false);
 }
 
@@ -75,8 +65,8 @@ void SketchPanel::showAnalysis(const SketchStudy &study, const SketchStudy::Anal
         analysis ? QString::fromStdString(verdictOf(*analysis)) : tooLargeToAnalyse();
     const Sketch &sketch = study.sketch();
     const bool empty = sketch.joints.empty(), frame = sketch.kind == StructureKind::Frame;
-    f_.s->setText(empty || !analysis ? QString() : number(analysis->selfStress));
-    f_.k->setText(empty || !analysis ? QString() : number(analysis->mechanisms));
+    f_.s->setText(empty || !analysis ? QString() : QString::number(analysis->selfStress));
+    f_.k->setText(empty || !analysis ? QString() : QString::number(analysis->mechanisms));
     mechanismsWorking_.clear();
     if (empty) {
         for (MaskEdit *field : {f_.n, f_.s, f_.k})
@@ -100,7 +90,7 @@ void SketchPanel::showExplanation(const SketchStudy &study)
     const std::optional<Explanation> &explanation = study.explanation();
     addition_.reset();
     release_.reset();
-    f_.suggestion->setText(text(u"پیشنهاد"));
+    f_.suggestion->setText(qtext(u"پیشنهاد"));
     f_.suggestion->setEnabled(explanation &&
                               ((explanation->stabilize && !explanation->stabilize->empty()) ||
                                (explanation->removable && !explanation->removable->empty())));
@@ -148,7 +138,7 @@ std::optional<SketchTools::Edit> SketchPanel::suggest(const SketchStudy &study)
         return std::nullopt;
     const Sketch &sketch = study.sketch();
     if (addition_)
-        return SketchTools::Edit{text(u"پیشنهاد: ") +
+        return SketchTools::Edit{qtext(u"پیشنهاد: ") +
                                      QString::fromStdString(additionText(*addition_)),
                                  withAdditions(sketch, {*addition_})};
     if (release_)
@@ -158,7 +148,7 @@ std::optional<SketchTools::Edit> SketchPanel::suggest(const SketchStudy &study)
         addition_ = explanation->stabilize->front();
     else if (explanation->removable && !explanation->removable->empty())
         release_ = explanation->removable->front();
-    f_.suggestion->setText(text(u"انجام پیشنهاد"));
+    f_.suggestion->setText(qtext(u"انجام پیشنهاد"));
     showVerdict(study);
     return std::nullopt;
 }
@@ -213,7 +203,7 @@ bool SketchPanel::showList(const QStringList &lines)
     if (lines.size() > listed)
         list +=
             u'\n' +
-            text(
+            qtext(
                 u"… و \u2066%1\u2069 خط دیگر: همهٔ نیروها روی رسم نوشته شده‌اند.")
                 .arg(lines.size() - listed);
     if (list == f_.list->text())

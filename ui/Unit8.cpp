@@ -75,16 +75,6 @@ const Control<TForm8> controls[] = {
 };
 // clang-format on
 
-QString text(const char16_t *persian)
-{
-    return QString::fromUtf16(persian);
-}
-
-QString number(std::int64_t n)
-{
-    return QString::number(n);
-}
-
 } // namespace
 
 std::span<const Control<TForm8>> TForm8::layoutTable()
@@ -123,10 +113,10 @@ void TForm8::build()
                                 {MaskEdit8, Label9},
                                 {MaskEdit9, Label10}})
         nameAfterLabel(field, label);
-    Button3->setToolTip(text(
+    Button3->setToolTip(qtext(
         u"شمارش‌های طرح در ماشین‌حساب خرپا یا قاب دوبعدی "
         u"نوشته می‌شود."));
-    Button5->setToolTip(text(
+    Button5->setToolTip(qtext(
         u"پیشنهادی برای پایدار یا معین کردن سازه: بار نخست با خط‌چین نشان داده "
         u"می‌شود و بار دوم در طرح انجام می‌شود (یک ویرایش)."));
     MaskEdit8->setAccessibleName(QStringLiteral("طول گره x"));
@@ -290,10 +280,10 @@ void TForm8::showTitle()
 {
     // The file and whether it is saved, before the window's own name (this window's only).
     const QString name =
-        fileName().isEmpty() ? text(u"بی‌نام") : QFileInfo(fileName()).fileName();
+        fileName().isEmpty() ? qtext(u"بی‌نام") : QFileInfo(fileName()).fileName();
     setWindowFilePath(fileName());
     setWindowTitle(name + (Undo.isClean() ? QString() : QStringLiteral("*")) +
-                   QStringLiteral(" — ") + text(thisWindow.title));
+                   QStringLiteral(" — ") + qtext(thisWindow.title));
 }
 
 void TForm8::sketchChanged()
@@ -443,10 +433,10 @@ void TForm8::Button1Click()
     if (!at)
         return;
     if (edit::jointAt(sketch(), *at)) {
-        tell(this, text(u"در این نقطه گرهی هست."));
+        tell(this, qtext(u"در این نقطه گرهی هست."));
         return;
     }
-    editing([&] { Document.record(text(u"گره"), edit::addJoint(sketch(), *at)); });
+    editing([&] { Document.record(qtext(u"گره"), edit::addJoint(sketch(), *at)); });
     View->scrollTo(*at);
 }
 
@@ -487,10 +477,12 @@ void TForm8::Button3Click()
 {
     const SketchCounts &n = Study.analysis().counts;
     if (sketch().kind == StructureKind::Truss)
-        openWindowWithCounts(Role::PlaneTruss, this, {number(n.r), number(n.m), number(n.j)});
+        openWindowWithCounts(Role::PlaneTruss, this,
+                             {QString::number(n.r), QString::number(n.m), QString::number(n.j)});
     else
         openWindowWithCounts(Role::PlaneFrame, this,
-                             {number(n.r), number(n.m), number(n.j), number(n.c)});
+                             {QString::number(n.r), QString::number(n.m), QString::number(n.j),
+                              QString::number(n.c)});
 }
 
 void TForm8::commanded(SketchMenus::Command command)

@@ -39,13 +39,19 @@ bool quickLoading(const Sketch &sketch)
     return digits <= quickLoadDigits;
 }
 
-SketchStudy::Analysed analysedOf(const Staging &staging, Stop stop)
+// A stage's result, or none where the sketch is too large for it.
+template <class Stage> auto unlessTooLarge(Stage &&stage) -> std::optional<decltype(stage())>
 {
     try {
-        return analysisWith(staging, stop);
+        return stage();
     } catch (const TooLarge &) {
         return std::nullopt;
     }
+}
+
+SketchStudy::Analysed analysedOf(const Staging &staging, Stop stop)
+{
+    return unlessTooLarge([&] { return analysisWith(staging, stop); });
 }
 
 } // namespace
@@ -61,7 +67,6 @@ void SketchStudy::begin(const Sketch &sketch)
     for (SketchStates *work : {&analysisWork_, &statesWork_, &forcesWork_, &explanationWork_})
         work->stop();
     statics_.reset();
-    forces_.reset();
     moves_.reset();
     influence_.reset();
     influenceMoved_.reset();
@@ -108,11 +113,7 @@ void SketchStudy::solveLoads()
         return;
     // The forces, and where the structure stands, how far it moves; the influence lines.
     const auto solve = [staging = staging_, analysis = analysis_](Stop stop) {
-        try {
-            return std::optional(loadedWith(*staging, analysis, stop));
-        } catch (const TooLarge &) {
-            return std::optional<Loaded>();
-        }
+        return unlessTooLarge([&] { return loadedWith(*staging, analysis, stop); });
     };
     const auto show = [this](const std::optional<Loaded> &solution) {
         if (solution && !staging_->sketch.influence.empty()) {
@@ -121,11 +122,8 @@ void SketchStudy::solveLoads()
         }
         if (solution && solution->statics) {
             statics_ = solution->statics;
-            if (statics_->solution != Solution::None &&
-                statics_->solution != Solution::NeedsStiffness) {
-                forces_ = statics_;
+            if (forces()) // a structure moves where its forces are found
                 moves_ = solution->moves;
-            }
         }
         handlers_.loaded();
     };
@@ -154,12 +152,9 @@ void SketchStudy::askStates()
     // Exact bases take big integers, too long for a large sketch to wait on within an edit:
     // they are worked out aside and shown if the drawing is still the one they belong to.
     statesWork_.start<std::optional<States>>(
-        [staging = staging_, analysis = analysis_](Stop stop) -> std::optional<States> {
-            try {
-                return statesInReach(*staging, analysis, stop);
-            } catch (const TooLarge &) {
-                return std::nullopt;
-            }
+        [staging = staging_, analysis = analysis_](Stop stop) {
+            return unlessTooLarge([&] { return statesInReach(*staging, analysis, stop); })
+                .value_or(std::nullopt);
         },
         [this](const std::optional<States> &states) {
             if (states)
@@ -174,17 +169,20 @@ void SketchStudy::explain()
         return;
     // The rank in general position and the bases the suggestions take: aside, as the states.
     explanationWork_.start<std::optional<Explanation>>(
-        [staging = staging_, analysis = analysis_](Stop stop) -> std::optional<Explanation> {
-            try {
-                return explainedWith(*staging, analysis, stop);
-            } catch (const TooLarge &) {
-                return std::nullopt;
-            }
+        [staging = staging_, analysis = analysis_](Stop stop) {
+            return unlessTooLarge([&] { return explainedWith(*staging, analysis, stop); });
         },
         [this](const std::optional<Explanation> &explanation) {
             explanation_ = explanation;
             handlers_.explained();
         });
+}
+
+const Statics *SketchStudy::forces() const
+{
+    const bool solved = statics_ && statics_->solution != Solution::None &&
+                        statics_->solution != Solution::NeedsStiffness;
+    return solved ? &*statics_ : nullptr;
 }
 
 QStringList SketchStudy::solvedLines() const
@@ -194,8 +192,8 @@ QStringList SketchStudy::solvedLines() const
         for (const std::string &line : more)
             lines << QString::fromStdString(line);
     };
-    if (forces_)
-        add(forcesLines(staging_->sketch, *forces_));
+    if (forces())
+        add(forcesLines(staging_->sketch, *forces()));
     if (moves_)
         add(displacementLines(staging_->sketch, *moves_));
     if (influence_)
@@ -207,17 +205,17 @@ QStringList SketchStudy::workingOf(std::optional<std::size_t> joint,
                                    std::optional<std::size_t> member,
                                    std::optional<Along> along) const
 {
-    if (!forces_)
+    if (!forces())
         return {};
     if (moves_ && joint && along)
         return displacementWorkingOf(*joint, *along);
     QStringList lines;
     if (joint) {
-        for (const std::string &line : jointWorking(staging_->sketch, *forces_, *joint))
+        for (const std::string &line : jointWorking(staging_->sketch, *forces(), *joint))
             lines << QString::fromStdString(line);
     } else if (member) {
         lines << QString::fromStdString(
-            memberWorking(staging_->sketch, analysis_, *forces_, *member));
+            memberWorking(staging_->sketch, analysis_, *forces(), *member));
     }
     return lines;
 }
@@ -225,14 +223,14 @@ QStringList SketchStudy::workingOf(std::optional<std::size_t> joint,
 QStringList SketchStudy::displacementWorkingOf(std::size_t joint, Along along) const
 {
     const QString tooLarge = QString::fromStdString(tooLargeForWorkingText());
-    if (!forces_ || !moves_ || unknownsOf(staging_->sketch, analysis_.counts) > quickUnknowns)
+    if (!forces() || !moves_ || unknownsOf(staging_->sketch, analysis_.counts) > quickUnknowns)
         return {tooLarge};
     QStringList lines;
     try {
         const Statics virtualForces =
             forcesUnder(*staging_, unitLoadOn(staging_->sketch, joint, along), analysis_);
         for (const std::string &line :
-             displacementWorking(staging_->sketch, *forces_, *moves_, virtualForces, joint, along))
+             displacementWorking(staging_->sketch, *forces(), *moves_, virtualForces, joint, along))
             lines << QString::fromStdString(line);
     } catch (const TooLarge &) {
         lines << tooLarge;

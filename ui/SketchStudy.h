@@ -47,7 +47,7 @@ public:
     // The solution under the loads, once found: solved or not.
     const std::optional<Statics> &statics() const { return statics_; }
     // The forces, where the solution has them; how far it moves, where it stands.
-    const std::optional<Statics> &forces() const { return forces_; }
+    const Statics *forces() const;
     const std::optional<Displacements> &moves() const { return moves_; }
     // The influence lines once found: none inside where it has a mechanism.
     const std::optional<std::optional<std::vector<InfluenceResult>>> &influence() const
@@ -77,7 +77,7 @@ private:
     std::shared_ptr<const Staging> staging_ = std::make_shared<const Staging>();
     Analysis analysis_;
     bool analysed_ = false; // analysis_ has the rank of sketch_, not only its counts
-    std::optional<Statics> statics_, forces_;
+    std::optional<Statics> statics_;
     std::optional<Displacements> moves_;
     std::optional<std::optional<std::vector<InfluenceResult>>> influence_;
     std::optional<PathMechanism> influenceMoved_;

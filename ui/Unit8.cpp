@@ -358,7 +358,8 @@ void TForm8::drawView()
     // While a student's answers are checked, what they are checked against is not shown.
     const bool solutionShown = !Checking.active();
     if (solutionShown) {
-        overlay.forces = Study.forces();
+        if (const Statics *forces = Study.forces())
+            overlay.forces = *forces;
         overlay.moves = Study.moves();
         if (Study.influence())
             overlay.influence = *Study.influence();

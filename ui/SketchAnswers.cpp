@@ -5,7 +5,6 @@
 #include "SketchForms.h"
 #include "SketchReasons.h"
 #include "Texts.h"
-#include "sketch_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -337,12 +336,8 @@ void SketchAnswers::saveFile(QWidget *owner, const QString &sketchFile)
                    : std::optional(QFile::encodeName(
                                        QFileInfo(path).absoluteDir().relativeFilePath(sketchFile))
                                        .toStdString()));
-    try {
-        writeFileWhole(QFile::encodeName(path).toStdString(), writeAnswers(*answers_));
-    } catch (const SketchError &error) {
-        tell(owner, QStringLiteral("پاسخ‌ها ذخیره نشدند:\n") + path + u'\n' +
-                        inPersian(error.refusal));
-    }
+    writtenOrSaid(owner, path, writeAnswers(*answers_),
+                  QStringLiteral("پاسخ‌ها ذخیره نشدند:"));
 }
 
 } // namespace frames

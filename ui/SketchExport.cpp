@@ -6,7 +6,6 @@
 #include "SketchReasons.h"
 #include "SketchView.h"
 #include "TextPaths.h"
-#include "sketch_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -171,11 +170,8 @@ void exportSketch(QWidget *owner, SketchView &view, const QStringList &lines, co
                                                                      : PictureFormat::Png;
     // Drawn in memory first, so that the file is written whole or not at all.
     const QByteArray picture = sketchPicture(view, lines, title, format);
-    try {
-        writeFileWhole(QFile::encodeName(path).toStdString(), picture.toStdString());
-    } catch (const SketchError &error) {
-        tell(owner, QStringLiteral("تصویر ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
-    }
+    writtenOrSaid(owner, path, std::string_view(picture.constData(), std::size_t(picture.size())),
+                  QStringLiteral("تصویر ذخیره نشد:"));
 }
 
 void printSketch(QWidget *owner, SketchView &view, const QStringList &lines, const QString &title)
@@ -193,13 +189,9 @@ void printSketch(QWidget *owner, SketchView &view, const QStringList &lines, con
     } else if (*printed == PrintOutcome::Failed) {
         tell(owner, QStringLiteral("چاپ انجام نشد: چاپگر آماده نیست."));
     } else if (*printed == PrintOutcome::ToFile) {
-        try {
-            writeFileWhole(QFile::encodeName(file.name).toStdString(),
-                           std::string_view(file.pdf.constData(), std::size_t(file.pdf.size())));
-        } catch (const SketchError &error) {
-            tell(owner, QStringLiteral("چاپ در پرونده ذخیره نشد:\n") + file.name + u'\n' +
-                            inPersian(error.refusal));
-        }
+        writtenOrSaid(owner, file.name,
+                      std::string_view(file.pdf.constData(), std::size_t(file.pdf.size())),
+                      QStringLiteral("چاپ در پرونده ذخیره نشد:"));
     }
 }
 

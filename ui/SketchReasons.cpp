@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SketchReasons.h"
 
+#include "Dialogs.h"
 #include "Texts.h"
+#include "whole_file.h"
+
+#include <QFile>
 
 #include <cerrno>
 
@@ -299,6 +303,18 @@ QString inPersian(const Refusal &refusal)
         return QStringLiteral("بزرگ‌تر از %1 مگابایت است.").arg(at(0));
     }
     return {};
+}
+
+bool writtenOrSaid(QWidget *owner, const QString &path, std::string_view bytes,
+                   const QString &notDone)
+{
+    try {
+        writeFileWhole(QFile::encodeName(path).toStdString(), bytes);
+        return true;
+    } catch (const SketchError &error) {
+        tell(owner, notDone + u'\n' + path + u'\n' + inPersian(error.refusal));
+        return false;
+    }
 }
 
 } // namespace frames

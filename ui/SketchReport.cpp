@@ -11,7 +11,6 @@
 #include "influence_lines.h"
 #include "joint_order.h"
 #include "moves.h"
-#include "sketch_file.h"
 #include "sketch_working.h"
 #include "study_lines.h"
 #include "working.h"
@@ -401,12 +400,8 @@ void reportSketch(QWidget *owner, const Sketch &sketch, const QString &name)
         const WaitCursor waiting;
         pdf = sketchReport(sketch, *study, name, QDate::currentDate().toString(Qt::ISODate));
     }
-    try {
-        writeFileWhole(QFile::encodeName(path).toStdString(),
-                       std::string_view(pdf.constData(), std::size_t(pdf.size())));
-    } catch (const SketchError &error) {
-        tell(owner, QStringLiteral("گزارش ذخیره نشد:\n") + path + u'\n' + inPersian(error.refusal));
-    }
+    writtenOrSaid(owner, path, std::string_view(pdf.constData(), std::size_t(pdf.size())),
+                  QStringLiteral("گزارش ذخیره نشد:"));
 }
 
 } // namespace frames

@@ -45,8 +45,9 @@ class Failed(Exception):
 
 
 def start(args, **kwargs):
+    kwargs.setdefault("stderr", subprocess.DEVNULL)
     process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, **kwargs)
+                               **kwargs)
     started.append(process)
     return process
 
@@ -438,12 +439,26 @@ def main():
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", PATH=bin_dir + ":" + env["PATH"],
                    FRAMES_OPENED=os.path.join(scratch, "opened"), XDG_RUNTIME_DIR=scratch,
                    HOME=scratch, LC_ALL="C.UTF-8")
-        start(["openbox", "--config-file", "/dev/null"], env=env)
         # The window manager is up once it has announced itself on the root window; on a
-        # machine loaded by other work (CI's fuzzers) that has taken more than ten seconds.
-        poll("window manager up",
-             lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout,
-             seconds=60)
+        # machine loaded by other work (CI's fuzzers) that has taken more than ten seconds, and
+        # it has been seen not to come up at all: one that quits first is started again, and
+        # what it said is kept for the failure's message.
+        said = os.path.join(scratch, "openbox.log")
+        manager = []
+
+        def manager_up():
+            if not manager or manager[-1].poll() is not None:
+                with open(said, "ab") as log:
+                    manager.append(start(["openbox", "--config-file", "/dev/null"], env=env,
+                                         stderr=log))
+            return "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout
+
+        try:
+            poll("window manager up", manager_up, seconds=60)
+        except Failed as failure:
+            with open(said, errors="replace") as log:
+                raise Failed(f"{failure}; started {len(manager)} times; it said: "
+                             f"{log.read()[-2000:]}")
         passed = 0
         for case in CASES:
             try:
